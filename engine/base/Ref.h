@@ -1,0 +1,64 @@
+// Intrusive reference counting and the autorelease pool that frees unowned objects at the end
+// of each frame. Every engine object that can sit behind a generic pointer derives from Ref.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+/// An object with an intrusive reference count, created with a count of 1.
+/// Not thread-safe: engine objects live on the engine thread.
+class Ref {
+ public:
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  virtual ~Ref();
+
+  void retain();
+  /// Drops one reference; deletes the object when the count reaches 0.
+  /// Warning: the object may be gone after this call.
+  void release();
+  /// Hands one reference to the current autorelease pool, which releases it when drained
+  /// (at the end of the current Director::mainLoop step). Returns this.
+  Ref* autorelease();
+  [[nodiscard]] unsigned int getReferenceCount() const { return referenceCount_; }
+
+ protected:
+  Ref() = default;
+
+ private:
+  unsigned int referenceCount_ = 1;
+};
+
+/// The pool of objects whose release is deferred to the end of the frame.
+class AutoreleasePool {
+ public:
+  static AutoreleasePool& getInstance();
+
+  void addObject(Ref* object);
+  /// Releases every object added so far, in the order they were added. Objects autoreleased
+  /// while draining are kept for the next drain.
+  void clear();
+  [[nodiscard]] bool contains(const Ref* object) const;
+  [[nodiscard]] std::size_t size() const { return objects_.size(); }
+
+ private:
+  std::vector<Ref*> objects_;
+  std::vector<Ref*> draining_;  // reused scratch, so a drain allocates nothing in steady state
+};
+
+/// Two-step construction: allocate T, call init(args...), autorelease on success; on failure
+/// delete and return null.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  T* object = new T();
+  if (object->init(static_cast<Args&&>(args)...)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+
+}  // namespace engine
