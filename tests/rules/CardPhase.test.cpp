@@ -1,0 +1,481 @@
+// Classic hints: the candidate lists of every generator and fallback, hint cycling, the pulled-card
+// preference, chains from a selection, refusals, and a seeded property test over random deals.
+#include "rules/CardPhase.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CardWorkload.h"
+#include "rules/CardRules.h"
+
+namespace {
+
+using cardtest::candidatePoints;
+using cardtest::Hand;
+using cardtest::ids;
+using cardtest::pointsList;
+using Candidates = std::vector<std::vector<int>>;
+
+// Every test starts from a fresh cycling state, as a new process would.
+class CardPhaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetCycling(); }
+    static void resetCycling() {
+        CardPhase::counted = 0;
+        CardPhase::lastothervaluecards.clear();
+    }
+};
+
+// The same cards placed backwards from slot 19, so answers must really be slots.
+Hand reversedHand(const std::string& notation) {
+    const std::vector<int> cards = ids(notation);
+    Hand hand;
+    for (size_t i = 0; i < cards.size(); ++i) hand.slots[cardtest::kSlots - 1 - i] = cards[i];
+    return hand;
+}
+
+struct HintCase {
+    const char* hand;
+    const char* prev;
+    std::vector<std::string> expected;  // candidates in order, main group first
+};
+
+// Expected lists worked out by hand from the generator rules.
+const HintCase kHintCases[] = {
+    // Singles: lone cards above 6 (the 8s are a pair), the jokers one by one.
+    {"3 5 7 8 8 9 10 Q SJ BJ", "6", {"7", "9", "10", "Q", "SJ", "BJ"}},
+    // No lone card above 6: the 8s and 9s one card at a time, no bomb.
+    {"3 5 5 8 8 8 9 9 9 9", "6", {"8", "8", "8", "9", "9", "9", "9"}},
+    // Nothing above the big joker: the bomb, not the rocket.
+    {"3 9 9 9 9 SJ BJ", "BJ", {"9 9 9 9"}},
+    // No bomb above 9s: the rocket. Above 3s: the bomb of 4s alone.
+    {"4 4 4 4 SJ BJ 7", "9 9 9 9", {"SJ BJ"}},
+    {"4 4 4 4 SJ BJ 7", "3 3 3 3", {"4 4 4 4"}},
+    {"4 4 4 4 9 9 9 9 SJ BJ", "5 5 5 5", {"9 9 9 9"}},
+    // Pairs are taken out of triples and bombs too.
+    {"3 5 5 8 8 8 10 10 10 10", "4 4", {"5 5", "8 8", "10 10"}},
+    {"3 3 3 3 SJ BJ 5", "2 2", {"3 3 3 3"}},  // nothing above the two: bombs first
+    // Threes, with one, with a pair.
+    {"SJ BJ 3 3 3", "2 2 2", {"SJ BJ"}},
+    {"8 8 8 3 5 5 K", "4 4 4 6", {"8 8 8 3", "8 8 8 K"}},          // lone cards 3 and K
+    {"8 8 8 8 5 5", "4 4 4 6", {"8 8 8 5", "8 8 8 5", "8 8 8 8"}},  // no lone card: any other
+    {"K K K K 4 4 4 4 7", "A A A 6", {"4 4 4 4", "K K K K"}},       // no triple above A: bombs
+    {"9 9 9 3 3 K K K", "5 5 5 4 4", {"9 9 9 3 3", "9 9 9 K K", "K K K 3 3", "K K K 9 9"}},
+    // Chains: overlapping runs lowest first, none past the ace.
+    {"3 4 5 6 7 8 9 9", "3 4 5 6 7", {"4 5 6 7 8", "5 6 7 8 9"}},
+    {"9 10 J Q K A 2", "8 9 10 J Q", {"9 10 J Q K", "10 J Q K A"}},
+    {"3 4 5 6 7 8 8 8 8", "10 J Q K A", {"8 8 8 8"}},
+    {"4 4 5 5 6 6 7 7 7", "3 3 4 4 5 5", {"4 4 5 5 6 6", "5 5 6 6 7 7"}},
+    // Planes: a point held four times takes no part.
+    {"5 5 5 6 6 6 7 7 7 7 8 8 8 9 9 9", "3 3 3 4 4 4", {"5 5 5 6 6 6", "8 8 8 9 9 9"}},
+    {"4 4 4 5 5 5 5 6 6 6 7 7 7", "3 3 3 4 4 4 8 9", {"6 6 6 7 7 7 4 4"}},  // no lone: first others
+    {"4 4 4 5 5 5", "3 3 3 4 4 4 8 9", {}},  // no wings at all
+    {"6 6 6 7 7 7 3 3 9 9 9 9 K", "3 3 3 4 4 4 5 5 8 8", {"6 6 6 7 7 7 3 3 9 9"}},
+    // The wings 5 5 5 would make 5-8 a plain plane, which does not answer a plane with wings:
+    // that candidate is not offered, so the bomb is.
+    {"5 5 5 5 6 6 6 7 7 7 8 8 8", "3 3 3 4 4 4 5 5 5 9 10 J", {"5 5 5 5"}},
+    // Fours with two.
+    {"3 4 5 7 7 9 SJ BJ", "6 6 6 6 3 4", {"SJ BJ"}},   // no four above 6, no bomb
+    {"7 7 7 7 3 5 5", "6 6 6 6 3 4", {"7 7 7 7 3 5"}},  // one lone card: the first other cards
+    {"8 8 8 8 3 4 K K", "6 6 6 6 3 4", {"8 8 8 8 3 4"}},
+    {"9 9 9 9 3 3 5 5 5 K", "6 6 6 6 3 3 4 4", {"9 9 9 9 3 3 5 5"}},
+    // Nothing beats the rocket or an invalid play.
+    {"3 3 3 3 SJ", "SJ BJ", {}},
+    {"3 3 3 3 SJ BJ", "3 4", {}},
+};
+
+TEST_F(CardPhaseTest, CandidateListsForEveryPattern) {
+    for (const HintCase& c : kHintCases) {
+        for (const Hand& hand : {cardtest::hand(c.hand), reversedHand(c.hand)}) {
+            Candidates out{{99}, {98, 97}};  // stale content must go
+            CardPhase::getAllOverCards(hand.slots, ids(c.prev), out);
+            EXPECT_EQ(candidatePoints(hand, out), pointsList(c.expected))
+                << "hand \"" << c.hand << "\" against \"" << c.prev << '"';
+        }
+    }
+}
+
+TEST_F(CardPhaseTest, ClassifiedFormAnswersWildcardBombs) {
+    const Hand hand = cardtest::hand("5 5 5 5 9 9 9 9 SJ BJ 3");
+    Candidates out{{1}};
+    CardPhase::getAllOverCards(hand.slots, SPaiType{kPaiSoftBomb, 7, 1, 0}, out);
+    EXPECT_EQ(candidatePoints(hand, out), pointsList({"9 9 9 9"}));
+    CardPhase::getAllOverCards(hand.slots, SPaiType{kPaiLaiziBomb, 3, 1, 0}, out);
+    EXPECT_EQ(candidatePoints(hand, out), pointsList({"SJ BJ"}));
+    CardPhase::getAllOverCards(hand.slots, SPaiType{kPaiRocket, 16, 1, 0}, out);
+    EXPECT_TRUE(out.empty());
+    CardPhase::getAllOverCards(hand.slots, SPaiType{}, out);
+    EXPECT_TRUE(out.empty());
+    CardPhase::getAllOverCards(hand.slots, SPaiType{kPaiSingle, 14, 1, 0}, out);
+    EXPECT_EQ(candidatePoints(hand, out), pointsList({"SJ", "BJ"}));
+    // The classified form keeps the cycling state as it was.
+    EXPECT_EQ(CardPhase::counted, 0);
+    EXPECT_TRUE(CardPhase::lastothervaluecards.empty());
+}
+
+TEST_F(CardPhaseTest, BuildingBlocksAppendWithoutFallback) {
+    const Hand hand = cardtest::hand("3 4 4 4 4 SJ BJ");
+    Candidates out{{19}};  // kept: these calls append
+    CardPhase::getPatternOverCards(hand.slots, SPaiType{kPaiOnePair, 15, 1, 0}, out);
+    ASSERT_EQ(out.size(), 1u);  // no pair above the two, and no fallback
+    CardPhase::getPatternOverCards(hand.slots, SPaiType{kPaiBomb, 3, 1, 0}, out);
+    CardPhase::getFallbackOverCards(hand.slots, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], std::vector<int>{19});
+    EXPECT_EQ(candidatePoints(hand, out[1]), cardtest::points("4 4 4 4"));
+    EXPECT_EQ(candidatePoints(hand, out[2]), cardtest::points("4 4 4 4"));
+    const Hand noBomb = cardtest::hand("3 SJ BJ");
+    CardPhase::getFallbackOverCards(noBomb.slots, out);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(candidatePoints(noBomb, out[3]), cardtest::points("SJ BJ"));
+}
+
+TEST_F(CardPhaseTest, GeneratorsOverASortedHand) {
+    const Hand hand = cardtest::hand("3 5 5 8 8 8 10 10 10 10");
+    std::vector<SCard> sorted;
+    ASSERT_TRUE(CardPhase::sortHand(hand.slots, sorted));
+    ASSERT_EQ(sorted.size(), 10u);
+    for (size_t i = 1; i < sorted.size(); ++i) EXPECT_LE(sorted[i - 1].point, sorted[i].point);
+
+    Candidates out;
+    CardPhase::getOnePair(4, sorted, out);
+    EXPECT_EQ(candidatePoints(hand, out), pointsList({"5 5", "8 8", "10 10"}));
+    out.clear();
+    CardPhase::getThreeRepeated(8, sorted, out);
+    EXPECT_EQ(candidatePoints(hand, out), pointsList({"10 10 10"}));
+    out.clear();
+    CardPhase::getBomb(10, sorted, out);  // nothing above 10, no rocket: nothing
+    EXPECT_TRUE(out.empty());
+    // The fallback looks at the whole list: an earlier entry keeps the bombs out.
+    out = {{0}};
+    CardPhase::getSingle(15, sorted, out);
+    EXPECT_EQ(out.size(), 1u);
+    out.clear();
+    CardPhase::getSingle(15, sorted, out);
+    EXPECT_EQ(candidatePoints(hand, out), pointsList({"10 10 10 10"}));
+    out.clear();
+    CardPhase::getRocket(sorted, out);
+    EXPECT_TRUE(out.empty());
+
+    // A malformed sorted hand (point not matching the id, slot out of range) gives nothing.
+    std::vector<SCard> bad = sorted;
+    bad[0].point = 9;
+    out.clear();
+    CardPhase::getOnePair(4, bad, out);
+    EXPECT_TRUE(out.empty());
+    bad = sorted;
+    bad[0].slot = 20;
+    CardPhase::getOnePair(4, bad, out);
+    EXPECT_TRUE(out.empty());
+    CardPhase::getOnePair(4, sorted, out);  // and a good call still works
+    EXPECT_EQ(out.size(), 3u);
+}
+
+TEST_F(CardPhaseTest, AbsHelpersPickLoneCardsAndGroups) {
+    // Slots: 3@0 5@1 5@2 8@3 8@4 8@5 J@6 K@7 SJ@8.
+    const Hand hand = cardtest::hand("3 5 5 8 8 8 J K SJ");
+    std::vector<SCard> sorted;
+    ASSERT_TRUE(CardPhase::sortHand(hand.slots, sorted));
+
+    Candidates singles;
+    CardPhase::getAbsSingle(3, {7}, sorted, singles);  // lone above 3: J K SJ, K excluded
+    EXPECT_EQ(candidatePoints(hand, singles), pointsList({"J", "SJ"}));
+
+    std::vector<int> wings{42};
+    CardPhase::getAbsSingle(0, 3, {}, sorted, wings);  // first three lone: 3 J K
+    EXPECT_EQ(wings, (std::vector<int>{42, 0, 6, 7}));
+    CardPhase::getAbsSingle(10, 4, {}, sorted, wings);  // only J K SJ above 10: nothing added
+    EXPECT_EQ(wings.size(), 4u);
+
+    Candidates pairs;
+    CardPhase::getAbsPair(0, {1}, sorted, pairs);  // 5s excluded by their first card
+    EXPECT_EQ(candidatePoints(hand, pairs), pointsList({"8 8"}));
+    std::vector<int> pairSlots;
+    CardPhase::getAbsPair(0, 2, {}, sorted, pairSlots);
+    EXPECT_EQ(candidatePoints(hand, pairSlots), cardtest::points("5 5 8 8"));
+    pairSlots.clear();
+    CardPhase::getAbsPair(0, 3, {}, sorted, pairSlots);
+    EXPECT_TRUE(pairSlots.empty());
+
+    Candidates threes;
+    CardPhase::getAbsThree(5, {}, sorted, threes);
+    EXPECT_EQ(candidatePoints(hand, threes), pointsList({"8 8 8"}));
+    threes.clear();
+    CardPhase::getAbsThree(5, {3}, sorted, threes);
+    EXPECT_TRUE(threes.empty());
+}
+
+TEST_F(CardPhaseTest, IsIncludeVector) {
+    EXPECT_TRUE(CardPhase::isIncludeVector({1, 2, 3}, {}));
+    EXPECT_TRUE(CardPhase::isIncludeVector({1, 2, 3}, {3, 1}));
+    EXPECT_FALSE(CardPhase::isIncludeVector({1, 2, 3}, {4}));
+    EXPECT_FALSE(CardPhase::isIncludeVector({}, {1}));
+}
+
+// ---- Cycling ----------------------------------------------------------------------------------
+
+// Presses of the hint button, recording the points shown (empty when nothing is shown).
+std::vector<std::vector<int>> press(const Hand& hand, const std::vector<std::string>& prevs) {
+    std::vector<std::vector<int>> shown;
+    for (const std::string& prev : prevs) {
+        std::vector<int> out{77};
+        CardPhase::getOverCards(hand.slots, ids(prev), out);
+        shown.push_back(candidatePoints(hand, out));
+    }
+    return shown;
+}
+
+TEST_F(CardPhaseTest, RepeatedPressesWalkTheListAndWrap) {
+    const Hand hand = cardtest::hand("3 5 7 8 8 9 10 Q SJ BJ");
+    EXPECT_EQ(press(hand, {"6", "6", "6", "6", "6", "6", "6"}),
+              pointsList({"7", "9", "10", "Q", "SJ", "BJ", "7"}));
+    EXPECT_EQ(CardPhase::lastothervaluecards, ids("6"));
+}
+
+TEST_F(CardPhaseTest, ANewLastPlayStartsAgainAtTheFirstCandidate) {
+    const Hand hand = cardtest::hand("3 5 7 8 8 9 10 Q SJ BJ");
+    // Against an 8 the lone cards above it are 9 10 Q SJ BJ.
+    EXPECT_EQ(press(hand, {"6", "6", "8", "8", "6"}), pointsList({"7", "9", "9", "10", "7"}));
+}
+
+TEST_F(CardPhaseTest, APressWithNoAnswerKeepsTheRememberedPlay) {
+    const Hand hand = cardtest::hand("3 5 7 8 8 9 10 Q SJ BJ");
+    const Hand weak = cardtest::hand("3 4");
+    EXPECT_EQ(press(hand, {"6"}), pointsList({"7"}));
+    // Nothing in "3 4" beats a two: nothing shown; the counter restarts (another last play)
+    // but the remembered play stays the 6.
+    EXPECT_EQ(press(weak, {"2"}), pointsList({""}));
+    EXPECT_EQ(CardPhase::lastothervaluecards, ids("6"));
+    EXPECT_EQ(CardPhase::counted, 0);
+    // So the next press against the 6 counts on from 0 and shows the second candidate.
+    EXPECT_EQ(press(hand, {"6"}), pointsList({"9"}));
+}
+
+TEST_F(CardPhaseTest, TipCallsAdvanceTheCounterToo) {
+    const Hand hand = cardtest::hand("3 5 7 8 8 9 10 Q SJ BJ");
+    EXPECT_EQ(press(hand, {"6"}), pointsList({"7"}));
+    std::vector<int> out;
+    bool found = false;
+    CardPhase::getTipOverCards(hand.slots, ids("6"), {}, out, found);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(CardPhase::counted, 1);
+    EXPECT_EQ(press(hand, {"6"}), pointsList({"10"}));  // index 2
+}
+
+TEST_F(CardPhaseTest, RefusedInputsLeaveTheCyclingStateAlone) {
+    const Hand hand = cardtest::hand("3 5 7 8 8 9 10 Q SJ BJ");
+    CardPhase::counted = 4;
+    CardPhase::lastothervaluecards = ids("6");
+    Candidates out{{1}};
+    CardPhase::getAllOverCards(hand.slots, std::vector<int>{}, out);  // no last play
+    EXPECT_TRUE(out.empty());
+    Hand broken = hand;
+    broken.slots[15] = 77;  // not a card id
+    CardPhase::getAllOverCards(broken.slots, ids("6"), out);
+    EXPECT_TRUE(out.empty());
+    broken.slots[15] = -3;
+    CardPhase::getAllOverCards(broken.slots, ids("6"), out);
+    EXPECT_TRUE(out.empty());
+    CardPhase::getAllOverCards(nullptr, ids("6"), out);
+    EXPECT_TRUE(out.empty());
+    const Hand empty;
+    CardPhase::getAllOverCards(empty.slots, ids("6"), out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(CardPhase::counted, 4);
+    EXPECT_EQ(CardPhase::lastothervaluecards, ids("6"));
+    // A good call after the refusals counts on: index 5 is the big joker.
+    std::vector<int> shown;
+    CardPhase::getOverCards(hand.slots, ids("6"), shown);
+    EXPECT_EQ(candidatePoints(hand, shown), cardtest::points("BJ"));
+}
+
+TEST_F(CardPhaseTest, AnInvalidLastPlayGivesNoHintButCountsAsAPlay) {
+    const Hand hand = cardtest::hand("3 5 7 8 8 9 10 Q SJ BJ");
+    press(hand, {"6"});
+    std::vector<int> out{5};
+    CardPhase::getOverCards(hand.slots, ids("3 4"), out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(CardPhase::counted, 0);
+    bool found = true;
+    CardPhase::getTipOverCards(hand.slots, ids("3 4"), {}, out, found);
+    EXPECT_FALSE(found);
+}
+
+// ---- Pulled cards -----------------------------------------------------------------------------
+
+TEST_F(CardPhaseTest, TipWithAFreeLead) {
+    const Hand hand = cardtest::hand("3 5 7");
+    std::vector<int> out{1, 2};
+    bool found = false;
+    CardPhase::getTipOverCards(hand.slots, {}, ids("5"), out, found);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(CardPhase::counted, 0);
+    EXPECT_TRUE(CardPhase::lastothervaluecards.empty());
+}
+
+TEST_F(CardPhaseTest, TipPrefersTheCandidateHoldingThePulledCards) {
+    const Hand hand = cardtest::hand("3 5 5 8 8 8 10 10 10 10");
+    std::vector<int> out;
+    bool found = false;
+    CardPhase::getTipOverCards(hand.slots, ids("4 4"), ids("5"), out, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(candidatePoints(hand, out), cardtest::points("5 5"));
+    // No candidate holds the 3: found, but nothing to show.
+    CardPhase::getTipOverCards(hand.slots, ids("4 4"), ids("3"), out, found);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(out.empty());
+    // Pulled cards that are not in the hand restrict nothing: the first candidate.
+    CardPhase::getTipOverCards(hand.slots, ids("4 4"), ids("A"), out, found);
+    EXPECT_EQ(candidatePoints(hand, out), cardtest::points("5 5"));
+    // Nothing beats a pair of twos but the bomb.
+    CardPhase::getTipOverCards(hand.slots, ids("2 2"), ids("10"), out, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(candidatePoints(hand, out), cardtest::points("10 10 10 10"));
+    const Hand weak = cardtest::hand("3 4 5");
+    CardPhase::getTipOverCards(weak.slots, ids("2 2"), ids("3"), out, found);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(out.empty());
+}
+
+// ---- Chains from a selection ------------------------------------------------------------------
+
+struct FirstTipCase {
+    const char* hand;
+    const char* selected;
+    bool found;
+    const char* expected;  // points of out, in order
+};
+
+const FirstTipCase kFirstTipCases[] = {
+    {"3 4 5 6 7 7 9", "3 4 5 6 7 7", true, "3 4 5 6 7"},        // no pairs run: the straight
+    {"3 3 3 4 4 4 6 6 6", "3 3 3 4 4 4 6 6 6", false, ""},      // 3 4 6 are not consecutive
+    {"3 3 3 4 4 4 5 6 K", "3 3 3 4 4 4 5 6", true, "3 3 3 4 4 4"},
+    {"5 5 6 6 7 7 9", "5 5 6 6 7 7 9", true, "5 5 6 6 7 7"},
+    {"5 5 6 6 7 7 9 9", "5 5 6 6 7 7 9 9", false, ""},          // pairs 5 6 7 9, points 5 6 7 9
+    {"10 J Q K A 2", "10 J Q K A 2", true, "10 J Q K A"},      // the two takes no part
+    {"3 4 5 6 9", "3 4 5 6", false, ""},
+    {"3 3 3 3 4 4 4 9", "3 3 3 3 4 4 4", true, "3 3 3 4 4 4"},
+    {"K K K A A A 2 2 2", "K K K A A A 2 2 2", true, "K K K A A A"},
+    {"3 4 5 6 7 8 8 8 8", "3 4 5 6 7 8 8 8 8", true, "3 4 5 6 7 8"},
+    {"3 4 5 6 7 8", "", false, ""},
+};
+
+TEST_F(CardPhaseTest, FirstTipCardsPicksAChainFromTheSelection) {
+    for (const FirstTipCase& c : kFirstTipCases) {
+        for (const Hand& hand : {cardtest::hand(c.hand), reversedHand(c.hand)}) {
+            std::vector<int> out{3};
+            EXPECT_EQ(CardPhase::getFirstTipCards(hand.slots, ids(c.selected), out), c.found)
+                << '"' << c.selected << '"';
+            EXPECT_EQ(candidatePoints(hand, out), cardtest::points(c.expected)) << '"' << c.selected << '"';
+        }
+    }
+    std::vector<int> out;
+    EXPECT_FALSE(CardPhase::getFirstTipCards(nullptr, ids("3 4 5 6 7"), out));
+}
+
+// ---- Seeded property test ---------------------------------------------------------------------
+
+bool isBombOrRocket(const SPaiType& t) { return t.type == kPaiBomb || t.type == kPaiRocket; }
+
+TEST_F(CardPhaseTest, RandomDealsEveryCandidateBeatsAndCyclingCoversAll) {
+    cardtest::Rng rng(8675309);
+    int checkedPlays = 0;
+    int candidatesSeen = 0;
+    int answeredInKind[kPaiRocket + 1] = {};  // last plays of each type answered by their own type
+    for (int round = 0; round < 500; ++round) {
+        const int handSize = round % 2 == 0 ? 20 : 17;
+        const cardtest::Deal deal = cardtest::randomDeal(rng, handSize);
+        for (int s = 0; s < cardtest::kShapeCount; ++s) {
+            const std::vector<int> prev = cardtest::randomPlay(rng, deal.rest, static_cast<cardtest::Shape>(s));
+            const SPaiType prevType = CardRules::getType(prev);
+            if (prevType.type == kPaiNone) continue;
+            ++checkedPlays;
+            resetCycling();
+            Candidates all;
+            CardPhase::getAllOverCards(deal.hand.slots, prev, all);
+            candidatesSeen += static_cast<int>(all.size());
+
+            std::set<std::set<int>> distinct;
+            bool samePattern = false;
+            bool bombs = false;
+            for (const std::vector<int>& c : all) {
+                ASSERT_FALSE(c.empty());
+                std::set<int> slots(c.begin(), c.end());
+                ASSERT_EQ(slots.size(), c.size()) << "a slot used twice";
+                for (int slot : c) {
+                    ASSERT_GE(slot, 0);
+                    ASSERT_LT(slot, cardtest::kSlots);
+                    ASSERT_NE(deal.hand.slots[slot], 0);
+                }
+                const std::vector<int> cardIds = cardtest::candidateIds(deal.hand, c);
+                ASSERT_TRUE(CardRules::canDayu(prev, cardIds));
+                const SPaiType t = CardRules::getType(cardIds);
+                samePattern = samePattern || t.type == prevType.type;
+                if (t.type == prevType.type) ++answeredInKind[prevType.type];
+                bombs = bombs || isBombOrRocket(t);
+                ASSERT_TRUE(distinct.insert(slots).second) << "the same play offered twice";
+            }
+            // Bombs join plays of the last play's own pattern only where a triple's fourth card
+            // serves as its single.
+            if (!isBombOrRocket(prevType) && prevType.type != kPaiThreeAndOne) {
+                ASSERT_FALSE(samePattern && bombs);
+            }
+
+            // The same request twice gives the same list (no hidden state).
+            Candidates again;
+            CardPhase::getAllOverCards(deal.hand.slots, SPaiType(prevType), again);
+            ASSERT_EQ(again, all);
+
+            // Presses walk every candidate in order and come back to the first.
+            resetCycling();
+            for (size_t i = 0; i <= all.size(); ++i) {
+                std::vector<int> out;
+                CardPhase::getOverCards(deal.hand.slots, prev, out);
+                if (all.empty()) {
+                    ASSERT_TRUE(out.empty());
+                    break;
+                }
+                ASSERT_EQ(out, all[i % all.size()]) << "press " << i;
+            }
+
+            // Pulling the cards of any candidate: found, and the first candidate holding them.
+            if (all.empty()) {
+                std::vector<int> out;
+                bool found = true;
+                CardPhase::getTipOverCards(deal.hand.slots, prev, prev, out, found);
+                ASSERT_FALSE(found);
+            }
+            for (const std::vector<int>& c : all) {
+                const int before = CardPhase::counted;
+                std::vector<int> out;
+                bool found = false;
+                CardPhase::getTipOverCards(deal.hand.slots, prev, cardtest::candidateIds(deal.hand, c), out, found);
+                ASSERT_TRUE(found);
+                const std::vector<int>* first = nullptr;
+                for (const std::vector<int>& d : all) {
+                    if (CardPhase::isIncludeVector(d, c)) {
+                        first = &d;
+                        break;
+                    }
+                }
+                ASSERT_NE(first, nullptr);
+                ASSERT_EQ(out, *first);
+                ASSERT_EQ(CardPhase::counted, before + 1);
+            }
+        }
+    }
+    // The corpus must really exercise the engine: every classic pattern but the rocket is
+    // answered in kind somewhere.
+    EXPECT_GT(checkedPlays, 5000);
+    EXPECT_GT(candidatesSeen, 7000);
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}) {
+        EXPECT_GT(answeredInKind[type], 0) << "type " << type;
+    }
+}
+
+}  // namespace
