@@ -48,17 +48,26 @@ class AutoreleasePool {
   std::vector<Ref*> draining_;  // reused scratch, so a drain allocates nothing in steady state
 };
 
+/// The second step of two-step construction: when `initialised`, autoreleases `object` and
+/// returns it; otherwise releases it (destroying it) and returns null. Used by create()
+/// functions, which can reach their class's protected constructor:
+///   auto* node = new Node(); return autoreleaseIfInitialised(node, node->init());
+template <typename T>
+T* autoreleaseIfInitialised(T* object, bool initialised) {
+  if (!initialised) {
+    object->release();
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
 /// Two-step construction: allocate T, call init(args...), autorelease on success; on failure
-/// delete and return null.
+/// destroy it and return null. Needs T's constructor to be public.
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
   T* object = new T();
-  if (object->init(static_cast<Args&&>(args)...)) {
-    object->autorelease();
-    return object;
-  }
-  delete object;
-  return nullptr;
+  return autoreleaseIfInitialised(object, object->init(static_cast<Args&&>(args)...));
 }
 
 }  // namespace engine

@@ -1,0 +1,119 @@
+// Render textures: a cleared picture, a sprite that shows it, saves after the frame.
+#include "engine/nodes/RenderTexture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/AfterDraw.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/Texture2D.h"
+
+namespace engine {
+namespace {
+
+uint8_t toByte(float channel) {
+  return static_cast<uint8_t>(std::clamp(channel, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+float clamp01(float v) { return v > 0.f ? std::min(v, 1.f) : 0.f; }
+
+bool endsWith(const std::string& text, const char* suffix) {
+  const std::size_t n = std::char_traits<char>::length(suffix);
+  if (text.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+  }
+  return true;
+}
+
+// The format decides the encoder, so the file name is made to carry its extension.
+std::string withExtension(const std::string& path, bool jpeg) {
+  if (jpeg) return endsWith(path, ".jpg") || endsWith(path, ".jpeg") ? path : path + ".jpg";
+  return endsWith(path, ".png") ? path : path + ".png";
+}
+
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height) {
+  auto* texture = new RenderTexture();
+  return autoreleaseIfInitialised(texture, texture->initWithWidthAndHeight(width, height));
+}
+
+bool RenderTexture::initWithWidthAndHeight(int width, int height) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+    log("RenderTexture: refused %d x %d pixels (1 to %d each)", width, height, kMaxSide);
+    return false;
+  }
+  if (!Node::init()) return false;
+  width_ = width;
+  height_ = height;
+  setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
+
+  Image* image = newImage();
+  auto* texture = new Texture2D();
+  texture->initWithImage(image);
+  image->release();
+  sprite_ = Sprite::createWithTexture(texture);
+  texture->release();  // the sprite holds it
+  sprite_->setAnchorPoint(Vec2::ZERO);
+  addChild(sprite_);
+  return true;
+}
+
+void RenderTexture::begin() { drawing_ = true; }
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+  clear(r, g, b, a);
+  begin();
+}
+
+void RenderTexture::end() { drawing_ = false; }
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+  clearColor_ = Color4F{clamp01(r), clamp01(g), clamp01(b), clamp01(a)};
+}
+
+Image* RenderTexture::newImage() const {
+  const uint8_t pixel[4] = {toByte(clearColor_.r), toByte(clearColor_.g), toByte(clearColor_.b),
+                            toByte(clearColor_.a)};
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixel[i % 4];
+  auto* image = new Image();
+  image->initWithRawData(pixels.data(), pixels.size(), width_, height_);
+  return image;
+}
+
+bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool isRGBA,
+                               const SaveCallback& callback) {
+  // The name is taken under the writable path even when it looks absolute.
+  std::string relative = fileName;
+  while (!relative.empty() && relative.front() == '/') relative.erase(relative.begin());
+  std::string path = relative.empty() ? std::string() : FileUtils::getInstance()->resolveWritePath(relative);
+  if (relative.empty()) log("RenderTexture: saveToFile refused: empty file name");
+  const bool accepted = !path.empty();
+  // Hold the texture until the work has run, even if its owner lets go of it; the hold goes when
+  // the work is done or dropped (a Director reset before the frame).
+  retain();
+  std::shared_ptr<RenderTexture> hold(this, [](RenderTexture* texture) { texture->release(); });
+  runAfterDraw([hold, path, format, isRGBA, callback] {
+    RenderTexture* self = hold.get();
+    bool ok = false;
+    std::string target = path;
+    if (!path.empty()) {
+      const bool jpeg = format == Format::JPEG;
+      target = withExtension(path, jpeg);
+      Image* image = self->newImage();
+      ok = image->saveToFile(target, !isRGBA || jpeg);
+      image->release();
+    }
+    if (callback) callback(self, target, ok);
+  });
+  return accepted;
+}
+
+}  // namespace engine
