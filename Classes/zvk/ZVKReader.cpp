@@ -1,0 +1,443 @@
+// The layout reader: files, element dispatch, the common node attributes, attaching children and
+// the lookup tables.
+#include "zvk/ZVKReader.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/ParallaxNode.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/storage/FileUtils.h"
+#include "zvk/CleanUpNode.h"
+#include "zvk/ComponentFactory.h"
+#include "zvk/ElementBuilders.h"
+#include "zvk/LayoutValues.h"
+#include "zvk/ZVKAnimationManager.h"
+
+namespace zvk {
+namespace {
+
+struct ElementEntry {
+  elements::Builder build;
+  bool parsesOwnChildren = false;  // the builder reads its child elements itself
+};
+
+using ElementTable = std::unordered_map<std::string_view, ElementEntry>;
+
+// Element names of the format and their builders. Names are distinct, so the order of the rows
+// only mirrors the format's own list.
+const ElementTable& elementTable() {
+  using namespace elements;
+  static const ElementTable table = {
+      {"Node", {buildNode}},
+      {"Sprite", {buildSprite}},
+      {"Scale9Sprite", {buildScale9Sprite}},
+      {"Layer", {buildLayer}},
+      {"Scene", {buildScene}},
+      {"Component", {buildComponent}},
+      {"LayerColor", {buildLayerColor}},
+      {"LayerGradient", {buildLayerGradient}},
+      {"Label", {buildLabel}},
+      {"LabelAtlas", {buildLabelAtlas}},
+      {"Menu", {buildMenu}},
+      {"MenuItemToggle", {buildMenuItemToggle, true}},
+      {"MenuItemImage", {buildMenuItemImage}},
+      {"MenuItemSprite", {buildStub}},
+      {"MenuItemFont", {buildMenuItemFont}},
+      {"MenuItemAtlasFont", {buildMenuItemAtlasFont}},
+      {"MenuItemLabel", {buildMenuItemLabel}},
+      {"Particles", {buildParticles}},
+      {"Layout", {buildLayout}},
+      {"Button", {buildButton}},
+      {"ScrollView", {buildScrollView}},
+      {"ListView", {buildListView}},
+      {"PageView", {buildPageView}},
+      {"TextField", {buildTextField}},
+      {"TextBMFont", {buildTextBMFont}},
+      {"TextAtlas", {buildTextAtlas}},
+      {"LoadingBar", {buildLoadingBar}},
+      {"Slider", {buildSlider}},
+      {"ImageView", {buildImageView}},
+      {"CheckBox", {buildCheckBox}},
+      {"UI", {buildStub}},
+      {"Armature", {buildStub}},
+      // Physics: bodies, shapes and joints.
+      {"PhysicsBody", {buildPending}},
+      {"CircleShape", {buildPending}},
+      {"BoxShape", {buildPending}},
+      {"PolygonShape", {buildPending}},
+      {"EdgeSegmentShape", {buildPending}},
+      {"EdgeBoxShape", {buildPending}},
+      {"EdgePolygonShape", {buildPending}},
+      {"EdgeChainShape", {buildPending}},
+      // Keyframe animations.
+      {"Animation", {buildPending}},
+      {"JointDistance", {buildPending}},
+      {"JointFixed", {buildPending}},
+      {"JointGear", {buildPending}},
+      {"JointGroove", {buildPending}},
+      {"JointLimit", {buildPending}},
+      {"JointMotor", {buildPending}},
+      {"JointPin", {buildPending}},
+      {"JointRatchet", {buildPending}},
+      {"JointRotaryLimit", {buildPending}},
+      {"JointRotarySpring", {buildPending}},
+      {"JointSpring", {buildPending}},
+      {"KeyFrame", {buildPending}},
+      {"ZVKReader", {buildNestedReader}},
+      {"ParallaxNode", {buildParallaxNode}},
+      {"IncludeNode", {buildIncludeNode}},
+      {"Include", {buildInclude}},
+      {"Channel", {buildPending}},
+      // Event handlers and their actions.
+      {"EventHandler", {buildPending}},
+      {"KeyboardEvent", {buildPending}},
+      {"Action", {buildPending}},
+      {"ActionScene", {buildPending}},
+      {"RichText", {buildRichText}},
+      {"RichTextElement", {buildRichTextElement}},
+      {"ClippingNode", {buildClippingNode}},
+      {"ClippingStencil", {buildClippingStencil}},
+      {"DrawNode", {buildDrawNode}},
+      {"DrawLine", {buildDrawLine}},
+      {"DrawPoint", {buildDrawPoint}},
+      {"DrawRect", {buildDrawRect}},
+      {"DrawCircle", {buildDrawCircle}},
+      {"DrawDot", {buildDrawDot}},
+      {"DrawSegment", {buildDrawSegment}},
+      {"ProgressTimer", {buildProgressTimer}},
+  };
+  return table;
+}
+
+// The sources being read inside one another, outermost first, across all readers (a nested
+// reader's file counts too). Engine thread only; empty between reads.
+std::vector<std::string>& readStack() {
+  static std::vector<std::string> stack;
+  return stack;
+}
+
+// Keeps `source` on the read stack for its lifetime.
+class ReadScope {
+ public:
+  explicit ReadScope(const std::string& source) { readStack().push_back(source); }
+  ~ReadScope() { readStack().pop_back(); }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+};
+
+// Whether the read of `source` may start; logs the refusal.
+bool mayRead(const std::string& source) {
+  const std::vector<std::string>& stack = readStack();
+  if (std::find(stack.begin(), stack.end(), source) != stack.end()) {
+    engine::log("ZVKReader: %s includes itself; the inner copy is skipped", source.c_str());
+    return false;
+  }
+  if (stack.size() >= static_cast<std::size_t>(ZVKReader::kMaxNestedReads)) {
+    engine::log("ZVKReader: %s lies more than %d layout files deep; it is skipped", source.c_str(),
+                ZVKReader::kMaxNestedReads);
+    return false;
+  }
+  return true;
+}
+
+// The lookup shared by getRef and getRefByTag.
+template <typename Key>
+engine::Ref* lookUp(const std::map<Key, RefHandle>& table, const Key& key) {
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+// --- life -----------------------------------------------------------------------------------------
+
+ZVKReader::ZVKReader() : m_pAnimationManager(ZVKAnimationManager::create()) {
+  m_pAnimationManager->retain();
+}
+
+ZVKReader* ZVKReader::create() {
+  auto* reader = new ZVKReader();
+  reader->autorelease();
+  return reader;
+}
+
+ZVKReader::~ZVKReader() {
+  m_mapTags.clear();
+  m_mapNames.clear();
+  m_vComponentNodes.clear();
+  m_vChildReaders.clear();
+  m_vEventHandlers.clear();
+  m_pAnimationManager->release();
+}
+
+// --- reading --------------------------------------------------------------------------------------
+
+engine::Ref* ZVKReader::read(engine::Ref* parent, const std::string& path) {
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  std::string text;
+  if (!files->getContents(path, text)) return nullptr;  // logged by FileUtils
+  if (text.empty()) {
+    engine::log("ZVKReader: layout %s is empty", path.c_str());
+    return nullptr;
+  }
+  const std::string resolved = files->findFullPath(path);
+  return readFromMemory(parent, text.data(), text.size(), resolved.empty() ? path : resolved);
+}
+
+engine::Ref* ZVKReader::readFromMemory(engine::Ref* parent, const char* text, std::size_t length,
+                                       const std::string& sourceName) {
+  if (text == nullptr || length == 0) {
+    engine::log("ZVKReader: layout %s is empty", sourceName.c_str());
+    return nullptr;
+  }
+  if (!mayRead(sourceName)) return nullptr;
+  ReadScope scope(sourceName);
+
+  // The document lives only for this read: nothing built keeps a pointer into it.
+  auto document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+  if (document->Parse(text, length) != tinyxml2::XML_SUCCESS) {
+    engine::log("ZVKReader: layout %s does not parse: %s", sourceName.c_str(), document->ErrorStr());
+    return nullptr;
+  }
+  const tinyxml2::XMLElement* first = document->FirstChildElement();
+  if (first == nullptr) {
+    engine::log("ZVKReader: layout %s has no element", sourceName.c_str());
+    return nullptr;
+  }
+
+  ++m_iReadDepth;
+  engine::Ref* root = parse(parent, *first);
+  --m_iReadDepth;
+  if (auto* node = dynamic_cast<engine::Node*>(root)) attachCleanUpNode(node);
+  return root;
+}
+
+void ZVKReader::attachCleanUpNode(engine::Node* root) {
+  CleanUpNode* cleanUp = CleanUpNode::create(this, m_iReadDepth == 0);
+  root->addChild(cleanUp);
+  if (cleanUp->getParent() != nullptr) return;
+  // Menus and parallax nodes refuse plain children; the clean-up node draws nothing and takes
+  // no touches, so it joins them past their filters rather than leave the reader unheld.
+  if (auto* parallax = dynamic_cast<engine::ParallaxNode*>(root)) {
+    parallax->addChild(cleanUp, cleanUp->getLocalZOrder(), engine::Vec2::ZERO, engine::Vec2::ZERO);
+  } else {
+    root->engine::Node::addChild(cleanUp, cleanUp->getLocalZOrder(), cleanUp->getTag());
+  }
+}
+
+engine::Ref* ZVKReader::parse(engine::Ref* parent, const tinyxml2::XMLElement& element) {
+  const ElementTable& table = elementTable();
+  auto it = table.find(element.Name());
+  engine::Ref* result = parent;  // unknown names are transparent wrappers
+  if (it != table.end()) {
+    result = it->second.build(*this, parent, element);
+    if (it->second.parsesOwnChildren) return result;
+  }
+  if (result == nullptr) return nullptr;
+  for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    parse(result, *child);
+  }
+  return result;
+}
+
+// --- lookup ---------------------------------------------------------------------------------------
+
+engine::Ref* ZVKReader::getRef(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  return lookUp(m_mapNames, name);
+}
+
+engine::Ref* ZVKReader::getRefByTag(int tag) const { return lookUp(m_mapTags, tag); }
+
+void ZVKReader::enterTag(int tag, engine::Ref* object) {
+  if (object == nullptr) return;
+  m_mapTags.insert_or_assign(tag, RefHandle(object));
+}
+
+void ZVKReader::enterName(const std::string& name, engine::Ref* object) {
+  if (object == nullptr || name.empty()) return;
+  m_mapNames.insert_or_assign(name, RefHandle(object));
+}
+
+// --- attributes -----------------------------------------------------------------------------------
+
+void ZVKReader::parseNodeAttribute(engine::Ref* parent, engine::Node* node,
+                                   const tinyxml2::XMLElement& element,
+                                   const tinyxml2::XMLAttribute& attribute) {
+  using namespace elements;
+  if (node == nullptr) return;
+  const char* name = attribute.Name();
+  // Most attributes of a layout are positions, so they are tested first.
+  if (std::strcmp(name, "positionX") == 0) {
+    node->setPositionX(getPositionXValue(parent, node, element, floatValue(attribute)));
+  } else if (std::strcmp(name, "positionY") == 0) {
+    node->setPositionY(getPositionYValue(parent, node, element, floatValue(attribute)));
+  } else if (std::strcmp(name, "tag") == 0) {
+    const int tag = intValue(attribute);
+    node->setTag(tag);
+    enterTag(tag, node);
+  } else if (std::strcmp(name, "name") == 0) {
+    node->setName(attribute.Value());
+    enterName(attribute.Value(), node);
+  } else if (std::strcmp(name, "visible") == 0) {
+    node->setVisible(boolValue(attribute));
+  } else if (std::strcmp(name, "zorder") == 0) {
+    node->setLocalZOrder(intValue(attribute));
+  } else if (std::strcmp(name, "scaleX") == 0) {
+    node->setScaleX(floatValue(attribute));
+  } else if (std::strcmp(name, "scaleY") == 0) {
+    node->setScaleY(floatValue(attribute));
+  } else if (std::strcmp(name, "rotation") == 0) {
+    node->setRotation(floatValue(attribute));
+  } else if (std::strcmp(name, "opacity") == 0) {
+    node->setOpacity(opacityFromValue(floatValue(attribute)));
+  } else if (std::strcmp(name, "anchorPointX") == 0) {
+    node->setAnchorPoint({floatValue(attribute), node->getAnchorPoint().y});
+  } else if (std::strcmp(name, "anchorPointY") == 0) {
+    node->setAnchorPoint({node->getAnchorPoint().x, floatValue(attribute)});
+  } else if (std::strcmp(name, "color") == 0) {
+    parseColor3B(node, attribute.Value());
+  } else if (std::strcmp(name, "width") == 0) {
+    const float width = floatValue(attribute);
+    if (width > 0.f) {
+      const auto resolved = static_cast<float>(getSizeWidth(parent, element, width));
+      node->setContentSize({resolved, node->getContentSize().height});
+    }
+  } else if (std::strcmp(name, "height") == 0) {
+    const float height = floatValue(attribute);
+    if (height > 0.f) {
+      const auto resolved = static_cast<float>(getSizeHeight(parent, element, height));
+      node->setContentSize({node->getContentSize().width, resolved});
+    }
+  }
+}
+
+void ZVKReader::parseWidgetAttribute(engine::Ref* parent, engine::Node* node,
+                                     const tinyxml2::XMLElement& element,
+                                     const tinyxml2::XMLAttribute& attribute) {
+  parseNodeAttribute(parent, node, element, attribute);
+}
+
+void ZVKReader::applyNodeAttributes(engine::Ref* parent, engine::Node* node,
+                                    const tinyxml2::XMLElement& element) {
+  for (const tinyxml2::XMLAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
+    parseNodeAttribute(parent, node, element, *a);
+  }
+}
+
+void ZVKReader::addChildNode(engine::Ref* parent, engine::Node* child,
+                             const tinyxml2::XMLElement& element) {
+  if (child == nullptr) return;
+  auto* parentNode = dynamic_cast<engine::Node*>(parent);
+  if (parentNode == nullptr) return;
+  if (auto* parallax = dynamic_cast<engine::ParallaxNode*>(parentNode)) {
+    const engine::Vec2 ratio(element.FloatAttribute("xRatio", 0.f),
+                             element.FloatAttribute("yRatio", 0.f));
+    const int z = static_cast<int>(std::min<std::size_t>(parallax->getChildrenCount(), 0x7ffffffe)) + 1;
+    parallax->addChild(child, z, ratio, child->getPosition());
+    return;
+  }
+  if (auto* timer = dynamic_cast<engine::ProgressTimer*>(parentNode)) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
+      timer->setSprite(sprite);
+      return;
+    }
+  }
+  parentNode->addChild(child);
+}
+
+// --- components -----------------------------------------------------------------------------------
+
+void ZVKReader::addComponentNode(const std::string& className, engine::Node* node) {
+  if (node == nullptr || className.empty()) return;
+  auto it = std::find_if(m_vComponentNodes.begin(), m_vComponentNodes.end(),
+                         [&](const ComponentEntry& e) { return e.className == className; });
+  if (it == m_vComponentNodes.end()) {
+    m_vComponentNodes.push_back({className, {}});
+    it = std::prev(m_vComponentNodes.end());
+  }
+  it->nodes.emplace_back(node);
+}
+
+std::vector<std::string> ZVKReader::getComponentClassNames() const {
+  std::vector<std::string> names;
+  names.reserve(m_vComponentNodes.size());
+  for (const ComponentEntry& entry : m_vComponentNodes) names.push_back(entry.className);
+  return names;
+}
+
+std::vector<engine::Node*> ZVKReader::getComponentNodes(const std::string& className) const {
+  std::vector<engine::Node*> nodes;
+  for (const ComponentEntry& entry : m_vComponentNodes) {
+    if (entry.className != className) continue;
+    for (const RefHandle& handle : entry.nodes) {
+      if (engine::Node* node = handle.getNode()) nodes.push_back(node);
+    }
+  }
+  return nodes;
+}
+
+int ZVKReader::attachComponents(ComponentFactory& factory) {
+  // Taken out first: creating a component may run code that lists more nodes.
+  std::vector<ComponentEntry> entries;
+  entries.swap(m_vComponentNodes);
+  retain();  // a component's hooks may drop the layout while the loop runs
+  int attached = 0;
+  for (const ComponentEntry& entry : entries) {
+    engine::log("create component %s", entry.className.c_str());
+    for (const RefHandle& handle : entry.nodes) {
+      engine::Node* node = handle.getNode();
+      if (node == nullptr) continue;
+      engine::Component* component = factory.createComponent(entry.className, this);
+      if (component == nullptr) {
+        engine::log("can't find component %s ", entry.className.c_str());
+        break;
+      }
+      component->setName(entry.className);
+      if (node->addComponent(component)) ++attached;
+      component->release();  // the node holds it now (or refused it, and it goes)
+    }
+  }
+  release();
+  return attached;
+}
+
+void ZVKReader::clearComponentNodes() { m_vComponentNodes.clear(); }
+
+// --- nested readers and handlers ------------------------------------------------------------------
+
+void ZVKReader::addChildReader(ZVKReader* reader) { m_vChildReaders.pushBack(reader); }
+
+void ZVKReader::addEventHandler(ZVKEventHandler* handler) { m_vEventHandlers.pushBack(handler); }
+
+void ZVKReader::runEventHandlers(const std::string& eventName) {
+  retain();
+  // A copy (retaining each handler): a handler may add handlers or end the layout.
+  const engine::Vector<ZVKEventHandler*> handlers(m_vEventHandlers);
+  for (ZVKEventHandler* handler : handlers) {
+    if (handler->getEventName() == eventName) handler->handleActions();
+  }
+  release();
+}
+
+// --- elements that yield nothing ------------------------------------------------------------------
+
+namespace elements {
+
+engine::Ref* buildStub(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) { return nullptr; }
+
+engine::Ref* buildPending(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) { return nullptr; }
+
+}  // namespace elements
+
+}  // namespace zvk

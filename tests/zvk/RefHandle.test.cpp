@@ -1,0 +1,77 @@
+// Handles of the reader's tables: weak on nodes (cleared by cleanup or destruction), retaining
+// on everything else.
+#include "zvk/RefHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
+#include "engine/testing/EngineTest.h"
+
+namespace {
+
+using zvk::RefHandle;
+
+class RefHandleTest : public engine::testing::EngineTest {};
+
+TEST_F(RefHandleTest, ANodeReadsAsGoneOnceDestroyed) {
+  engine::Node* node = engine::Node::create();
+  node->retain();
+  step();  // only this test's reference is left
+  RefHandle handle(node);
+  EXPECT_EQ(handle.get(), node);
+  EXPECT_EQ(handle.getNode(), node);
+  EXPECT_EQ(node->getReferenceCount(), 1u);  // not retained
+  node->release();  // destroyed
+  EXPECT_EQ(handle.get(), nullptr);
+  EXPECT_EQ(handle.getNode(), nullptr);
+}
+
+TEST_F(RefHandleTest, ANodeReadsAsGoneOnceCleanedUp) {
+  engine::Node* parent = engine::Node::create();
+  engine::Node* child = engine::Node::create();
+  parent->addChild(child);
+  RefHandle handle(child);
+  parent->removeChild(child, false);
+  EXPECT_EQ(handle.get(), child);  // removed without cleanup: still there
+  parent->addChild(child);
+  parent->removeChild(child, true);
+  EXPECT_EQ(handle.get(), nullptr);
+}
+
+TEST_F(RefHandleTest, OtherObjectsAreRetainedUntilTheHandleGoes) {
+  engine::Component* component = engine::Component::create();
+  component->retain();
+  step();
+  {
+    RefHandle handle(component);
+    EXPECT_EQ(component->getReferenceCount(), 2u);
+    EXPECT_EQ(handle.get(), component);
+    EXPECT_EQ(handle.getNode(), nullptr);
+  }
+  EXPECT_EQ(component->getReferenceCount(), 1u);
+  component->release();
+}
+
+TEST_F(RefHandleTest, MovingKeepsOneHoldAndAGoneHandleLeavesNoListenerOnTheNode) {
+  engine::Node* node = engine::Node::create();
+  EXPECT_EQ(node->getSceneGraphListenerCount(), 0);
+  {
+    RefHandle first(node);
+    EXPECT_EQ(node->getSceneGraphListenerCount(), 1);
+    RefHandle second(std::move(first));
+    EXPECT_EQ(first.get(), nullptr);  // NOLINT(bugprone-use-after-move): moved-from is empty
+    EXPECT_EQ(second.get(), node);
+    RefHandle third;
+    third = std::move(second);
+    EXPECT_EQ(third.get(), node);
+    EXPECT_EQ(node->getSceneGraphListenerCount(), 1);
+  }
+  EXPECT_EQ(node->getSceneGraphListenerCount(), 0);
+  RefHandle empty(nullptr);
+  EXPECT_EQ(empty.get(), nullptr);
+}
+
+}  // namespace
