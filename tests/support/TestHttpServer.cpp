@@ -57,6 +57,9 @@ struct TestHttpServer::Impl {
   std::vector<HttpExchange> exchanges;
   std::atomic<size_t> sent{0};
   std::atomic<size_t> held{0};
+  // Server thread only: set by releaseHeld, so a Held reply whose request arrives later (a
+  // request still in flight when the test released) is sent at once instead of parked forever.
+  bool heldReleased = false;
 
   // Server thread only: sessions kept open without an answer.
   std::vector<std::shared_ptr<Session>> parked;
@@ -112,6 +115,10 @@ class Session : public std::enable_shared_from_this<Session> {
       case HttpReply::Ending::Silent: server_.parked.push_back(shared_from_this()); break;
       case HttpReply::Ending::Trickle: trickle(0); break;
       case HttpReply::Ending::Held:
+        if (server_.heldReleased) {
+          send(headBlock(reply_) + reply_.body);
+          break;
+        }
         held_ = true;
         server_.parked.push_back(shared_from_this());
         ++server_.held;
@@ -198,6 +205,7 @@ size_t TestHttpServer::heldCount() const { return impl_->held.load(); }
 
 void TestHttpServer::releaseHeld() {
   asio::post(impl_->loop.io(), [impl = impl_.get()] {
+    impl->heldReleased = true;
     for (auto& session : impl->parked) {
       if (session->isHeld()) {
         session->release();

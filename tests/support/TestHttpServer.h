@@ -67,7 +67,7 @@ class TestHttpServer {
   [[nodiscard]] size_t repliesSent() const;
   /// Replies waiting in Held mode.
   [[nodiscard]] size_t heldCount() const;
-  /// Sends every held reply.
+  /// Sends every held reply; Held replies to requests that arrive afterwards are sent at once.
   void releaseHeld();
 
   struct Impl;
