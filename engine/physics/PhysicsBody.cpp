@@ -1,8 +1,8 @@
 // Bodies: our mass model and motion settings over a chipmunk body, and the sync with the node.
 #include "engine/physics/PhysicsBody.h"
 
-// Direct access to a body's velocity from its integration callback: the public setters would
-// wake the body on every step, so damped or speed-limited bodies could never fall asleep.
+// Direct access to a body's velocity from its integration callbacks, which run inside the step
+// where chipmunk's setters must not be called.
 #include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
@@ -36,16 +36,57 @@ double clampInertia(double value) { return std::clamp(value, kMinInertia, kMaxMa
 /// Keeps a running sum of forces inside the range the solver handles.
 double clampMagnitude(double value) { return std::clamp(value, -kMaxMagnitude, kMaxMagnitude); }
 
+/// Mass and moment follow one rule: the first addition replaces the default, and a total of 0
+/// or less brings the default back.
+void addToInertia(float& value, bool& isDefault, float added, float defaultValue) {
+  if (isDefault) {
+    value = 0.f;
+    isDefault = false;
+  }
+  value += added;
+  if (!(value > 0.f)) {
+    value = defaultValue;
+    isDefault = true;
+  }
+}
+
 cpVect limitLength(cpVect v, double limit) {
   const double length = cpvlength(v);
   return length > limit ? cpvmult(v, limit / length) : v;
 }
 
+/// The value, or 0 when it is not finite or beyond what the solver can carry.
+double saneOrZero(double value) {
+  return std::isfinite(value) && std::fabs(value) <= kMaxMagnitude ? value : 0.0;
+}
+
+/// Chipmunk aborts the process on a non-finite body state. A solver pushed past its range (a
+/// spring stiffer than a light body can follow, say) can leave one in the velocities; it is
+/// dropped, before positions are integrated and after each step: a stopped body is the lesser
+/// harm.
+void dropBrokenVelocity(cpBody* cp) {
+  cp->v = cpv(saneOrZero(cp->v.x), saneOrZero(cp->v.y));
+  cp->v_bias = cpv(saneOrZero(cp->v_bias.x), saneOrZero(cp->v_bias.y));
+  cp->w = saneOrZero(cp->w);
+  cp->w_bias = saneOrZero(cp->w_bias);
+}
+
+void integratePosition(cpBody* cp, cpFloat dt) {
+  if (static_cast<const PhysicsBody*>(cpBodyGetUserData(cp))->isResting()) {
+    // Whatever the solver gave a resting body this step is dropped: it stays where it is.
+    cp->v = cp->v_bias = cpvzero;
+    cp->w = cp->w_bias = 0.0;
+    return;
+  }
+  dropBrokenVelocity(cp);
+  cpBodyUpdatePosition(cp, dt);
+}
+
 /// Chipmunk's velocity integration with our additions: the body's own constant force, gravity
 /// only when enabled, per-body damping and speed limits.
 void integrateVelocity(cpBody* cp, cpVect gravity, cpFloat damping, cpFloat dt) {
-  if (cpBodyGetType(cp) != CP_BODY_TYPE_DYNAMIC) return;
   const auto* body = static_cast<const PhysicsBody*>(cpBodyGetUserData(cp));
+  if (cpBodyGetType(cp) != CP_BODY_TYPE_DYNAMIC || body->isResting()) return;
   const cpVect g = body->isGravityEnabled() ? gravity : cpvzero;
   const cpVect force = toCp(body->getForce());
   const double torque = -static_cast<double>(body->getTorque());  // ours is clockwise positive
@@ -54,10 +95,11 @@ void integrateVelocity(cpBody* cp, cpVect gravity, cpFloat damping, cpFloat dt) 
   cpVect v = cpvadd(cpvmult(cp->v, linearKeep), cpvmult(cpvadd(g, cpvmult(force, cp->m_inv)), dt));
   double w = cp->w * angularKeep + torque * cp->i_inv * dt;
   v = limitLength(v, body->getVelocityLimit());
-  const double wLimit = static_cast<double>(body->getAngularVelocityLimit()) * physics::detail::kPi / 180.0;
+  const double wLimit =
+      static_cast<double>(body->getAngularVelocityLimit()) * physics::detail::kPi / 180.0;
   w = std::clamp(w, -wLimit, wLimit);
-  cp->v = v;
-  cp->w = w;
+  cp->v = cpv(saneOrZero(v.x), saneOrZero(v.y));
+  cp->w = saneOrZero(w);
   cp->f = cpvzero;
   cp->t = 0.0;
 }
@@ -130,6 +172,7 @@ bool PhysicsBody::init() {
   cpBody_ = cpBodyNew(kDefaultMass, kDefaultMoment);
   cpBodySetUserData(cpBody_, this);
   cpBodySetVelocityUpdateFunc(cpBody_, integrateVelocity);
+  cpBodySetPositionUpdateFunc(cpBody_, integratePosition);
   return true;
 }
 
@@ -197,39 +240,28 @@ PhysicsShape* PhysicsBody::getShape(int tag) const {
 void PhysicsBody::setDynamic(bool dynamic) {
   if (dynamic == dynamic_) return;
   dynamic_ = dynamic;
-  // Wake first: chipmunk must not find a sleeping component rooted in a non-dynamic body.
-  cpBodyActivate(cpBody_);
   cpBodySetType(cpBody_, dynamic ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_KINEMATIC);
   if (dynamic) {
     // Chipmunk recomputes the mass from its shapes here; ours is kept by this class.
     applyMassToChipmunk();
-    applyMomentToChipmunk();
   }
+  updateJoints();
 }
 
 void PhysicsBody::setRotationEnable(bool enable) {
+  if (enable == rotationEnabled_) return;
   rotationEnabled_ = enable;
   applyMomentToChipmunk();
+  updateJoints();
+}
+
+void PhysicsBody::updateJoints() {
+  for (PhysicsJoint* joint : joints_) joint->updateSpace();
 }
 
 void PhysicsBody::setGravityEnable(bool enable) { gravityEnabled_ = enable; }
 
-bool PhysicsBody::isResting() const {
-  if (world_ == nullptr) return restPending_;
-  return cpBodyIsSleeping(cpBody_) != cpFalse;
-}
-
-void PhysicsBody::setResting(bool rest) {
-  if (world_ == nullptr) {
-    restPending_ = rest;
-    return;
-  }
-  if (!rest) {
-    cpBodyActivate(cpBody_);
-  } else if (dynamic_ && cpBodyIsSleeping(cpBody_) == cpFalse) {
-    cpBodySleep(cpBody_);
-  }
-}
+void PhysicsBody::setResting(bool rest) { resting_ = rest; }
 
 // --- mass ---------------------------------------------------------------------------------------
 
@@ -242,15 +274,7 @@ void PhysicsBody::setMass(float mass) {
 
 void PhysicsBody::addMass(float mass) {
   if (!checkReal(kOwner, "added mass", mass) || mass == 0.f) return;
-  if (massDefault_) {
-    mass_ = 0.f;
-    massDefault_ = false;
-  }
-  mass_ += mass;
-  if (!(mass_ > 0.f)) {
-    mass_ = kDefaultMass;
-    massDefault_ = true;
-  }
+  addToInertia(mass_, massDefault_, mass, kDefaultMass);
   applyMassToChipmunk();
 }
 
@@ -263,29 +287,31 @@ void PhysicsBody::setMoment(float moment) {
 
 void PhysicsBody::addMoment(float moment) {
   if (!checkReal(kOwner, "added moment", moment) || moment == 0.f) return;
-  if (momentDefault_) {
-    moment_ = 0.f;
-    momentDefault_ = false;
-  }
-  moment_ += moment;
-  if (!(moment_ > 0.f)) {
-    moment_ = kDefaultMoment;
-    momentDefault_ = true;
-  }
+  addToInertia(moment_, momentDefault_, moment, kDefaultMoment);
   applyMomentToChipmunk();
 }
 
 void PhysicsBody::applyMassToChipmunk() {
   // Chipmunk takes a mass for dynamic bodies only (it aborts otherwise).
-  if (dynamic_) cpBodySetMass(cpBody_, clampInertia(mass_));
+  if (!dynamic_) return;
+  cpBodySetMass(cpBody_, clampInertia(mass_));
+  applyMomentToChipmunk();  // the moment's floor follows the mass
 }
 
 void PhysicsBody::applyMomentToChipmunk() {
   if (!dynamic_) return;
-  cpBodySetMoment(cpBody_, rotationEnabled_ ? clampInertia(moment_) : INFINITY);
+  const double floor = clampInertia(mass_) * physics::detail::kMinGyrationSquared;
+  cpBodySetMoment(cpBody_,
+                  rotationEnabled_ ? clampInertia(std::max<double>(moment_, floor)) : INFINITY);
 }
 
 // --- motion -------------------------------------------------------------------------------------
+
+bool PhysicsBody::acceptsMotion(const char* call) const {
+  if (dynamic_) return true;
+  log("%s: %s refused: the body is not dynamic", kOwner, call);
+  return false;
+}
 
 Vec2 PhysicsBody::getPosition() const { return fromCp(cpBodyGetPosition(cpBody_)); }
 
@@ -304,12 +330,10 @@ void PhysicsBody::setRotation(float degrees) {
 Vec2 PhysicsBody::getVelocity() const { return fromCp(cpBodyGetVelocity(cpBody_)); }
 
 void PhysicsBody::setVelocity(const Vec2& velocity) {
-  if (!dynamic_) {
-    log("%s: setVelocity refused: the body is not dynamic", kOwner);
-    return;
-  }
+  if (!acceptsMotion("setVelocity")) return;
   if (!checkPoint(kOwner, "velocity", velocity)) return;
   cpBodySetVelocity(cpBody_, toCp(velocity));
+  resting_ = false;
 }
 
 float PhysicsBody::getAngularVelocity() const {
@@ -317,12 +341,10 @@ float PhysicsBody::getAngularVelocity() const {
 }
 
 void PhysicsBody::setAngularVelocity(float degreesPerSecond) {
-  if (!dynamic_) {
-    log("%s: setAngularVelocity refused: the body is not dynamic", kOwner);
-    return;
-  }
+  if (!acceptsMotion("setAngularVelocity")) return;
   if (!checkReal(kOwner, "angular velocity", degreesPerSecond)) return;
   cpBodySetAngularVelocity(cpBody_, toCpAngle(degreesPerSecond));
+  resting_ = false;
 }
 
 void PhysicsBody::setVelocityLimit(float limit) {
@@ -348,7 +370,7 @@ void PhysicsBody::applyForce(const Vec2& force, const Vec2& offset) {
   // cross(arm, force) turns counter-clockwise when positive; our torque is clockwise positive.
   const cpVect arm = cpvrotate(toCp(offset), cpBodyGetRotation(cpBody_));
   torque_ = static_cast<float>(clampMagnitude(torque_ - cpvcross(arm, toCp(force))));
-  cpBodyActivate(cpBody_);
+  resting_ = false;
 }
 
 void PhysicsBody::resetForces() {
@@ -359,20 +381,18 @@ void PhysicsBody::resetForces() {
 void PhysicsBody::applyTorque(float torque) {
   if (!checkReal(kOwner, "torque", torque)) return;
   torque_ = static_cast<float>(clampMagnitude(double(torque_) + torque));
-  cpBodyActivate(cpBody_);
+  resting_ = false;
 }
 
 void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
-  if (!dynamic_) {
-    log("%s: applyImpulse refused: the body is not dynamic", kOwner);
-    return;
-  }
+  if (!acceptsMotion("applyImpulse")) return;
   if (!checkPoint(kOwner, "impulse", impulse) || !checkPoint(kOwner, "impulse offset", offset)) {
     return;
   }
   const cpVect arm = cpvrotate(toCp(offset), cpBodyGetRotation(cpBody_));
   const cpVect worldPoint = cpvadd(cpBodyGetPosition(cpBody_), arm);
   cpBodyApplyImpulseAtWorldPoint(cpBody_, toCp(impulse), worldPoint);
+  resting_ = false;
 }
 
 // --- node and world -----------------------------------------------------------------------------
@@ -404,8 +424,8 @@ void PhysicsBody::setNode(Node* node) {
 
 Vec2 PhysicsBody::positionForNode() const {
   const Node* parent = node_->getParent();
-  const Vec2 world = parent != nullptr ? parent->convertToWorldSpace(node_->getPosition())
-                                       : node_->getPosition();
+  const Vec2 world =
+      parent != nullptr ? parent->convertToWorldSpace(node_->getPosition()) : node_->getPosition();
   return world + positionOffset_;
 }
 
@@ -438,6 +458,8 @@ void PhysicsBody::syncToNode() {
   nodeSynced_ = true;
 }
 
+void PhysicsBody::checkMotion() { dropBrokenVelocity(cpBody_); }
+
 void PhysicsBody::removeFromWorld() {
   if (world_ != nullptr) world_->removeBody(this);
 }
@@ -447,8 +469,6 @@ void PhysicsBody::attachToWorld(PhysicsWorld* world) {
   cpSpace* space = world->getCpSpace();
   cpSpaceAddBody(space, cpBody_);
   for (PhysicsShape* shape : shapes_) shape->addToSpace(space);
-  if (restPending_ && dynamic_) cpBodySleep(cpBody_);
-  restPending_ = false;
 }
 
 void PhysicsBody::detachFromWorld() {

@@ -27,8 +27,7 @@ class PhysicsWorld;
 ///
 /// Kinds: a dynamic body is moved by velocity, forces, gravity and collisions; a non-dynamic one
 /// stays where its node puts it; gravity, damping and speed limits act on dynamic bodies only.
-/// Mass and moment start at kDefaultMass and kDefaultMoment until
-/// set or added by shapes.
+/// Mass and moment start at kDefaultMass and kDefaultMoment until set or added by shapes.
 ///
 /// Refusals: every setter refuses a non-finite value (and the ones noted, out of their range)
 /// with one log line and leaves the body unchanged, because the solver cannot recover from them.
@@ -86,9 +85,10 @@ class PhysicsBody : public Ref {
   void setRotationEnable(bool enable);
   [[nodiscard]] bool isGravityEnabled() const { return gravityEnabled_; }
   void setGravityEnable(bool enable);
-  /// True while a dynamic body sleeps; a body asked to rest before it joins a world falls asleep
-  /// when it joins. Velocity, forces, impulses and contacts wake it.
-  [[nodiscard]] bool isResting() const;
+  /// A resting body is held still: gravity, joints and its own velocity do not move it. Setting
+  /// a velocity, force, torque or impulse wakes it, and so does a moving dynamic body that
+  /// touches it. Moving its node still places it.
+  [[nodiscard]] bool isResting() const { return resting_; }
   void setResting(bool rest);
   /// Read and kept; it does not take the body out of the simulation.
   [[nodiscard]] bool isEnabled() const { return enabled_; }
@@ -105,7 +105,8 @@ class PhysicsBody : public Ref {
   /// the default back.
   void addMass(float mass);
   [[nodiscard]] float getMoment() const { return moment_; }
-  /// Refused unless greater than 0.
+  /// Refused unless greater than 0. The solver uses at least mass x 0.01 (a radius of gyration
+  /// of 0.1 point), below which its constraint solve breaks down.
   void setMoment(float moment);
   void addMoment(float moment);
 
@@ -185,6 +186,8 @@ class PhysicsBody : public Ref {
   void syncFromNode();
   /// Writes a dynamic body's position and rotation to its node (world step).
   void syncToNode();
+  /// Drops a velocity the solver has made non-finite or too large (world step).
+  void checkMotion();
   /// The chipmunk body (physics sources only).
   [[nodiscard]] cpBody* getCpBody() const { return cpBody_; }
 
@@ -203,6 +206,10 @@ class PhysicsBody : public Ref {
   void detachFromWorld();                   // called by PhysicsWorld on removal
   void addJoint(PhysicsJoint* joint);
   void removeJoint(PhysicsJoint* joint);
+  /// The body's kind changed: its joints re-check whether they can act.
+  void updateJoints();
+  /// False with a log line naming `call` for a non-dynamic body, which velocity cannot move.
+  [[nodiscard]] bool acceptsMotion(const char* call) const;
   /// Where the body's centre goes for its node's current position.
   [[nodiscard]] Vec2 positionForNode() const;
 
@@ -216,7 +223,7 @@ class PhysicsBody : public Ref {
   bool rotationEnabled_ = true;
   bool gravityEnabled_ = true;
   bool enabled_ = true;
-  bool restPending_ = false;  // setResting(true) before the body had a world
+  bool resting_ = false;
   float mass_ = kDefaultMass;
   bool massDefault_ = true;  // mass_ is still the default: the first addMass replaces it
   float moment_ = kDefaultMoment;

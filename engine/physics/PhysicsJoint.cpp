@@ -10,6 +10,7 @@
 
 namespace engine {
 
+using physics::detail::checkAnchor;
 using physics::detail::checkNonNegative;
 using physics::detail::checkPoint;
 using physics::detail::checkReal;
@@ -42,6 +43,17 @@ double anchorDistance(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA, const
                  cpBodyLocalToWorld(b->getCpBody(), toCp(anchorB)));
 }
 
+/// A pivot made from a world point has the point's distance from each body as its anchors.
+bool pivotWithinReach(cpConstraint* pivot) {
+  const double reach = physics::detail::kMaxAnchorDistance;
+  if (cpvlength(cpPivotJointGetAnchorA(pivot)) <= reach &&
+      cpvlength(cpPivotJointGetAnchorB(pivot)) <= reach) {
+    return true;
+  }
+  log("%s: refused: the pivot lies more than 1e6 points from a body's centre", kOwner);
+  return false;
+}
+
 /// Two-step construction for the joint kinds: `init` is the kind's init call on the new joint.
 template <typename T, typename Init>
 T* constructJoint(T* joint, Init init) {
@@ -54,7 +66,7 @@ T* constructJoint(T* joint, Init init) {
 
 PhysicsJoint::~PhysicsJoint() {
   // The world retains its joints, so a joint being destroyed is in no space.
-  for (cpConstraint* constraint : constraints_) cpConstraintFree(constraint);
+  for (const Constraint& c : constraints_) cpConstraintFree(c.constraint);
   if (bodyA_ != nullptr) {
     bodyA_->removeJoint(this);
     bodyA_->release();
@@ -84,27 +96,22 @@ bool PhysicsJoint::initBodies(PhysicsBody* a, PhysicsBody* b) {
   return true;
 }
 
-void PhysicsJoint::addConstraint(cpConstraint* constraint) {
+void PhysicsJoint::addConstraint(Kind kind, cpConstraint* constraint) {
   cpConstraintSetUserData(constraint, this);
   cpConstraintSetCollideBodies(constraint, collisionEnabled_ ? cpTrue : cpFalse);
-  constraints_.push_back(constraint);
+  constraints_.push_back({constraint, kind});
 }
 
 void PhysicsJoint::setEnable(bool enable) {
   if (enable == enabled_) return;
   enabled_ = enable;
-  if (world_ == nullptr) return;
-  if (enable) {
-    addToSpace(world_->getCpSpace());
-  } else {
-    removeFromSpace(world_->getCpSpace());
-  }
+  updateSpace();
 }
 
 void PhysicsJoint::setCollisionEnable(bool enable) {
   collisionEnabled_ = enable;
-  for (cpConstraint* constraint : constraints_) {
-    cpConstraintSetCollideBodies(constraint, enable ? cpTrue : cpFalse);
+  for (const Constraint& c : constraints_) {
+    cpConstraintSetCollideBodies(c.constraint, enable ? cpTrue : cpFalse);
   }
 }
 
@@ -115,23 +122,36 @@ void PhysicsJoint::setMaxForce(float force) {
     return;
   }
   maxForce_ = force;
-  for (cpConstraint* constraint : constraints_) cpConstraintSetMaxForce(constraint, force);
+  for (const Constraint& c : constraints_) cpConstraintSetMaxForce(c.constraint, force);
 }
 
 void PhysicsJoint::removeFromWorld() {
   if (world_ != nullptr) world_->removeJoint(this);
 }
 
-void PhysicsJoint::addToSpace(cpSpace* space) {
-  if (!enabled_) return;
-  for (cpConstraint* constraint : constraints_) {
-    if (cpConstraintGetSpace(constraint) == nullptr) cpSpaceAddConstraint(space, constraint);
+bool PhysicsJoint::isSolvable(Kind kind) const {
+  // Chipmunk divides by the bodies' summed inverse mass (or inverse moment, for angles); with
+  // neither body able to move (or turn) that sum is 0 and the solver aborts or makes NaN.
+  auto canRespond = [kind](const PhysicsBody* body) {
+    return body->isDynamic() && (kind == Kind::Linear || body->isRotationEnabled());
+  };
+  return canRespond(bodyA_) || canRespond(bodyB_);
+}
+
+void PhysicsJoint::updateSpace() {
+  if (world_ == nullptr) return;
+  cpSpace* space = world_->getCpSpace();
+  for (const Constraint& c : constraints_) {
+    const bool wanted = enabled_ && isSolvable(c.kind);
+    const bool present = cpConstraintGetSpace(c.constraint) == space;
+    if (wanted && !present) cpSpaceAddConstraint(space, c.constraint);
+    if (!wanted && present) cpSpaceRemoveConstraint(space, c.constraint);
   }
 }
 
 void PhysicsJoint::removeFromSpace(cpSpace* space) {
-  for (cpConstraint* constraint : constraints_) {
-    if (cpConstraintGetSpace(constraint) == space) cpSpaceRemoveConstraint(space, constraint);
+  for (const Constraint& c : constraints_) {
+    if (cpConstraintGetSpace(c.constraint) == space) cpSpaceRemoveConstraint(space, c.constraint);
   }
 }
 
@@ -145,16 +165,21 @@ PhysicsJointDistance* PhysicsJointDistance::construct(PhysicsBody* a, PhysicsBod
 
 bool PhysicsJointDistance::init(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                                 const Vec2& anchorB) {
-  if (!checkPoint(kOwner, "anchor A", anchorA) || !checkPoint(kOwner, "anchor B", anchorB) ||
+  if (!checkAnchor(kOwner, "anchor A", anchorA) || !checkAnchor(kOwner, "anchor B", anchorB) ||
       !initBodies(a, b)) {
     return false;
   }
-  addConstraint(cpPinJointNew(a->getCpBody(), b->getCpBody(), toCp(anchorA), toCp(anchorB)));
+  addConstraint(Kind::Linear,
+                cpPinJointNew(a->getCpBody(), b->getCpBody(), toCp(anchorA), toCp(anchorB)));
   return true;
 }
 
-Vec2 PhysicsJointDistance::getAnchorA() const { return fromCp(cpPinJointGetAnchorA(getConstraint())); }
-Vec2 PhysicsJointDistance::getAnchorB() const { return fromCp(cpPinJointGetAnchorB(getConstraint())); }
+Vec2 PhysicsJointDistance::getAnchorA() const {
+  return fromCp(cpPinJointGetAnchorA(getConstraint()));
+}
+Vec2 PhysicsJointDistance::getAnchorB() const {
+  return fromCp(cpPinJointGetAnchorB(getConstraint()));
+}
 float PhysicsJointDistance::getDistance() const {
   return static_cast<float>(cpPinJointGetDist(getConstraint()));
 }
@@ -176,9 +201,10 @@ bool PhysicsJointFixed::init(PhysicsBody* a, PhysicsBody* b, const Vec2& anchor)
   cpBody* ca = a->getCpBody();
   cpBody* cb = b->getCpBody();
   // A pin that also keeps the present relative angle: a gear of ratio 1 whose phase is it.
-  addConstraint(cpPivotJointNew(ca, cb, toCp(anchor)));
-  addConstraint(cpGearJointNew(ca, cb, cpBodyGetAngle(cb) - cpBodyGetAngle(ca), 1.0));
-  return true;
+  addConstraint(Kind::Linear, cpPivotJointNew(ca, cb, toCp(anchor)));
+  addConstraint(Kind::Angular,
+                cpGearJointNew(ca, cb, cpBodyGetAngle(cb) - cpBodyGetAngle(ca), 1.0));
+  return pivotWithinReach(getConstraint(0));  // a refused joint frees what it made
 }
 
 // --- gear ---------------------------------------------------------------------------------------
@@ -195,11 +221,14 @@ bool PhysicsJointGear::init(PhysicsBody* a, PhysicsBody* b, float phase, float r
     return false;
   }
   // Chipmunk keeps b.angle x ratio - a.angle = phase counter-clockwise; both sides flip sign.
-  addConstraint(cpGearJointNew(a->getCpBody(), b->getCpBody(), toCpAngle(phase), ratio));
+  addConstraint(Kind::Angular,
+                cpGearJointNew(a->getCpBody(), b->getCpBody(), toCpAngle(phase), ratio));
   return true;
 }
 
-float PhysicsJointGear::getPhase() const { return fromCpAngle(cpGearJointGetPhase(getConstraint())); }
+float PhysicsJointGear::getPhase() const {
+  return fromCpAngle(cpGearJointGetPhase(getConstraint()));
+}
 void PhysicsJointGear::setPhase(float degrees) {
   if (checkReal(kOwner, "phase", degrees)) cpGearJointSetPhase(getConstraint(), toCpAngle(degrees));
 }
@@ -222,40 +251,48 @@ PhysicsJointGroove* PhysicsJointGroove::construct(PhysicsBody* a, PhysicsBody* b
 
 bool PhysicsJointGroove::init(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA,
                               const Vec2& grooveB, const Vec2& anchorB) {
-  if (!checkPoint(kOwner, "groove A", grooveA) || !checkPoint(kOwner, "groove B", grooveB) ||
-      !checkPoint(kOwner, "anchor B", anchorB) || !initBodies(a, b)) {
+  if (!checkAnchor(kOwner, "groove A", grooveA) || !checkAnchor(kOwner, "groove B", grooveB) ||
+      !checkAnchor(kOwner, "anchor B", anchorB) || !initBodies(a, b)) {
     return false;
   }
-  addConstraint(cpGrooveJointNew(a->getCpBody(), b->getCpBody(), toCp(grooveA), toCp(grooveB),
-                                 toCp(anchorB)));
+  addConstraint(Kind::Linear, cpGrooveJointNew(a->getCpBody(), b->getCpBody(), toCp(grooveA),
+                                               toCp(grooveB), toCp(anchorB)));
   return true;
 }
 
-Vec2 PhysicsJointGroove::getGrooveA() const { return fromCp(cpGrooveJointGetGrooveA(getConstraint())); }
+Vec2 PhysicsJointGroove::getGrooveA() const {
+  return fromCp(cpGrooveJointGetGrooveA(getConstraint()));
+}
 void PhysicsJointGroove::setGrooveA(const Vec2& groove) {
-  if (checkPoint(kOwner, "groove A", groove)) cpGrooveJointSetGrooveA(getConstraint(), toCp(groove));
+  if (checkAnchor(kOwner, "groove A", groove))
+    cpGrooveJointSetGrooveA(getConstraint(), toCp(groove));
 }
-Vec2 PhysicsJointGroove::getGrooveB() const { return fromCp(cpGrooveJointGetGrooveB(getConstraint())); }
+Vec2 PhysicsJointGroove::getGrooveB() const {
+  return fromCp(cpGrooveJointGetGrooveB(getConstraint()));
+}
 void PhysicsJointGroove::setGrooveB(const Vec2& groove) {
-  if (checkPoint(kOwner, "groove B", groove)) cpGrooveJointSetGrooveB(getConstraint(), toCp(groove));
+  if (checkAnchor(kOwner, "groove B", groove))
+    cpGrooveJointSetGrooveB(getConstraint(), toCp(groove));
 }
-Vec2 PhysicsJointGroove::getAnchorB() const { return fromCp(cpGrooveJointGetAnchorB(getConstraint())); }
+Vec2 PhysicsJointGroove::getAnchorB() const {
+  return fromCp(cpGrooveJointGetAnchorB(getConstraint()));
+}
 void PhysicsJointGroove::setAnchorB(const Vec2& anchor) {
-  if (checkPoint(kOwner, "anchor B", anchor)) cpGrooveJointSetAnchorB(getConstraint(), toCp(anchor));
+  if (checkAnchor(kOwner, "anchor B", anchor))
+    cpGrooveJointSetAnchorB(getConstraint(), toCp(anchor));
 }
 
 // --- limit --------------------------------------------------------------------------------------
 
-PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b,
-                                                const Vec2& anchorA, const Vec2& anchorB,
-                                                float min, float max) {
+PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
+                                                const Vec2& anchorB, float min, float max) {
   return constructJoint(new PhysicsJointLimit(), [&](PhysicsJointLimit* j) {
     return j->init(a, b, anchorA, anchorB, min, max);
   });
 }
 
-PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b,
-                                                const Vec2& anchorA, const Vec2& anchorB) {
+PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
+                                                const Vec2& anchorB) {
   // Bad arguments are refused (and logged) by the full form.
   float distance = 0.f;
   if (a != nullptr && b != nullptr && physics::detail::isSane(anchorA) &&
@@ -267,17 +304,21 @@ PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b,
 
 bool PhysicsJointLimit::init(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                              const Vec2& anchorB, float min, float max) {
-  if (!checkPoint(kOwner, "anchor A", anchorA) || !checkPoint(kOwner, "anchor B", anchorB) ||
+  if (!checkAnchor(kOwner, "anchor A", anchorA) || !checkAnchor(kOwner, "anchor B", anchorB) ||
       !checkReal(kOwner, "min", min) || !checkReal(kOwner, "max", max) || !initBodies(a, b)) {
     return false;
   }
-  addConstraint(cpSlideJointNew(a->getCpBody(), b->getCpBody(), toCp(anchorA), toCp(anchorB),
-                                min, max));
+  addConstraint(Kind::Linear, cpSlideJointNew(a->getCpBody(), b->getCpBody(), toCp(anchorA),
+                                              toCp(anchorB), min, max));
   return true;
 }
 
-Vec2 PhysicsJointLimit::getAnchorA() const { return fromCp(cpSlideJointGetAnchorA(getConstraint())); }
-Vec2 PhysicsJointLimit::getAnchorB() const { return fromCp(cpSlideJointGetAnchorB(getConstraint())); }
+Vec2 PhysicsJointLimit::getAnchorA() const {
+  return fromCp(cpSlideJointGetAnchorA(getConstraint()));
+}
+Vec2 PhysicsJointLimit::getAnchorB() const {
+  return fromCp(cpSlideJointGetAnchorB(getConstraint()));
+}
 float PhysicsJointLimit::getMin() const {
   return static_cast<float>(cpSlideJointGetMin(getConstraint()));
 }
@@ -301,7 +342,8 @@ PhysicsJointMotor* PhysicsJointMotor::construct(PhysicsBody* a, PhysicsBody* b, 
 bool PhysicsJointMotor::init(PhysicsBody* a, PhysicsBody* b, float rate) {
   if (!checkReal(kOwner, "rate", rate) || !initBodies(a, b)) return false;
   // Chipmunk's motor drives a.w - b.w (counter-clockwise) to its rate: B minus A clockwise.
-  addConstraint(cpSimpleMotorNew(a->getCpBody(), b->getCpBody(), relativeToCp(rate)));
+  addConstraint(Kind::Angular,
+                cpSimpleMotorNew(a->getCpBody(), b->getCpBody(), relativeToCp(rate)));
   return true;
 }
 
@@ -330,17 +372,18 @@ PhysicsJointPin* PhysicsJointPin::construct(PhysicsBody* a, PhysicsBody* b, cons
 
 bool PhysicsJointPin::initWithPivot(PhysicsBody* a, PhysicsBody* b, const Vec2& pivot) {
   if (!checkPoint(kOwner, "pivot", pivot) || !initBodies(a, b)) return false;
-  addConstraint(cpPivotJointNew(a->getCpBody(), b->getCpBody(), toCp(pivot)));
-  return true;
+  addConstraint(Kind::Linear, cpPivotJointNew(a->getCpBody(), b->getCpBody(), toCp(pivot)));
+  return pivotWithinReach(getConstraint(0));
 }
 
 bool PhysicsJointPin::initWithAnchors(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                                       const Vec2& anchorB) {
-  if (!checkPoint(kOwner, "anchor A", anchorA) || !checkPoint(kOwner, "anchor B", anchorB) ||
+  if (!checkAnchor(kOwner, "anchor A", anchorA) || !checkAnchor(kOwner, "anchor B", anchorB) ||
       !initBodies(a, b)) {
     return false;
   }
-  addConstraint(cpPivotJointNew2(a->getCpBody(), b->getCpBody(), toCp(anchorA), toCp(anchorB)));
+  addConstraint(Kind::Linear,
+                cpPivotJointNew2(a->getCpBody(), b->getCpBody(), toCp(anchorA), toCp(anchorB)));
   return true;
 }
 
@@ -362,8 +405,8 @@ bool PhysicsJointRatchet::init(PhysicsBody* a, PhysicsBody* b, float phase, floa
     return false;
   }
   // Chipmunk's ratchet works on b.angle - a.angle: every angle flips sign.
-  addConstraint(cpRatchetJointNew(a->getCpBody(), b->getCpBody(), toCpAngle(phase),
-                                  toCpAngle(ratchet)));
+  addConstraint(Kind::Angular, cpRatchetJointNew(a->getCpBody(), b->getCpBody(), toCpAngle(phase),
+                                                 toCpAngle(ratchet)));
   return true;
 }
 
@@ -371,19 +414,22 @@ float PhysicsJointRatchet::getPhase() const {
   return fromCpAngle(cpRatchetJointGetPhase(getConstraint()));
 }
 void PhysicsJointRatchet::setPhase(float degrees) {
-  if (checkReal(kOwner, "phase", degrees)) cpRatchetJointSetPhase(getConstraint(), toCpAngle(degrees));
+  if (checkReal(kOwner, "phase", degrees))
+    cpRatchetJointSetPhase(getConstraint(), toCpAngle(degrees));
 }
 float PhysicsJointRatchet::getRatchet() const {
   return fromCpAngle(cpRatchetJointGetRatchet(getConstraint()));
 }
 void PhysicsJointRatchet::setRatchet(float degrees) {
-  if (checkNonZero("ratchet", degrees)) cpRatchetJointSetRatchet(getConstraint(), toCpAngle(degrees));
+  if (checkNonZero("ratchet", degrees))
+    cpRatchetJointSetRatchet(getConstraint(), toCpAngle(degrees));
 }
 float PhysicsJointRatchet::getAngle() const {
   return fromCpAngle(cpRatchetJointGetAngle(getConstraint()));
 }
 void PhysicsJointRatchet::setAngle(float degrees) {
-  if (checkReal(kOwner, "angle", degrees)) cpRatchetJointSetAngle(getConstraint(), toCpAngle(degrees));
+  if (checkReal(kOwner, "angle", degrees))
+    cpRatchetJointSetAngle(getConstraint(), toCpAngle(degrees));
 }
 
 // --- rotary limit -------------------------------------------------------------------------------
@@ -404,7 +450,7 @@ bool PhysicsJointRotaryLimit::init(PhysicsBody* a, PhysicsBody* b, float min, fl
   }
   min_ = min;
   max_ = max;
-  addConstraint(cpRotaryLimitJointNew(a->getCpBody(), b->getCpBody(), 0.0, 0.0));
+  addConstraint(Kind::Angular, cpRotaryLimitJointNew(a->getCpBody(), b->getCpBody(), 0.0, 0.0));
   applyLimits();
   return true;
 }
@@ -446,8 +492,9 @@ bool PhysicsJointRotarySpring::init(PhysicsBody* a, PhysicsBody* b, float stiffn
   cpBody* ca = a->getCpBody();
   cpBody* cb = b->getCpBody();
   // Chipmunk's spring measures a.angle - b.angle; starting at the present value leaves it relaxed.
-  addConstraint(cpDampedRotarySpringNew(ca, cb, cpBodyGetAngle(ca) - cpBodyGetAngle(cb), stiffness,
-                                        damping));
+  addConstraint(
+      Kind::Angular,
+      cpDampedRotarySpringNew(ca, cb, cpBodyGetAngle(ca) - cpBodyGetAngle(cb), stiffness, damping));
   return true;
 }
 
@@ -488,14 +535,14 @@ PhysicsJointSpring* PhysicsJointSpring::construct(PhysicsBody* a, PhysicsBody* b
 
 bool PhysicsJointSpring::init(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                               const Vec2& anchorB, float stiffness, float damping) {
-  if (!checkPoint(kOwner, "anchor A", anchorA) || !checkPoint(kOwner, "anchor B", anchorB) ||
+  if (!checkAnchor(kOwner, "anchor A", anchorA) || !checkAnchor(kOwner, "anchor B", anchorB) ||
       !checkNonNegative(kOwner, "stiffness", stiffness) ||
       !checkNonNegative(kOwner, "damping", damping) || !initBodies(a, b)) {
     return false;
   }
   const double restLength = anchorDistance(a, b, anchorA, anchorB);
-  addConstraint(cpDampedSpringNew(a->getCpBody(), b->getCpBody(), toCp(anchorA), toCp(anchorB),
-                                  restLength, stiffness, damping));
+  addConstraint(Kind::Linear, cpDampedSpringNew(a->getCpBody(), b->getCpBody(), toCp(anchorA),
+                                                toCp(anchorB), restLength, stiffness, damping));
   return true;
 }
 
@@ -503,13 +550,15 @@ Vec2 PhysicsJointSpring::getAnchorA() const {
   return fromCp(cpDampedSpringGetAnchorA(getConstraint()));
 }
 void PhysicsJointSpring::setAnchorA(const Vec2& anchor) {
-  if (checkPoint(kOwner, "anchor A", anchor)) cpDampedSpringSetAnchorA(getConstraint(), toCp(anchor));
+  if (checkAnchor(kOwner, "anchor A", anchor))
+    cpDampedSpringSetAnchorA(getConstraint(), toCp(anchor));
 }
 Vec2 PhysicsJointSpring::getAnchorB() const {
   return fromCp(cpDampedSpringGetAnchorB(getConstraint()));
 }
 void PhysicsJointSpring::setAnchorB(const Vec2& anchor) {
-  if (checkPoint(kOwner, "anchor B", anchor)) cpDampedSpringSetAnchorB(getConstraint(), toCp(anchor));
+  if (checkAnchor(kOwner, "anchor B", anchor))
+    cpDampedSpringSetAnchorB(getConstraint(), toCp(anchor));
 }
 float PhysicsJointSpring::getRestLength() const {
   return static_cast<float>(cpDampedSpringGetRestLength(getConstraint()));

@@ -17,14 +17,17 @@ class PhysicsBody;
 class PhysicsWorld;
 
 /// A joint retains its two bodies and is held by the world it is added to
-/// (PhysicsWorld::addJoint), which it leaves with either body.
+/// (PhysicsWorld::addJoint), which it leaves with either body. While neither body can respond
+/// (both non-dynamic, or for the angular kinds neither a dynamic body free to rotate) the joint
+/// stays in its world but does not act.
 ///
 /// Each kind's construct() returns an autoreleased joint, or null with one log line for a missing
 /// body, the same body twice, or a refused value. Setters refuse non-finite values (and the ones
 /// noted) with one log line and change nothing.
 ///
 /// Units: points, seconds, degrees. Anchors named "local" are in the body's own space (its centre
-/// at the origin); "world" anchors are in the world's space at the time of construction. Relative
+/// at the origin); "world" anchors are in the world's space at the time of construction. Every
+/// anchor must lie within 1e6 points of its body's centre (farther ones are refused). Relative
 /// angles are B's rotation minus A's, clockwise positive like a node's rotation.
 class PhysicsJoint : public Ref {
  public:
@@ -56,25 +59,36 @@ class PhysicsJoint : public Ref {
 
   /// Checks the bodies (both given, not the same); false with a log line otherwise.
   bool initBodies(PhysicsBody* a, PhysicsBody* b);
+  /// What a constraint acts on: positions (it needs a body that can move) or angles (a body
+  /// that can turn).
+  enum class Kind { Linear, Angular };
   /// Takes ownership of a chipmunk constraint between the joint's bodies.
-  void addConstraint(cpConstraint* constraint);
+  void addConstraint(Kind kind, cpConstraint* constraint);
   [[nodiscard]] cpConstraint* getConstraint(std::size_t index = 0) const {
-    return constraints_[index];
+    return constraints_[index].constraint;
   }
 
  private:
   friend class PhysicsWorld;
-  void addToSpace(cpSpace* space);
+  friend class PhysicsBody;
+  struct Constraint {
+    cpConstraint* constraint = nullptr;  // owned
+    Kind kind = Kind::Linear;
+  };
+  [[nodiscard]] bool isSolvable(Kind kind) const;
+  /// Puts each constraint in the world's space while the joint is enabled and the constraint is
+  /// solvable, and takes it out otherwise. Called when any of that changes.
+  void updateSpace();
   void removeFromSpace(cpSpace* space);
 
-  PhysicsBody* bodyA_ = nullptr;  // retained
-  PhysicsBody* bodyB_ = nullptr;  // retained
+  PhysicsBody* bodyA_ = nullptr;   // retained
+  PhysicsBody* bodyB_ = nullptr;   // retained
   PhysicsWorld* world_ = nullptr;  // not retained: the world retains its joints
   int tag_ = 0;
   bool enabled_ = true;
   bool collisionEnabled_ = true;
   float maxForce_;  // unlimited; set in the source
-  std::vector<cpConstraint*> constraints_;  // owned
+  std::vector<Constraint> constraints_;
 };
 
 /// Keeps two local anchors at a fixed distance (at first, their distance at construction).
@@ -194,8 +208,7 @@ class PhysicsJointPin : public PhysicsJoint {
 class PhysicsJointRatchet : public PhysicsJoint {
  public:
   /// `ratchet` must not be 0.
-  static PhysicsJointRatchet* construct(PhysicsBody* a, PhysicsBody* b, float phase,
-                                        float ratchet);
+  static PhysicsJointRatchet* construct(PhysicsBody* a, PhysicsBody* b, float phase, float ratchet);
   [[nodiscard]] float getPhase() const;
   void setPhase(float degrees);
   [[nodiscard]] float getRatchet() const;

@@ -175,8 +175,8 @@ void PhysicsShape::attach(PhysicsBody* body, cpBody* cpBody) {
         shape = cpPolyShapeNewRaw(cpBody, static_cast<int>(vertices.size()), vertices.data(), 0.0);
         break;
       case Piece::Kind::Segment:
-        shape = cpSegmentShapeNew(cpBody, toCp(piece.points[0]), toCp(piece.points[1]),
-                                  piece.radius);
+        shape =
+            cpSegmentShapeNew(cpBody, toCp(piece.points[0]), toCp(piece.points[1]), piece.radius);
         break;
     }
     cpShapeSetUserData(shape, this);
@@ -250,8 +250,9 @@ bool PhysicsShapePolygon::init(const Vec2* points, int count, const PhysicsMater
 
 Vec2 PhysicsShapePolygon::getPoint(int index) const {
   const auto& points = getPoints();
-  return index >= 0 && index < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(index)]
-                                                               : Vec2::ZERO;
+  return index >= 0 && index < static_cast<int>(points.size())
+             ? points[static_cast<std::size_t>(index)]
+             : Vec2::ZERO;
 }
 
 PhysicsShapeBox* PhysicsShapeBox::create(const Size& size, const PhysicsMaterial& material,

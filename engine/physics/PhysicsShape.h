@@ -98,7 +98,8 @@ class PhysicsShape : public Ref {
   bool initShape(Type type, const PhysicsMaterial& material, const Vec2& offset);
   /// The kinds fill these in their init: the outline, the chipmunk pieces, the area and the
   /// moment of a unit mass about the body's centre.
-  void setOutline(std::vector<Vec2> points, std::vector<Piece> pieces, float area, float unitMoment);
+  void setOutline(std::vector<Vec2> points, std::vector<Piece> pieces, float area,
+                  float unitMoment);
 
   /// Builds an edge loop (closed) or chain (open) of segments through `points`.
   bool initEdges(Type type, const Vec2* points, int count, bool closed,

@@ -21,7 +21,13 @@ namespace {
 
 constexpr const char* kOwner = "PhysicsWorld";
 
-/// Chipmunk asks before two shapes first touch; our collision filter answers.
+/// A moving dynamic body that touches a resting one wakes it.
+void wakeIfHit(PhysicsBody* body, const PhysicsBody* other) {
+  if (body->isResting() && other->isDynamic() && !other->isResting()) body->setResting(false);
+}
+
+/// Chipmunk asks before two shapes first touch; our collision filter answers. Only our own state
+/// changes here: the space is locked during the step.
 cpBool shouldCollide(cpArbiter* arbiter, cpSpace* /*space*/, cpDataPointer /*data*/) {
   cpShape* a = nullptr;
   cpShape* b = nullptr;
@@ -29,7 +35,10 @@ cpBool shouldCollide(cpArbiter* arbiter, cpSpace* /*space*/, cpDataPointer /*dat
   const auto* shapeA = static_cast<const PhysicsShape*>(cpShapeGetUserData(a));
   const auto* shapeB = static_cast<const PhysicsShape*>(cpShapeGetUserData(b));
   if (shapeA == nullptr || shapeB == nullptr) return cpTrue;
-  return shapeA->collidesWith(*shapeB) ? cpTrue : cpFalse;
+  if (!shapeA->collidesWith(*shapeB)) return cpFalse;
+  wakeIfHit(shapeA->getBody(), shapeB->getBody());
+  wakeIfHit(shapeB->getBody(), shapeA->getBody());
+  return cpTrue;
 }
 
 }  // namespace
@@ -44,7 +53,6 @@ bool PhysicsWorld::init(Node* owner) {
   space_ = cpSpaceNew();
   cpSpaceSetUserData(space_, this);
   cpSpaceSetGravity(space_, toCp(gravity_));
-  cpSpaceSetSleepTimeThreshold(space_, kSleepSeconds);
   cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
   handler->beginFunc = shouldCollide;
   return true;
@@ -73,6 +81,9 @@ void PhysicsWorld::update(float seconds) {
 void PhysicsWorld::step(float seconds) {
   const double total = static_cast<double>(seconds) * speed_;
   if (!(total > 0.0) || !std::isfinite(total)) return;
+  // A node setter called from the sync below must not start a step inside this one.
+  if (stepping_) return;
+  stepping_ = true;
   // The tolerance keeps a frame of exactly kMaxSubstepSeconds (after float rounding) in one step.
   const double wanted = std::ceil(total / kMaxSubstepSeconds - 1e-4);
   const int substeps = std::clamp(static_cast<int>(wanted), 1, kMaxSubsteps);
@@ -83,11 +94,15 @@ void PhysicsWorld::step(float seconds) {
   for (PhysicsBody* body : stepBodies_) {
     if (body->getWorld() == this) body->syncFromNode();
   }
-  for (int i = 0; i < substeps; ++i) cpSpaceStep(space_, dt);
+  for (int i = 0; i < substeps; ++i) {
+    cpSpaceStep(space_, dt);
+    for (PhysicsBody* body : bodies_) body->checkMotion();
+  }
   for (PhysicsBody* body : stepBodies_) {
     if (body->getWorld() == this) body->syncToNode();
   }
   stepBodies_.clear();
+  stepping_ = false;
 }
 
 // --- bodies -------------------------------------------------------------------------------------
@@ -145,7 +160,7 @@ bool PhysicsWorld::addJoint(PhysicsJoint* joint) {
   }
   joints_.pushBack(joint);
   joint->world_ = this;
-  joint->addToSpace(space_);
+  joint->updateSpace();
   return true;
 }
 

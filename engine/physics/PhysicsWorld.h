@@ -30,8 +30,6 @@ class PhysicsWorld : public Ref {
   static constexpr float kMaxSubstepSeconds = 1.f / 60.f;
   /// ...but into no more than this many, so one long frame cannot stall the next ones.
   static constexpr int kMaxSubsteps = 8;
-  /// A resting body falls asleep after this many seconds without moving.
-  static constexpr float kSleepSeconds = 0.5f;
 
   /// An empty world belonging to `owner` (the scene that steps it; may be null). Never null.
   static PhysicsWorld* create(Node* owner = nullptr);
@@ -51,7 +49,8 @@ class PhysicsWorld : public Ref {
   [[nodiscard]] int getDebugDrawMask() const { return debugDrawMask_; }
   void setDebugDrawMask(int mask) { debugDrawMask_ = mask; }
 
-  /// Advances the simulation by `seconds` x speed. Nothing for 0, negative or non-finite time.
+  /// Advances the simulation by `seconds` x speed. Nothing for 0, negative or non-finite time,
+  /// nor when called from inside a step (by a node setter the step calls).
   void step(float seconds);
   /// The frame loop's step: step(seconds) when auto-stepping is on.
   void update(float seconds);
@@ -101,6 +100,7 @@ class PhysicsWorld : public Ref {
   Vector<PhysicsBody*> bodies_;
   Vector<PhysicsJoint*> joints_;
   Vector<PhysicsBody*> stepBodies_;  // per-step snapshot, reused so steps do not allocate
+  bool stepping_ = false;
 };
 
 }  // namespace engine

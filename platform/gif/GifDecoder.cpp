@@ -138,8 +138,9 @@ bool Decoder::readImage(std::string& error) {
                            std::to_string(limits_.maxDecodedBytes) + " bytes");
   }
   const GifImageDesc& desc = gif_->Image;
-  FrameDesc frame{desc.Left, desc.Top, desc.Width, desc.Height, desc.Interlace,
-                  desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap};
+  FrameDesc frame{desc.Left,      desc.Top,
+                  desc.Width,     desc.Height,
+                  desc.Interlace, desc.ColorMap != nullptr ? desc.ColorMap : gif_->SColorMap};
   if (frame.width <= 0 || frame.height <= 0) return fail(error, "damaged (a frame has no pixels)");
   if (static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) >
       limits_.maxCanvasPixels) {
@@ -209,7 +210,8 @@ void Decoder::drawRow(const FrameDesc& frame, int row, const std::vector<GifByte
     if (px < 0 || px >= out_.width) continue;
     const GifColorType& color = frame.colors->Colors[index];
     uint8_t* pixel = &canvas_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out_.width) +
-                               static_cast<std::size_t>(px)) * 4];
+                               static_cast<std::size_t>(px)) *
+                              4];
     pixel[0] = color.Red;
     pixel[1] = color.Green;
     pixel[2] = color.Blue;
@@ -225,7 +227,9 @@ void Decoder::clearRect(const FrameDesc& frame) {
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       std::memset(&canvas_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out_.width) +
-                            static_cast<std::size_t>(x)) * 4], 0, 4);
+                            static_cast<std::size_t>(x)) *
+                           4],
+                  0, 4);
     }
   }
 }
@@ -240,8 +244,8 @@ bool decodeGif(const uint8_t* data, std::size_t size, const GifLimits& limits, G
     return false;
   }
   if (size > limits.maxFileBytes) {
-    error = std::to_string(size) + " bytes is over the limit of " +
-            std::to_string(limits.maxFileBytes);
+    error =
+        std::to_string(size) + " bytes is over the limit of " + std::to_string(limits.maxFileBytes);
     return false;
   }
   MemoryReader reader{data, size, 0};

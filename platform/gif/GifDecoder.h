@@ -12,10 +12,10 @@ namespace platform {
 /// Bounds on what one GIF may make us read and hold. A file over any of them is refused before
 /// the work it would cost is done.
 struct GifLimits {
-  std::size_t maxFileBytes = 4u * 1024u * 1024u;        ///< size of the encoded file
-  std::size_t maxCanvasPixels = 2048u * 2048u;          ///< width x height of the picture
-  std::size_t maxFrames = 500;                          ///< frames in one file
-  std::size_t maxDecodedBytes = 64u * 1024u * 1024u;    ///< all frames as RGBA, 4 bytes a pixel
+  std::size_t maxFileBytes = 4u * 1024u * 1024u;      ///< size of the encoded file
+  std::size_t maxCanvasPixels = 2048u * 2048u;        ///< width x height of the picture
+  std::size_t maxFrames = 500;                        ///< frames in one file
+  std::size_t maxDecodedBytes = 64u * 1024u * 1024u;  ///< all frames as RGBA, 4 bytes a pixel
 };
 
 /// One frame of the animation: the whole picture as it shows while the frame is up.
@@ -37,7 +37,7 @@ inline constexpr float kGifDefaultDelaySeconds = 0.1f;
 /// disposal to background or to the previous picture; parts outside the picture are clipped).
 /// Returns false with a short reason in `error` (nothing is logged) when the bytes are not a GIF,
 /// are damaged or truncated, hold no frame, or go over `limits`; `out` is then left empty.
-bool decodeGif(const uint8_t* data, std::size_t size, const GifLimits& limits,
-               GifAnimation& out, std::string& error);
+bool decodeGif(const uint8_t* data, std::size_t size, const GifLimits& limits, GifAnimation& out,
+               std::string& error);
 
 }  // namespace platform

@@ -67,19 +67,20 @@ TEST_F(PhysicsBodyTest, ShapedBodiesTakeTheShapesMassAndKind) {
   };
   const std::vector<Case> cases = {
       // 100 pi x 1; moment m r^2 / 2.
-      {"circle", [] { return PhysicsBody::createCircle(10, {1, 0, 0}); }, true, 100 * kPi,
-       100 * kPi * 50, PhysicsShape::Type::CIRCLE},
+      {"circle", [] { return PhysicsBody::createCircle(10, {1, 0, 0}); },
+       true, 100 * kPi, 100 * kPi * 50, PhysicsShape::Type::CIRCLE},
       // 4 x 3 x 2 = 24; moment 24 x (16 + 9) / 12 = 50.
-      {"box", [] { return PhysicsBody::createBox({4, 3}, {2, 0, 0}); }, true, 24, 50,
-       PhysicsShape::Type::BOX},
+      {"box", [] { return PhysicsBody::createBox({4, 3}, {2, 0, 0}); },
+       true, 24, 50, PhysicsShape::Type::BOX},
       // 2 x 2 square, area 4; moment 4 x 8 / 12.
-      {"polygon", [&] { return PhysicsBody::createPolygon(square, 4, {1, 0, 0}); }, true, 4,
-       4 * 8.f / 12, PhysicsShape::Type::POLYGON},
+      {"polygon", [&] { return PhysicsBody::createPolygon(square, 4, {1, 0, 0}); },
+       true, 4, 4 * 8.f / 12, PhysicsShape::Type::POLYGON},
       // Edge bodies stay put and keep the default mass (edges have none).
-      {"edge segment", [] { return PhysicsBody::createEdgeSegment({0, 0}, {5, 0}); }, false,
-       PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment, PhysicsShape::Type::EDGESEGMENT},
-      {"edge box", [] { return PhysicsBody::createEdgeBox({5, 5}, {1, 0, 0}); }, false,
-       PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment, PhysicsShape::Type::EDGEBOX},
+      {"edge segment", [] { return PhysicsBody::createEdgeSegment({0, 0}, {5, 0}); },
+       false, PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment,
+       PhysicsShape::Type::EDGESEGMENT},
+      {"edge box", [] { return PhysicsBody::createEdgeBox({5, 5}, {1, 0, 0}); },
+       false, PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment, PhysicsShape::Type::EDGEBOX},
       {"edge polygon", [&] { return PhysicsBody::createEdgePolygon(square, 4); }, false,
        PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment, PhysicsShape::Type::EDGEPOLYGON},
       {"edge chain", [&] { return PhysicsBody::createEdgeChain(square, 4); }, false,
@@ -104,7 +105,7 @@ TEST_F(PhysicsBodyTest, ShapedBodiesTakeTheShapesMassAndKind) {
 
 TEST_F(PhysicsBodyTest, ShapesAddTheirMassOnlyWhenAskedAndTakeItBackOnRemoval) {
   PhysicsBody* body = PhysicsBody::create();
-  auto* circle = PhysicsShapeCircle::create(1, {1, 0, 0});  // mass pi, moment pi / 2
+  auto* circle = PhysicsShapeCircle::create(1, {1, 0, 0});   // mass pi, moment pi / 2
   auto* light = PhysicsShapeBox::create({2, 2}, {1, 0, 0});  // mass 4, not added
   auto* heavy = PhysicsShapeBox::create({2, 2}, {2, 0, 0});  // mass 8, moment 8 x 8 / 12
   heavy->setTag(7);

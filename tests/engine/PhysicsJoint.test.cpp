@@ -197,10 +197,10 @@ TEST_F(PhysicsJointTest, BadJointsAreRefusedWithOneLogLineAndTouchNoBody) {
       {"negative stiffness", [&] { return PhysicsJointSpring::construct(a, b, {}, {}, -1, 1); }},
       {"negative damping", [&] { return PhysicsJointRotarySpring::construct(a, b, 1, -1); }},
       {"NaN limit", [&] { return PhysicsJointRotaryLimit::construct(a, b, kNaN, 1); }},
-      {"infinite rate", [&] {
-         return PhysicsJointMotor::construct(a, b, std::numeric_limits<float>::infinity());
-       }},
-      {"no body for a reach limit", [&] { return PhysicsJointLimit::construct(nullptr, b, {}, {}); }},
+      {"infinite rate",
+       [&] { return PhysicsJointMotor::construct(a, b, std::numeric_limits<float>::infinity()); }},
+      {"no body for a reach limit",
+       [&] { return PhysicsJointLimit::construct(nullptr, b, {}, {}); }},
   };
   for (const auto& [name, make] : cases) {
     SCOPED_TRACE(name);
@@ -316,7 +316,7 @@ TEST_F(PhysicsJointTest, DistanceAndPinKeepTheirLengths) {
   world_->addJoint(PhysicsJointDistance::construct(anchor, swinging, {0, 0}, {0, 0}));
   world_->addJoint(PhysicsJointPin::construct(anchor, pinned, {0, 0}));
   seconds(1);
-  EXPECT_LT(swinging->getPosition().y, -5.f);  // it swung down...
+  EXPECT_LT(swinging->getPosition().y, -5.f);           // it swung down...
   EXPECT_NEAR(distance(anchor, swinging), 50.f, 0.5f);  // ...on its 50-point rod
   EXPECT_LT(pinned->getPosition().y, -5.f);
   EXPECT_NEAR(distance(anchor, pinned), 20.f, 0.5f);

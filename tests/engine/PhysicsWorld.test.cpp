@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "engine/physics/PhysicsBody.h"
@@ -211,6 +212,65 @@ TEST_F(PhysicsWorldTest, ARestingBodyStaysUntilWoken) {
   EXPECT_LT(node->getPositionY(), 290.f);
 }
 
+TEST_F(PhysicsWorldTest, AMovingBodyThatHitsARestingOneWakesIt) {
+  world_->setGravity({0, -200});
+  PhysicsBody* ground = PhysicsBody::createEdgeSegment({-300, 0}, {300, 0});
+  place(ground, {0, 0});
+  PhysicsBody* hit = PhysicsBody::createBox({20, 20}, {0.01f, 0, 0.5f});
+  PhysicsBody* onGround = PhysicsBody::createBox({20, 20}, {0.01f, 0, 0.5f});
+  hit->setResting(true);
+  onGround->setResting(true);
+  Node* hitNode = place(hit, {-100, 100});
+  Node* groundNode = place(onGround, {100, 11});  // touching the ground's edge
+  PhysicsBody* ball = PhysicsBody::createCircle(5, {0.1f, 0, 0.5f});
+  place(ball, {-100, 200});
+  advance(2.f);
+  // The falling ball woke the box it landed on, which then fell to the ground; the static
+  // ground under the other box leaves it resting.
+  EXPECT_FALSE(hit->isResting());
+  EXPECT_LT(hitNode->getPositionY(), 20.f);
+  EXPECT_TRUE(onGround->isResting());
+  EXPECT_EQ(groundNode->getPositionY(), 11.f);
+}
+
+TEST_F(PhysicsWorldTest, ABodyKeepsRestingWhenItGetsItsShapesInTheWorld) {
+  // A layout's order: the body's attributes (rest), the world, then the shape elements.
+  world_->setGravity({0, -100});
+  PhysicsBody* body = PhysicsBody::create();
+  body->setResting(true);
+  Node* node = place(body, {0, 300});
+  body->addShape(PhysicsShapeCircle::create(5, {1, 0, 0}));
+  EXPECT_TRUE(body->isResting());
+  advance(0.5f);
+  EXPECT_EQ(node->getPositionY(), 300.f);
+}
+
+TEST_F(PhysicsWorldTest, AStepAskedForFromInsideAStepIsIgnored) {
+  // A node whose position setter steps the world again, as careless game code might.
+  struct SteppingNode : Node {
+    PhysicsWorld* world = nullptr;
+    int calls = 0;
+    void setPosition(const Vec2& position) override {
+      ++calls;
+      Node::setPosition(position);
+      if (world != nullptr) world->step(1.f / 60);
+    }
+  };
+  auto* node = new SteppingNode();
+  node->init();
+  node->autorelease();
+  scene_->addChild(node);
+  PhysicsBody* body = PhysicsBody::createCircle(5, {1, 0, 0});
+  node->setPhysicsBody(body);
+  world_->addBody(body);
+  body->setVelocity({60, 0});
+  node->world = world_;
+  const int before = node->calls;
+  world_->step(1.f / 60);
+  EXPECT_EQ(node->calls, before + 1);  // one sync, no nested step
+  EXPECT_NEAR(node->getPositionX(), 1.f, 1e-4);
+}
+
 // --- membership ---------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, TheWorldRetainsItsBodiesAndJoints) {
@@ -334,6 +394,124 @@ TEST_F(PhysicsWorldTest, TheSameScriptGivesTheSamePositions) {
   const std::vector<Vec2> first = run();
   const std::vector<Vec2> second = run();
   EXPECT_EQ(first, second);
+}
+
+// --- robustness ---------------------------------------------------------------------------------
+
+/// Checks what must hold whatever was done: finite bodies, and membership that agrees both ways.
+void expectConsistent(const PhysicsWorld* world, const std::vector<PhysicsBody*>& bodies) {
+  for (const PhysicsBody* body : bodies) {
+    ASSERT_TRUE(std::isfinite(body->getPosition().x) && std::isfinite(body->getPosition().y));
+    ASSERT_TRUE(std::isfinite(body->getRotation()));
+    EXPECT_EQ(body->getWorld() == world, world->getAllBodies().contains(body));
+  }
+  for (const PhysicsJoint* joint : world->getAllJoints()) {
+    EXPECT_EQ(joint->getBodyA()->getWorld(), world);
+    EXPECT_EQ(joint->getBodyB()->getWorld(), world);
+  }
+}
+
+TEST_F(PhysicsWorldTest, RandomScriptsNeverBreakTheSolver) {
+  // Chipmunk aborts the process on a singular constraint, a non-finite body or an inconsistent
+  // sleep graph. Seeded scripts of every call a layout or game can make, with extreme values,
+  // must never get there.
+  world_->setGravity({0, -100});
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto real = [&](float low, float high) {
+      return low + (high - low) * static_cast<float>(random() % 10000) / 10000.f;
+    };
+    std::vector<Node*> nodes;
+    std::vector<PhysicsBody*> bodies;
+    auto any = [&] { return bodies[pick(bodies.size())]; };
+    for (int op = 0; op < 150; ++op) {
+      if (bodies.size() < 2 || pick(8) == 0) {
+        PhysicsBody* body = pick(2) != 0
+                                ? PhysicsBody::createCircle(real(0, 20), {real(0, 2), 0.5f, 0.5f})
+                                : PhysicsBody::createBox({real(1, 30), real(1, 30)}, {1, 0, 0.5f});
+        Node* node = Node::create();
+        node->setPosition(real(-100, 100), real(-100, 100));
+        scene_->addChild(node);
+        node->setPhysicsBody(body);
+        if (pick(3) != 0) world_->addBody(body);
+        nodes.push_back(node);
+        bodies.push_back(body);
+        continue;
+      }
+      PhysicsBody* a = any();
+      PhysicsBody* b = any();
+      PhysicsJoint* joint = nullptr;
+      switch (pick(15)) {
+        case 0:
+          a->setDynamic(pick(2) != 0);
+          break;
+        case 1:
+          a->setRotationEnable(pick(2) != 0);
+          break;
+        case 2:
+          a->setResting(pick(2) != 0);
+          break;
+        case 3:
+          a->setMass(pick(2) != 0 ? real(1e-9f, 1e-3f) : real(1, 1e6f));
+          break;
+        case 4:
+          a->setMoment(pick(2) != 0 ? real(1e-9f, 1e-3f) : real(1, 1e9f));
+          break;
+        case 5:
+          if (a->isDynamic()) a->setVelocity({real(-1e9f, 1e9f), real(-1e9f, 1e9f)});
+          break;
+        case 6:
+          a->applyForce({real(-1e6f, 1e6f), real(-1e6f, 1e6f)}, {real(-5, 5), 0});
+          break;
+        case 7:
+          if (pick(2) != 0) {
+            a->removeFromWorld();
+          } else {
+            world_->addBody(a);
+          }
+          break;
+        case 8:
+          if (a->getNode() != nullptr) a->getNode()->setPosition(real(-200, 200), 0);
+          break;
+        case 9:
+          joint = pick(2) != 0 ? static_cast<PhysicsJoint*>(PhysicsJointRotarySpring::construct(
+                                     a, b, real(0, 1e9f), real(0, 1e6f)))
+                               : PhysicsJointSpring::construct(a, b, {}, {}, real(0, 1e9f), 10);
+          break;
+        case 10:
+          joint = pick(2) != 0 ? static_cast<PhysicsJoint*>(PhysicsJointPin::construct(a, b, {}))
+                               : PhysicsJointGear::construct(a, b, real(-90, 90), real(0.001f, 3));
+          break;
+        case 12:
+          joint = PhysicsJointGroove::construct(a, b, {real(-1e6f, 1e6f), 0},
+                                                {real(-1e6f, 1e6f), 5}, {real(-1e6f, 1e6f), 0});
+          break;
+        case 13:
+          joint = PhysicsJointLimit::construct(a, b, {real(-1e6f, 1e6f), 0}, {}, 0, real(0, 100));
+          break;
+        case 14:
+          joint = pick(2) != 0
+                      ? static_cast<PhysicsJoint*>(
+                            PhysicsJointMotor::construct(a, b, real(-1e6f, 1e6f)))
+                      : PhysicsJointRatchet::construct(a, b, real(-90, 90), real(1e-4f, 90));
+          break;
+        default:
+          joint = pick(2) != 0 ? static_cast<PhysicsJoint*>(PhysicsJointFixed::construct(a, b, {}))
+                               : PhysicsJointRotaryLimit::construct(a, b, -30, 30);
+          break;
+      }
+      if (joint != nullptr && a->getWorld() == world_ && b->getWorld() == world_) {
+        world_->addJoint(joint);
+      }
+      if (pick(3) == 0) step();
+    }
+    expectConsistent(world_, bodies);
+    world_->removeAllBodies();
+    for (Node* node : nodes) node->removeFromParent();
+    step();  // let the autorelease pool free the script's objects
+  }
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/textures/Image.h"
 #include "engine/testing/EngineTest.h"
+#include "engine/textures/Image.h"
 #include "tests/platform/GifWriter.h"
 
 namespace platform::testing {
@@ -18,15 +18,8 @@ namespace {
 
 /// Three frames on a 4 x 3 picture, up for 0.1 s, 0.2 s and 0.1 s: one pass takes 0.4 s.
 std::string emoticon() {
-  auto full = [](uint8_t index, int delay) {
-    GifFrameSpec frame;
-    frame.width = 4;
-    frame.height = 3;
-    frame.indexes.assign(12, index);
-    frame.delayCentiseconds = delay;
-    return frame;
-  };
-  return writeGif(4, 3, {full(1, 10), full(2, 20), full(3, 10)});
+  return writeGif(4, 3,
+                  {solidFrame(4, 3, 1, 10), solidFrame(4, 3, 2, 20), solidFrame(4, 3, 3, 10)});
 }
 
 class CacheGifTest : public engine::testing::EngineTest {
@@ -95,8 +88,8 @@ TEST_F(CacheGifTest, TheFrameLoopPlaysTheFramesInALoop) {
     float atSeconds;
     int frame;
   };
-  const std::vector<Checkpoint> checkpoints = {
-      {0.05f, 0}, {0.15f, 1}, {0.25f, 1}, {0.35f, 2}, {0.45f, 0}, {0.55f, 1}, {0.75f, 2}};
+  const std::vector<Checkpoint> checkpoints = {{0.05f, 0}, {0.15f, 1}, {0.25f, 1}, {0.35f, 2},
+                                               {0.45f, 0}, {0.55f, 1}, {0.75f, 2}};
   float now = 0.f;
   for (const Checkpoint& c : checkpoints) {
     SCOPED_TRACE(c.atSeconds);
@@ -153,8 +146,8 @@ TEST_F(CacheGifTest, DamagedTruncatedAndOversizedFilesGiveAnEmptySpriteAndOneLin
        defaultPixels, "bytes is over the limit of 64"},
       // 4 x 3 = 12 pixels.
       {"over the pixel limit", good, limitsWith([](GifLimits& l) { l.maxCanvasPixels = 11; }),
-       defaultPixels, "12 pixels is over the limit of 11"},
-      {"over the engine's image limit", good, {}, 11, "12 pixels is over the limit of 11"},
+       defaultPixels, "4 x 3 pixels is over the limit of 11"},
+      {"over the engine's image limit", good, {}, 11, "4 x 3 pixels is over the limit of 11"},
       {"over the frame limit", good, limitsWith([](GifLimits& l) { l.maxFrames = 2; }),
        defaultPixels, "more than 2 frames"},
   };

@@ -30,15 +30,8 @@ const std::vector<uint8_t> kClear = {0, 0, 0, 0};
 
 /// Three frames on a 3 x 2 picture: all red, all green, all blue; 0.1 s, 0.25 s and 0.5 s.
 std::string threeFrames() {
-  auto full = [](uint8_t index, int delay) {
-    GifFrameSpec frame;
-    frame.width = 3;
-    frame.height = 2;
-    frame.indexes.assign(6, index);
-    frame.delayCentiseconds = delay;
-    return frame;
-  };
-  return writeGif(3, 2, {full(1, 10), full(2, 25), full(3, 50)});
+  return writeGif(3, 2,
+                  {solidFrame(3, 2, 1, 10), solidFrame(3, 2, 2, 25), solidFrame(3, 2, 3, 50)});
 }
 
 // --- frames and delays --------------------------------------------------------------------------
@@ -70,8 +63,8 @@ TEST(GifDecoderTest, ZeroAndTinyDelaysBecomeATenthOfASecond) {
     float seconds;
   };
   // 0 and 1 hundredths are what browsers replace by 0.1 s; 2 is kept; no control block: default.
-  const std::vector<Case> cases = {{0, true, 0.1f}, {1, true, 0.1f}, {2, true, 0.02f},
-                                   {7, false, 0.1f}};
+  const std::vector<Case> cases = {
+      {0, true, 0.1f}, {1, true, 0.1f}, {2, true, 0.02f}, {7, false, 0.1f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.centiseconds);
     GifFrameSpec frame{0, 0, 1, 1, {1}};
@@ -208,7 +201,7 @@ TEST(GifDecoderTest, DamagedAndOversizedFilesAreRefusedWithAReason) {
       {"file bytes", good, limitsWith([](GifLimits& l) { l.maxFileBytes = 20; }), "bytes is over"},
       // 3 x 2 = 6 pixels.
       {"picture pixels", good, limitsWith([](GifLimits& l) { l.maxCanvasPixels = 5; }),
-       "6 pixels is over"},
+       "3 x 2 pixels is over the limit of 5"},
       {"frame count", good, limitsWith([](GifLimits& l) { l.maxFrames = 2; }), "more than 2"},
       // Each frame is 3 x 2 x 4 = 24 bytes: two fit in 48, the third does not.
       {"decoded bytes", good, limitsWith([](GifLimits& l) { l.maxDecodedBytes = 48; }),

@@ -28,12 +28,22 @@ struct GifFrameSpec {
   bool withControl = true;  // write a graphics control extension before the frame
 };
 
+/// A frame covering the whole `width` x `height` picture in one palette colour.
+inline GifFrameSpec solidFrame(int width, int height, uint8_t index, int delayCentiseconds) {
+  GifFrameSpec frame;
+  frame.width = width;
+  frame.height = height;
+  frame.indexes.assign(static_cast<std::size_t>(width * height), index);
+  frame.delayCentiseconds = delayCentiseconds;
+  return frame;
+}
+
 /// A GIF of `width` x `height` with `frames`; "" when giflib refuses (the test then fails on it).
 inline std::string writeGif(int width, int height, const std::vector<GifFrameSpec>& frames) {
   std::string bytes;
   auto write = [](GifFileType* gif, const GifByteType* data, int length) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data),
-                                                     static_cast<std::size_t>(length));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
     return length;
   };
   int error = 0;

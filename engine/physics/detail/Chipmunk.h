@@ -16,6 +16,12 @@ namespace engine::physics::detail {
 inline constexpr double kMaxMagnitude = 1e12;
 /// Masses and moments handed to chipmunk never go below this, so that force / mass stays finite.
 inline constexpr double kMinInertia = 1e-9;
+/// A joint's anchors lie at most this far from their bodies' centres, and a body's moment is at
+/// least its mass x kMinGyrationSquared (a radius of gyration of 0.1 point). Together they keep
+/// mass x distance^2 / moment below 1e14, under the 1e15 where chipmunk's 2 x 2 constraint
+/// solve loses its determinant to rounding and aborts the process.
+inline constexpr double kMaxAnchorDistance = 1e6;
+inline constexpr double kMinGyrationSquared = 1e-2;
 inline constexpr double kPi = 3.14159265358979323846;
 
 inline cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
@@ -37,5 +43,7 @@ bool checkReal(const char* owner, const char* what, double value);
 bool checkPoint(const char* owner, const char* what, const Vec2& value);
 bool checkNonNegative(const char* owner, const char* what, double value);
 bool checkPositive(const char* owner, const char* what, double value);
+/// A joint anchor in its body's space: finite and within kMaxAnchorDistance of the centre.
+bool checkAnchor(const char* owner, const char* what, const Vec2& value);
 
 }  // namespace engine::physics::detail
