@@ -64,7 +64,7 @@ class ScrollView : public Node {
   /// Replaces the container (the old one is removed with cleanup); null is refused with a log
   /// line. The offset becomes (0, 0).
   void setContainer(Node* container);
-  /// The container's size (cocos-style: a scroll view's content is its container).
+  /// Sets the container's size: a scroll view's content is its container.
   void setContentSize(const Size& size) override;
   /// The container's size; the node's own size (used for its bounding box) is the view size.
   [[nodiscard]] const Size& getContentSize() const;
