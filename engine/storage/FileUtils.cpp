@@ -187,7 +187,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 std::string FileUtils::findFullPath(const std::string& name) const { return lookup(name, false); }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !findFullPath(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+  // An absolute path resolves to itself without a look at the disk, so check that it is there.
+  const std::string path = findFullPath(name);
+  return !path.empty() && exists(path);
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
   std::string full = findFullPath(path);

@@ -58,6 +58,13 @@ TEST_F(FileUtilsTest, AnAbsoluteNameIsReturnedAsItIs) {
   EXPECT_TRUE(logLines().empty());
 }
 
+TEST_F(FileUtilsTest, AnAbsoluteNameExistsOnlyWhenItIsOnDisk) {
+  writeResource("here.png", "x");
+  EXPECT_TRUE(files->isFileExist(resourceRoot() + "here.png"));
+  EXPECT_FALSE(files->isFileExist("/no/such/file.png"));
+  EXPECT_TRUE(logLines().empty());
+}
+
 TEST_F(FileUtilsTest, AMissIsEmptyAndLoggedOnceByThePlainFormOnly) {
   EXPECT_EQ(files->fullPathForFilename("missing.png"), "");
   EXPECT_EQ(logLines().size(), 1u);
