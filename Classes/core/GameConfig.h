@@ -1,6 +1,12 @@
-// Fixed configuration of the client, read by every layer of the core. Values are fixed at build
-// time; the lobby server's host name comes from the build setting DDZ_MASTER_SERVER_HOST.
+// Configuration of the client, read by every layer of the core: fixed constants, and the few
+// settings whose values depend on where the client runs (the lobby server's host, the analytics
+// app key, the app-store link). The settings start from build settings (DDZ_MASTER_SERVER_HOST,
+// DDZ_ANALYTICS_APP_KEY, DDZ_STORE_HOST, DDZ_PACKAGE_NAME) and the desktop host and tests may
+// replace them with applySettings before launch.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 namespace GameConfig {
 
@@ -8,8 +14,6 @@ namespace GameConfig {
 constexpr int g_iGameVersion = 8;
 /// Port of the lobby server.
 constexpr int g_iMasterServerPort = 3411;
-/// Host name of the lobby server; also the host of the HTTP lookups on port 81.
-extern const char* const g_sMasterServerIp;
 /// Font of every TTF label that shows Chinese text.
 constexpr const char* g_sFontChinese = "Microsoft Yahei";
 /// Seconds of one lobby screen slide and of the table scene's layer slide.
@@ -21,7 +25,40 @@ constexpr float g_fRoomSlideTime = 0.3f;
 constexpr double g_fPi = 3.14159265359;
 /// Threshold of the table's random extra voice line.
 constexpr int g_iSayDaniRate = 10;
+
+/// Length of an analytics app key: three letters followed by ten digits.
+constexpr std::size_t kAnalyticsAppKeyLength = 13;
+
+/// The settings that vary between installations.
+struct Settings {
+  std::string masterServerIp;   ///< host name (or address) of the lobby server; not empty
+  std::string analyticsAppKey;  ///< three ASCII letters, then ten digits
+  std::string storeHost;        ///< host (optionally ":port") of the app-store download page
+  std::string packageName;      ///< the application's package name, as the store knows it
+};
+
+/// The build's settings.
+[[nodiscard]] Settings getDefaultSettings();
+/// The settings in force.
+[[nodiscard]] Settings getSettings();
+/// Replaces the settings in force. Each text is checked (not empty, at most 253 characters, no
+/// blank, control or non-ASCII character; the app key as above; the package name only letters,
+/// digits, '.' and '_'); on any failure one log line names the setting and everything is left
+/// as it was. Set before launch, on the thread that will run the engine: the values are read
+/// without a lock.
+bool applySettings(const Settings& settings);
+/// Back to the build's settings.
+void resetSettings();
+
+/// Host name of the lobby server; also the host of the HTTP lookups on port 81. A reference to
+/// the setting in force, valid for the life of the process.
+extern const std::string& g_sMasterServerIp;
+/// The analytics app key in force.
+extern const std::string& g_sAnalyticsAppKey;
 /// The WeChat pay service on port 81 of the lobby server's host (no operation reads it).
-extern const char* const weixinPayServer;
+extern const std::string& weixinPayServer;
+/// The app-store download page of the application, linked in share texts:
+/// "http://<storeHost>/o/simple.jsp?pkgname=<packageName>".
+extern const std::string& g_sStoreLink;
 
 }  // namespace GameConfig

@@ -9,6 +9,7 @@
 
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
+#include "core/DataManager.h"
 #include "core/EventManager.h"
 #include "core/GameConfig.h"
 #include "core/GameEvent.h"
@@ -126,9 +127,23 @@ void NetworkManager::connectRoom(const std::string& address) {
     host = url.getHost();
     port = zvk::StringUtil::stringToInt(url.getPort());
   }
-  if (!socketAddress || port < kMinPort || port > kMaxPort) {
+  openRoom(host, socketAddress ? port : 0, "need a \"socket\" address with a port in 1..65535");
+}
+
+void NetworkManager::connectRoom(int roomNumber) {
+  const SRoominfo* room = DataManager::sharedDataManager()->getRoominfoByType(roomNumber);
+  const std::string host = room->roomip;  // copied: the record goes with the next room list
+  const int port = room->roomport;
+  Tencent::MtaServiceCC::trackCustomBeginKVEvent("connectRoom", {{"address", host + ":" + std::to_string(port)}});
+  engine::log("connectRoom %d %s %d", room->roomid, host.c_str(), port);
+  dropRoomPending();
+  openRoom(host, port, "the room has no port in 1..65535 (room list not received yet?)");
+}
+
+void NetworkManager::openRoom(const std::string& host, int port, const char* refusal) {
+  if (port < kMinPort || port > kMaxPort) {
     // Report the failure so the table scene does not wait for a connection never asked for.
-    engine::log("connectRoom refused: need a \"socket\" address with a port in %d..%d", kMinPort, kMaxPort);
+    engine::log("connectRoom refused: %s", refusal);
     EventManager::sharedEventManager()->in(new GameEvent(new GameMessage(kMsgRoomConnectFailed)));
     return;
   }

@@ -49,8 +49,13 @@ class NetworkManager {
   void connectRoom(const std::string& address);
   /// Asks the host to close the table connection; the outcome arrives as kMsgRoomDisconnected.
   void quitRoom();
-  // todo: connectRoom(int roomNumber), which picks the room from the client state's room table,
-  // comes with that state.
+  /// Picks the room with DataManager::getRoominfoByType(roomNumber) (above 10 a room id, else a
+  /// game kind whose open room is drawn at random), begins the analytics event "connectRoom"
+  /// ("address" = host:port), logs "connectRoom %d %s %d" (id, host, port) and drops the table
+  /// stream's pending bytes. A room with a port in 1..65535 logs "connectRoom native %s %d" and
+  /// asks the host to connect; any other (no room known yet) makes no connection, logs why and
+  /// queues kMsgRoomConnectFailed. Engine thread.
+  void connectRoom(int roomNumber);
 
   /// Take ownership of `envelope`, hand it to the host as one frame (varint32 size, then the
   /// envelope; unset required fields are not checked) and delete it, also when no host is
@@ -104,6 +109,9 @@ class NetworkManager {
   // The one object, created on first use without a log line (sharedNetworkManager logs).
   static NetworkManager& instance();
   void receive(EConnection connection, const unsigned char* bytes, std::size_t length);
+  // Asks the host for the table connection when `port` is usable; otherwise logs `refusal` and
+  // queues kMsgRoomConnectFailed.
+  void openRoom(const std::string& host, int port, const char* refusal);
   void dropPending(Stream& stream);
   Stream& stream(EConnection connection) { return connection == EConnection::kMaster ? m_oMaster : m_oRoom; }
 
