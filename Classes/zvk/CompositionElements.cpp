@@ -10,21 +10,21 @@ namespace zvk::elements {
 engine::Ref* buildComponent(ZVKReader& reader, engine::Ref* parent,
                             const tinyxml2::XMLElement& element) {
   auto* node = dynamic_cast<engine::Node*>(parent);
-  const char* className = element.Attribute("name");
+  const char* className = attributeText(element, "name");
   if (node != nullptr && className != nullptr) reader.addComponentNode(className, node);
   return nullptr;  // a component entry has no object of its own; its children are skipped
 }
 
 engine::Ref* buildNestedReader(ZVKReader& reader, engine::Ref* parent,
                                const tinyxml2::XMLElement& element) {
-  const char* source = element.Attribute("src");
+  const char* source = attributeText(element, "src");
   if (source == nullptr) return nullptr;
   ZVKReader* nested = ZVKReader::create();
   reader.addChildReader(nested);
   // No parent: the nested file's relative values refer to the window.
   engine::Ref* root = nested->read(nullptr, source);
   if (root == nullptr) return nullptr;
-  const int tag = element.IntAttribute("tag", 0);
+  const int tag = intAttribute(element, "tag", 0);
   if (tag > 0) reader.enterTag(tag, root);
   if (auto* node = dynamic_cast<engine::Node*>(root)) {
     reader.applyNodeAttributes(parent, node, element);
@@ -38,7 +38,7 @@ engine::Ref* buildIncludeNode(ZVKReader& reader, engine::Ref* parent,
   engine::Node* node = engine::Node::create();
   applyAttributes(reader, parent, node, element,
                   [](const tinyxml2::XMLAttribute& a) { return named(a, "src"); });
-  const char* source = element.Attribute("src");
+  const char* source = attributeText(element, "src");
   auto* parentNode = dynamic_cast<engine::Node*>(parent);
   if (source != nullptr && parentNode != nullptr) {
     node->setContentSize(parentNode->getContentSize());
@@ -50,7 +50,7 @@ engine::Ref* buildIncludeNode(ZVKReader& reader, engine::Ref* parent,
 
 engine::Ref* buildInclude(ZVKReader& reader, engine::Ref* parent,
                           const tinyxml2::XMLElement& element) {
-  const char* source = element.Attribute("src");
+  const char* source = attributeText(element, "src");
   if (source == nullptr) return nullptr;
   return reader.read(parent, source);
 }

@@ -24,7 +24,7 @@ engine::Ref* drawOnParent(engine::Ref* parent, const tinyxml2::XMLElement& eleme
 }
 
 engine::Vec2 pointOf(const tinyxml2::XMLElement& element, const char* x, const char* y) {
-  return {element.FloatAttribute(x, 0.f), element.FloatAttribute(y, 0.f)};
+  return {floatAttribute(element, x, 0.f), floatAttribute(element, y, 0.f)};
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ engine::Vec2 pointOf(const tinyxml2::XMLElement& element, const char* x, const c
 engine::Ref* buildClippingNode(ZVKReader& reader, engine::Ref* parent,
                                const tinyxml2::XMLElement& element) {
   engine::ClippingNode* node = engine::ClippingNode::create();
-  applyAttributes(reader, parent, node, element, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, node, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "alphaThreshold")) {
       node->setAlphaThreshold(floatValue(a));
     } else if (named(a, "inverted")) {
@@ -42,8 +42,6 @@ engine::Ref* buildClippingNode(ZVKReader& reader, engine::Ref* parent,
     }
     return true;
   });
-  reader.addChildNode(parent, node, element);
-  return node;
 }
 
 engine::Ref* buildClippingStencil(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLElement&) {
@@ -59,9 +57,7 @@ engine::Ref* buildDrawNode(ZVKReader& reader, engine::Ref* parent,
   engine::DrawNode* node = engine::DrawNode::create();
   node->setLineWidth(kDrawNodeLineWidth);
   engine::log("parseDrawNode");
-  reader.applyNodeAttributes(parent, node, element);
-  reader.addChildNode(parent, node, element);
-  return node;
+  return finishNode(reader, parent, element, node);
 }
 
 engine::Ref* buildDrawLine(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLElement& element) {
@@ -79,25 +75,25 @@ engine::Ref* buildDrawRect(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLE
 engine::Ref* buildDrawPoint(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   return drawOnParent(parent, element, [&](engine::DrawNode& node, const engine::Color4F& color) {
     node.drawPoint(pointOf(element, "positionX", "positionY"),
-                   element.FloatAttribute("pointSize", 0.f), color);
+                   floatAttribute(element, "pointSize", 0.f), color);
   });
 }
 
 engine::Ref* buildDrawDot(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   return drawOnParent(parent, element, [&](engine::DrawNode& node, const engine::Color4F& color) {
-    node.drawDot(pointOf(element, "positionX", "positionY"), element.FloatAttribute("radius", 0.f),
+    node.drawDot(pointOf(element, "positionX", "positionY"), floatAttribute(element, "radius", 0.f),
                  color);
   });
 }
 
 engine::Ref* buildDrawCircle(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   return drawOnParent(parent, element, [&](engine::DrawNode& node, const engine::Color4F& color) {
-    const int segments = element.IntAttribute("segments", 0);
+    const int segments = intAttribute(element, "segments", 0);
     node.drawCircle(pointOf(element, "positionX", "positionY"),
-                    element.FloatAttribute("radius", 0.f), element.FloatAttribute("angle", 0.f),
+                    floatAttribute(element, "radius", 0.f), floatAttribute(element, "angle", 0.f),
                     segments > 0 ? static_cast<unsigned int>(segments) : 0u,
-                    element.BoolAttribute("linceToCenter", false),  // the format spells it so
-                    element.FloatAttribute("scaleX", 0.f), element.FloatAttribute("scaleY", 0.f),
+                    boolAttribute(element, "linceToCenter", false),  // the format spells it so
+                    floatAttribute(element, "scaleX", 0.f), floatAttribute(element, "scaleY", 0.f),
                     color);
   });
 }
@@ -105,7 +101,7 @@ engine::Ref* buildDrawCircle(ZVKReader&, engine::Ref* parent, const tinyxml2::XM
 engine::Ref* buildDrawSegment(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   return drawOnParent(parent, element, [&](engine::DrawNode& node, const engine::Color4F& color) {
     node.drawSegment(pointOf(element, "fromX", "fromY"), pointOf(element, "toX", "toY"),
-                     element.FloatAttribute("radius", 0.f), color);
+                     floatAttribute(element, "radius", 0.f), color);
   });
 }
 

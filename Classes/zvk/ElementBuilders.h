@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "engine/base/Ref.h"
+#include "zvk/LayoutValues.h"
+#include "zvk/StringUtil.h"
 
 namespace engine {
 class Node;
@@ -29,26 +31,48 @@ using Builder = engine::Ref* (*)(ZVKReader& reader, engine::Ref* parent,
 inline bool named(const tinyxml2::XMLAttribute& attribute, const char* name) {
   return std::strcmp(attribute.Name(), name) == 0;
 }
-/// Typed readers: an attribute that does not read as the type gives 0, 0.0 or false.
-inline int intValue(const tinyxml2::XMLAttribute& attribute) {
-  int value = 0;
-  attribute.QueryIntValue(&value);
-  return value;
+/// Typed readers of attribute values: decimal integers and reals as the layout runtime's text
+/// helpers read them (leading blanks skipped, trailing text ignored, 0 for a text that is not a
+/// number or lies outside the type's range, so no infinity or NaN gets in), and booleans as
+/// "true"/"True"/"TRUE", "false"/"False"/"FALSE" or an integer where 0 is false. They stand in for
+/// TinyXML-2's typed readers, which go through sscanf and cost more than the rest of a load.
+inline int intValue(const char* text) { return text != nullptr ? StringUtil::stringToInt(text) : 0; }
+inline float floatValue(const char* text) {
+  return text != nullptr ? StringUtil::stringToFloat(text) : 0.f;
 }
+inline bool boolValue(const char* text) {
+  if (text == nullptr) return false;
+  for (const char* yes : {"true", "True", "TRUE"}) {
+    if (std::strcmp(text, yes) == 0) return true;
+  }
+  return StringUtil::stringToInt(text) != 0;
+}
+inline int intValue(const tinyxml2::XMLAttribute& attribute) { return intValue(attribute.Value()); }
 inline float floatValue(const tinyxml2::XMLAttribute& attribute) {
-  float value = 0.f;
-  attribute.QueryFloatValue(&value);
-  return value;
+  return floatValue(attribute.Value());
 }
 inline bool boolValue(const tinyxml2::XMLAttribute& attribute) {
-  bool value = false;
-  attribute.QueryBoolValue(&value);
-  return value;
+  return boolValue(attribute.Value());
+}
+/// The element's attribute `name` read as the type; `fallback` when the attribute is absent.
+inline int intAttribute(const tinyxml2::XMLElement& element, const char* name, int fallback = 0) {
+  const char* text = attributeText(element, name);
+  return text != nullptr ? intValue(text) : fallback;
+}
+inline float floatAttribute(const tinyxml2::XMLElement& element, const char* name,
+                            float fallback = 0.f) {
+  const char* text = attributeText(element, name);
+  return text != nullptr ? floatValue(text) : fallback;
+}
+inline bool boolAttribute(const tinyxml2::XMLElement& element, const char* name,
+                          bool fallback = false) {
+  const char* text = attributeText(element, name);
+  return text != nullptr ? boolValue(text) : fallback;
 }
 /// A text attribute of the element, or `fallback` when absent.
 inline const char* textOf(const tinyxml2::XMLElement& element, const char* name,
                           const char* fallback = "") {
-  const char* value = element.Attribute(name);
+  const char* value = attributeText(element, name);
   return value != nullptr ? value : fallback;
 }
 
@@ -57,6 +81,14 @@ inline const char* textOf(const tinyxml2::XMLElement& element, const char* name,
 template <typename Own>
 void applyAttributes(ZVKReader& reader, engine::Ref* parent, engine::Node* node,
                      const tinyxml2::XMLElement& element, Own own);
+/// The usual end of a node builder: applyAttributes, then the node attached to `parent`;
+/// returns the node.
+template <typename Own>
+engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent,
+                        const tinyxml2::XMLElement& element, engine::Node* node, Own own);
+/// As above, every attribute taken as a common node attribute.
+engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent,
+                        const tinyxml2::XMLElement& element, engine::Node* node);
 
 // --- nodes and layers (NodeElements.cpp) ------------------------------------------------------
 engine::Ref* buildNode(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&);
@@ -144,6 +176,21 @@ void applyAttributes(ZVKReader& reader, engine::Ref* parent, engine::Node* node,
   for (const tinyxml2::XMLAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
     if (!own(*a)) reader.parseNodeAttribute(parent, node, element, *a);
   }
+}
+
+template <typename Own>
+engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent,
+                        const tinyxml2::XMLElement& element, engine::Node* node, Own own) {
+  applyAttributes(reader, parent, node, element, own);
+  reader.addChildNode(parent, node, element);
+  return node;
+}
+
+inline engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent,
+                               const tinyxml2::XMLElement& element, engine::Node* node) {
+  reader.applyNodeAttributes(parent, node, element);
+  reader.addChildNode(parent, node, element);
+  return node;
 }
 
 }  // namespace zvk::elements

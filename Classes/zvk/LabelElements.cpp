@@ -31,15 +31,17 @@ bool namesKind(const std::string& file, const char* extension) {
 }  // namespace
 
 engine::Node* createLabel(const tinyxml2::XMLElement& element) {
+  using elements::floatAttribute;
+  using elements::intAttribute;
   using elements::textOf;
   const std::string texture = textOf(element, "texture");
   const std::string fontName = textOf(element, "fontName", "arial");
   const std::string text = textOf(element, "text");
-  const float fontSize = element.FloatAttribute("fontSize", 0.f);
-  const int width = element.IntAttribute("width", 0);
-  const int height = element.IntAttribute("height", 0);
-  const engine::TextHAlignment hAlignment = horizontalAlignment(element.Attribute("hAlign"));
-  const engine::TextVAlignment vAlignment = verticalAlignment(element.Attribute("vAlign"));
+  const float fontSize = floatAttribute(element, "fontSize", 0.f);
+  const int width = intAttribute(element, "width", 0);
+  const int height = intAttribute(element, "height", 0);
+  const engine::TextHAlignment hAlignment = horizontalAlignment(attributeText(element, "hAlign"));
+  const engine::TextVAlignment vAlignment = verticalAlignment(attributeText(element, "vAlign"));
 
   if (texture.empty()) {
     return engine::Label::createWithSystemFont(
@@ -59,10 +61,10 @@ engine::Node* createLabel(const tinyxml2::XMLElement& element) {
     return engine::Label::createWithBMFont(texture, text, hAlignment, 0.f, engine::Vec2::ZERO);
   }
   if (namesKind(texture, ".png")) {
-    const char* firstChar = element.Attribute("firstChar");
+    const char* firstChar = attributeText(element, "firstChar");
     if (firstChar == nullptr || *firstChar == '\0') return nullptr;
     engine::Label* label = engine::Label::createWithCharMap(
-        texture, element.IntAttribute("charWidth", 0), element.IntAttribute("charHeight", 0),
+        texture, intAttribute(element, "charWidth", 0), intAttribute(element, "charHeight", 0),
         static_cast<unsigned char>(firstChar[0]));
     if (label != nullptr) label->setString(text);
     return label;
@@ -75,20 +77,16 @@ namespace elements {
 engine::Ref* buildLabel(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   engine::Node* label = createLabel(element);
   if (label == nullptr) return nullptr;
-  reader.applyNodeAttributes(parent, label, element);
-  reader.addChildNode(parent, label, element);
-  return label;
+  return finishNode(reader, parent, element, label);
 }
 
 engine::Ref* buildLabelAtlas(ZVKReader& reader, engine::Ref* parent,
                              const tinyxml2::XMLElement& element) {
   engine::LabelAtlas* label = engine::LabelAtlas::create(
-      textOf(element, "text"), textOf(element, "texture"), element.IntAttribute("charWidth", 0),
-      element.IntAttribute("charHeight", 0), element.IntAttribute("firstChar", 0));
+      textOf(element, "text"), textOf(element, "texture"), intAttribute(element, "charWidth", 0),
+      intAttribute(element, "charHeight", 0), intAttribute(element, "firstChar", 0));
   if (label == nullptr) return nullptr;  // cells that are not positive, logged by the engine
-  reader.applyNodeAttributes(parent, label, element);
-  reader.addChildNode(parent, label, element);
-  return label;
+  return finishNode(reader, parent, element, label);
 }
 
 }  // namespace elements

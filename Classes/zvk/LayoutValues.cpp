@@ -43,10 +43,9 @@ Anchoring anchoringOf(const char* type, Axis axis) {
   return Anchoring::Unknown;
 }
 
-float positionValue(const engine::Ref* parent, const tinyxml2::XMLElement& element, float value,
-                    Axis axis) {
-  const char* type = element.Attribute("positionType");
-  const char* unit = element.Attribute("positionUnit");
+float positionValue(const engine::Ref* parent, const PositionUnits& units, float value, Axis axis) {
+  const char* type = units.type;
+  const char* unit = units.unit;
   if (type == nullptr && unit == nullptr) return value;
 
   const engine::Size reference = getReferenceSize(parent);
@@ -73,7 +72,7 @@ float positionValue(const engine::Ref* parent, const tinyxml2::XMLElement& eleme
 
 int sizeValue(const engine::Ref* parent, const tinyxml2::XMLElement& element, float value,
               Axis axis) {
-  const char* type = element.Attribute("sizeType");
+  const char* type = attributeText(element, "sizeType");
   float result = value;
   if (equals(type, "Percent")) {
     const engine::Size reference = getReferenceSize(parent);
@@ -114,6 +113,14 @@ bool equals(const char* a, const char* b) {
   return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
+const char* attributeText(const tinyxml2::XMLElement& element, const char* name) {
+  for (const tinyxml2::XMLAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
+    const char* candidate = a->Name();
+    if (candidate[0] == name[0] && std::strcmp(candidate, name) == 0) return a->Value();
+  }
+  return nullptr;
+}
+
 int truncateToInt(float value) {
   // 2^31 is exact in float; every float below it (and at or above -2^31) converts safely.
   constexpr float kLimit = 2147483648.f;
@@ -138,12 +145,34 @@ int getSizeHeight(const engine::Ref* parent, const tinyxml2::XMLElement& element
 
 float getPositionXValue(const engine::Ref* parent, const engine::Node* /*node*/,
                         const tinyxml2::XMLElement& element, float value) {
-  return positionValue(parent, element, value, Axis::X);
+  return positionValue(parent, getPositionUnits(element), value, Axis::X);
 }
 
 float getPositionYValue(const engine::Ref* parent, const engine::Node* /*node*/,
                         const tinyxml2::XMLElement& element, float value) {
-  return positionValue(parent, element, value, Axis::Y);
+  return positionValue(parent, getPositionUnits(element), value, Axis::Y);
+}
+
+PositionUnits getPositionUnits(const tinyxml2::XMLElement& element) {
+  PositionUnits units;
+  for (const tinyxml2::XMLAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
+    const char* name = a->Name();
+    if (name[0] != 'p') continue;
+    if (std::strcmp(name, "positionType") == 0) {
+      if (units.type == nullptr) units.type = a->Value();
+    } else if (std::strcmp(name, "positionUnit") == 0) {
+      if (units.unit == nullptr) units.unit = a->Value();
+    }
+  }
+  return units;
+}
+
+float getPositionXValue(const engine::Ref* parent, const PositionUnits& units, float value) {
+  return positionValue(parent, units, value, Axis::X);
+}
+
+float getPositionYValue(const engine::Ref* parent, const PositionUnits& units, float value) {
+  return positionValue(parent, units, value, Axis::Y);
 }
 
 engine::Color4B getColor4B(const std::string& text) {

@@ -22,6 +22,11 @@ namespace zvk {
 /// True when both texts are present and equal; false when either is null.
 [[nodiscard]] bool equals(const char* a, const char* b);
 
+/// The value of the element's attribute `name`, or null when absent. The same answer as
+/// TinyXML-2's Attribute(name), with a cheaper comparison: layouts look several names up per
+/// element.
+[[nodiscard]] const char* attributeText(const tinyxml2::XMLElement& element, const char* name);
+
 /// Converts toward zero to a 32-bit integer, saturating at the int range; NaN gives 0. Layout
 /// numbers are outside input, so a huge or NaN value must not reach a plain cast.
 [[nodiscard]] int truncateToInt(float value);
@@ -53,6 +58,20 @@ namespace zvk {
                                       const tinyxml2::XMLElement& element, float value);
 [[nodiscard]] float getPositionYValue(const engine::Ref* parent, const engine::Node* node,
                                       const tinyxml2::XMLElement& element, float value);
+
+/// An element's "positionType" and "positionUnit" texts (null when absent), looked up once for
+/// callers that read several positions of one element. The pointers live as long as the
+/// element's document.
+struct PositionUnits {
+  const char* type = nullptr;
+  const char* unit = nullptr;
+};
+[[nodiscard]] PositionUnits getPositionUnits(const tinyxml2::XMLElement& element);
+/// As getPositionXValue / getPositionYValue, with the units already looked up.
+[[nodiscard]] float getPositionXValue(const engine::Ref* parent, const PositionUnits& units,
+                                      float value);
+[[nodiscard]] float getPositionYValue(const engine::Ref* parent, const PositionUnits& units,
+                                      float value);
 
 /// Colour texts are read by length, without checking the leading '#': 7 characters are
 /// #RRGGBB, 9 characters #AARRGGBB, any other length is opaque white. Each pair is base 16 and

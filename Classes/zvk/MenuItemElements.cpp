@@ -39,7 +39,7 @@ void setPicture(engine::MenuItemImage* item, const tinyxml2::XMLAttribute& attri
 engine::Ref* buildMenuItemImage(ZVKReader& reader, engine::Ref* parent,
                                 const tinyxml2::XMLElement& element) {
   engine::MenuItemImage* item = engine::MenuItemImage::create();
-  applyAttributes(reader, parent, item, element, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, item, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "normalTexture")) {
       setPicture(item, a, &engine::MenuItemSprite::setNormalImage);
     } else if (named(a, "selectedTexture")) {
@@ -51,17 +51,15 @@ engine::Ref* buildMenuItemImage(ZVKReader& reader, engine::Ref* parent,
     }
     return true;
   });
-  reader.addChildNode(parent, item, element);
-  return item;
 }
 
 engine::Ref* buildMenuItemFont(ZVKReader& reader, engine::Ref* parent,
                                const tinyxml2::XMLElement& element) {
-  const char* text = element.Attribute("text");
+  const char* text = attributeText(element, "text");
   if (text == nullptr) return nullptr;
   engine::MenuItemFont* item = engine::MenuItemFont::create(text);
   // The font attributes style this item; the class-wide defaults stay as they are.
-  applyAttributes(reader, parent, item, element, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, item, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "fontName")) {
       item->setFontNameObj(a.Value());
     } else if (named(a, "fontSize")) {
@@ -71,21 +69,17 @@ engine::Ref* buildMenuItemFont(ZVKReader& reader, engine::Ref* parent,
     }
     return true;
   });
-  reader.addChildNode(parent, item, element);
-  return item;
 }
 
 engine::Ref* buildMenuItemAtlasFont(ZVKReader& reader, engine::Ref* parent,
                                     const tinyxml2::XMLElement& element) {
   // The first character is an 8-bit signed code.
-  const auto firstChar = static_cast<char>(static_cast<signed char>(element.IntAttribute("firstChar", 0)));
+  const auto firstChar = static_cast<char>(static_cast<signed char>(intAttribute(element, "firstChar", 0)));
   engine::MenuItemAtlasFont* item = engine::MenuItemAtlasFont::create(
-      textOf(element, "text"), textOf(element, "texture"), element.IntAttribute("charWidth", 0),
-      element.IntAttribute("charHeight", 0), firstChar);
+      textOf(element, "text"), textOf(element, "texture"), intAttribute(element, "charWidth", 0),
+      intAttribute(element, "charHeight", 0), firstChar);
   if (item == nullptr) return nullptr;  // cells that are not positive, logged by the engine
-  reader.applyNodeAttributes(parent, item, element);
-  reader.addChildNode(parent, item, element);
-  return item;
+  return finishNode(reader, parent, element, item);
 }
 
 engine::Ref* buildMenuItemLabel(ZVKReader& reader, engine::Ref* parent,
@@ -93,9 +87,7 @@ engine::Ref* buildMenuItemLabel(ZVKReader& reader, engine::Ref* parent,
   engine::Node* label = createLabel(element);
   if (label == nullptr) return nullptr;
   engine::MenuItemLabel* item = engine::MenuItemLabel::create(label);
-  reader.applyNodeAttributes(parent, item, element);
-  reader.addChildNode(parent, item, element);
-  return item;
+  return finishNode(reader, parent, element, item);
 }
 
 engine::Ref* buildMenuItemToggle(ZVKReader& reader, engine::Ref* parent,

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
+#include "zvk/PhysicsElements.h"
 
 namespace zvk {
 namespace {
@@ -80,8 +81,10 @@ engine::ResolutionPolicy policyNamed(const char* name) {
 }
 
 void applyDesignResolution(const tinyxml2::XMLElement& element) {
-  if (!element.BoolAttribute("resolutionPolicyEnable", false)) return;
-  const engine::ResolutionPolicy policy = policyNamed(element.Attribute("resolutionPolicy"));
+  using elements::boolAttribute;
+  using elements::intAttribute;
+  if (!boolAttribute(element, "resolutionPolicyEnable", false)) return;
+  const engine::ResolutionPolicy policy = policyNamed(attributeText(element, "resolutionPolicy"));
   // An unknown policy names no mapping: the design resolution stays as it is.
   if (policy == engine::ResolutionPolicy::UNKNOWN) return;
   engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
@@ -89,8 +92,8 @@ void applyDesignResolution(const tinyxml2::XMLElement& element) {
     engine::log("ZVKReader: a scene asks for a design resolution but there is no view");
     return;
   }
-  view->setDesignResolutionSize(static_cast<float>(element.IntAttribute("designWidth", 0)),
-                                static_cast<float>(element.IntAttribute("designHeight", 0)), policy);
+  view->setDesignResolutionSize(static_cast<float>(intAttribute(element, "designWidth", 0)),
+                                static_cast<float>(intAttribute(element, "designHeight", 0)), policy);
 }
 
 }  // namespace
@@ -160,13 +163,11 @@ engine::Ref* buildParallaxNode(ZVKReader& reader, engine::Ref* parent,
 }
 
 engine::Ref* buildScene(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
-  // Scenes get their physics world ("physicsWorld", "physicsDebug") with the physics layer;
-  // until then both attributes are read by nothing.
   // The design resolution first, so that the scene takes the window size it asks for.
   applyDesignResolution(element);
-  engine::Scene* scene = engine::Scene::create();
+  engine::Scene* scene = createLayoutScene(element);
   applyAttributes(reader, parent, scene, element,
-                  [](const tinyxml2::XMLAttribute& a) { return named(a, "physicsDebug"); });
+                  [scene](const tinyxml2::XMLAttribute& a) { return applyPhysicsDebug(scene, a); });
   return scene;  // handed to the caller, never attached to the parent
 }
 

@@ -141,15 +141,13 @@ engine::Ref* buildParticles(ZVKReader& reader, engine::Ref* parent,
   ParticleSystem* system = createSystem(element);
   if (system == nullptr) return nullptr;
   engine::Vec2 gravity;  // each gravity attribute sets its own component of this one
-  applyAttributes(reader, parent, system, element, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, system, [&](const tinyxml2::XMLAttribute& a) {
     const Property* property = propertyNamed(a.Name());
     if (property == nullptr) return false;
     // An attribute of the other emitter mode would set a value the system never uses.
     if (inMode(property->scope, system->getEmitterMode())) property->apply(*system, a, gravity);
     return true;
   });
-  reader.addChildNode(parent, system, element);
-  return system;
 }
 
 }  // namespace zvk::elements

@@ -3,12 +3,13 @@
 #pragma once
 
 namespace engine {
-class EventListener;
 class Node;
 class Ref;
 }  // namespace engine
 
 namespace zvk {
+
+class RefSentinel;
 
 /// Nodes are held weakly, everything else is retained:
 /// - a node is not retained, because a layout's reader is kept alive by a node inside the
@@ -19,15 +20,16 @@ namespace zvk {
 ///   as gone even while something else still retains it.
 /// - other objects (rich-text runs, physics objects, animations) hold no path back to the
 ///   reader, so retaining them until the handle goes is safe.
-/// Move-only; releases what it holds on destruction.
+/// Copies share one hold (one sentinel per node, however many copies); the last copy to go
+/// takes the sentinel off a node that is still there.
 class RefHandle {
  public:
   RefHandle() = default;
   explicit RefHandle(engine::Ref* object);
+  RefHandle(const RefHandle& other);
+  RefHandle& operator=(const RefHandle& other);
   RefHandle(RefHandle&& other) noexcept;
   RefHandle& operator=(RefHandle&& other) noexcept;
-  RefHandle(const RefHandle&) = delete;
-  RefHandle& operator=(const RefHandle&) = delete;
   ~RefHandle();
 
   /// The object, or null when it was null, or is a node that has been cleaned up or destroyed.
@@ -38,8 +40,8 @@ class RefHandle {
  private:
   void reset();
 
-  engine::Ref* m_pObject = nullptr;            // retained unless it is a node
-  engine::EventListener* m_pSentinel = nullptr;  // retained; set for nodes only
+  engine::Ref* m_pObject = nullptr;     // retained unless it is a node
+  RefSentinel* m_pSentinel = nullptr;  // shared by copies; nodes only
 };
 
 }  // namespace zvk

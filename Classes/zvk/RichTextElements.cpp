@@ -16,25 +16,23 @@ constexpr uint8_t kRunOpacity = 255;
 engine::Ref* buildRichText(ZVKReader& reader, engine::Ref* parent,
                            const tinyxml2::XMLElement& element) {
   engine::ui::RichText* text = engine::ui::RichText::create();
-  applyAttributes(reader, parent, text, element, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, text, [&](const tinyxml2::XMLAttribute& a) {
     if (!named(a, "ignoreContentAdaptWithSize")) return false;
     text->ignoreContentAdaptWithSize(boolValue(a));
     return true;
   });
-  reader.addChildNode(parent, text, element);
-  return text;
 }
 
 engine::Ref* buildRichTextElement(ZVKReader& reader, engine::Ref* parent,
                                   const tinyxml2::XMLElement& element) {
   auto* richText = dynamic_cast<engine::ui::RichText*>(parent);
-  const char* text = element.Attribute("text");
+  const char* text = attributeText(element, "text");
   if (richText == nullptr || text == nullptr) return nullptr;
 
-  const int tag = element.IntAttribute("tag", 0);
+  const int tag = intAttribute(element, "tag", 0);
   const engine::Color3B color = getColor3B(textOf(element, "color", kDefaultRunColor));
-  const int fontSize = element.IntAttribute("fontSize", 0);
-  const char* image = element.Attribute("image");
+  const int fontSize = intAttribute(element, "fontSize", 0);
+  const char* image = attributeText(element, "image");
   engine::ui::RichElement* run = nullptr;
   if (image != nullptr) {
     run = engine::ui::RichElementImage::create(tag, color, kRunOpacity, image);
@@ -45,7 +43,7 @@ engine::Ref* buildRichTextElement(ZVKReader& reader, engine::Ref* parent,
   }
   if (run == nullptr) return nullptr;
   if (tag > 0) reader.enterTag(tag, run);
-  if (const char* name = element.Attribute("name")) reader.enterName(name, run);
+  if (const char* name = attributeText(element, "name")) reader.enterName(name, run);
   richText->pushBackElement(run);
   return run;
 }

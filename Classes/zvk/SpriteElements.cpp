@@ -29,13 +29,11 @@ void showPicture(engine::Sprite* sprite, const char* reference) {
 
 engine::Ref* buildSprite(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   engine::Sprite* sprite = engine::Sprite::create();
-  applyAttributes(reader, parent, sprite, element, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, sprite, [&](const tinyxml2::XMLAttribute& a) {
     if (!isPictureAttribute(a)) return false;
     showPicture(sprite, a.Value());
     return true;
   });
-  reader.addChildNode(parent, sprite, element);
-  return sprite;
 }
 
 engine::Ref* buildScale9Sprite(ZVKReader& reader, engine::Ref* parent,

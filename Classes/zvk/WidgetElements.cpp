@@ -36,25 +36,12 @@ WidgetPicture widgetPicture(const tinyxml2::XMLAttribute& attribute) {
           isPlist(reference) ? ui::TextureResType::PLIST : ui::TextureResType::LOCAL};
 }
 
-// Applies the widget attributes, `own` first, and attaches the widget.
-template <typename Own>
-engine::Ref* finishWidget(ZVKReader& reader, engine::Ref* parent,
-                          const tinyxml2::XMLElement& element, ui::Widget* widget, Own own) {
-  for (const tinyxml2::XMLAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
-    if (!own(*a)) reader.parseWidgetAttribute(parent, widget, element, *a);
-  }
-  reader.addChildNode(parent, widget, element);
-  return widget;
-}
-
-constexpr auto kNoOwnAttributes = [](const tinyxml2::XMLAttribute&) { return false; };
-
 // "direction" and "bounce" and the inner size, shared by scroll and list views.
 template <typename View>
 engine::Ref* buildScrolling(ZVKReader& reader, engine::Ref* parent,
                             const tinyxml2::XMLElement& element, View* view) {
   engine::Size inner;  // each inner attribute sets its own component of this one
-  return finishWidget(reader, parent, element, view, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, view, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "direction")) {
       const char* value = a.Value();
       ui::ScrollView::Direction direction = ui::ScrollView::Direction::NONE;
@@ -85,7 +72,7 @@ engine::Ref* buildScrolling(ZVKReader& reader, engine::Ref* parent,
 
 engine::Ref* buildLayout(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   ui::Layout* layout = ui::Layout::create();
-  return finishWidget(reader, parent, element, layout, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, layout, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "type")) {
       const char* value = a.Value();
       if (equals(value, "Absolute")) {
@@ -109,7 +96,7 @@ engine::Ref* buildLayout(ZVKReader& reader, engine::Ref* parent, const tinyxml2:
 
 engine::Ref* buildButton(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   ui::Button* button = ui::Button::create();
-  return finishWidget(reader, parent, element, button, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, button, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "textureNormal")) {
       const WidgetPicture picture = widgetPicture(a);
       button->loadTextureNormal(picture.name, picture.type);
@@ -146,13 +133,13 @@ engine::Ref* buildListView(ZVKReader& reader, engine::Ref* parent,
 
 engine::Ref* buildPageView(ZVKReader& reader, engine::Ref* parent,
                            const tinyxml2::XMLElement& element) {
-  return finishWidget(reader, parent, element, ui::PageView::create(), kNoOwnAttributes);
+  return finishNode(reader, parent, element, ui::PageView::create());
 }
 
 engine::Ref* buildTextField(ZVKReader& reader, engine::Ref* parent,
                             const tinyxml2::XMLElement& element) {
   ui::TextField* field = ui::TextField::create();
-  return finishWidget(reader, parent, element, field, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, field, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "pattern")) {
       // A replacement character only means something in password mode, so it turns it on.
       field->setPasswordEnabled(true);
@@ -176,7 +163,7 @@ engine::Ref* buildTextField(ZVKReader& reader, engine::Ref* parent,
 engine::Ref* buildTextBMFont(ZVKReader& reader, engine::Ref* parent,
                              const tinyxml2::XMLElement& element) {
   ui::TextBMFont* text = ui::TextBMFont::create();
-  return finishWidget(reader, parent, element, text, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, text, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "src")) {
       text->setFntFile(a.Value());
     } else if (named(a, "text")) {
@@ -192,15 +179,15 @@ engine::Ref* buildTextAtlas(ZVKReader& reader, engine::Ref* parent,
                             const tinyxml2::XMLElement& element) {
   ui::TextAtlas* text = ui::TextAtlas::create();
   text->setProperty(textOf(element, "text"), textOf(element, "texture"),
-                    element.IntAttribute("charWidth", 0), element.IntAttribute("charHeight", 0),
+                    intAttribute(element, "charWidth", 0), intAttribute(element, "charHeight", 0),
                     textOf(element, "firstChar"));
-  return finishWidget(reader, parent, element, text, kNoOwnAttributes);
+  return finishNode(reader, parent, element, text);
 }
 
 engine::Ref* buildLoadingBar(ZVKReader& reader, engine::Ref* parent,
                              const tinyxml2::XMLElement& element) {
   ui::LoadingBar* bar = ui::LoadingBar::create();
-  return finishWidget(reader, parent, element, bar, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, bar, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "texture")) {
       const WidgetPicture picture = widgetPicture(a);
       bar->loadTexture(picture.name, picture.type);
@@ -218,7 +205,7 @@ engine::Ref* buildLoadingBar(ZVKReader& reader, engine::Ref* parent,
 
 engine::Ref* buildSlider(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
   ui::Slider* slider = ui::Slider::create();
-  return finishWidget(reader, parent, element, slider, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, slider, [&](const tinyxml2::XMLAttribute& a) {
     using Loader = void (ui::Slider::*)(const std::string&, ui::TextureResType);
     Loader load = nullptr;
     if (named(a, "barTexture")) {
@@ -241,7 +228,7 @@ engine::Ref* buildSlider(ZVKReader& reader, engine::Ref* parent, const tinyxml2:
 engine::Ref* buildImageView(ZVKReader& reader, engine::Ref* parent,
                             const tinyxml2::XMLElement& element) {
   ui::ImageView* image = ui::ImageView::create();
-  return finishWidget(reader, parent, element, image, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, image, [&](const tinyxml2::XMLAttribute& a) {
     if (!named(a, "texture")) return false;
     const WidgetPicture picture = widgetPicture(a);
     image->loadTexture(picture.name, picture.type);
@@ -252,7 +239,7 @@ engine::Ref* buildImageView(ZVKReader& reader, engine::Ref* parent,
 engine::Ref* buildCheckBox(ZVKReader& reader, engine::Ref* parent,
                            const tinyxml2::XMLElement& element) {
   ui::CheckBox* box = ui::CheckBox::create();
-  return finishWidget(reader, parent, element, box, [&](const tinyxml2::XMLAttribute& a) {
+  return finishNode(reader, parent, element, box, [&](const tinyxml2::XMLAttribute& a) {
     using Loader = void (ui::CheckBox::*)(const std::string&, ui::TextureResType);
     Loader load = nullptr;
     if (named(a, "textureBackGround")) {

@@ -32,8 +32,9 @@ class ZVKComponent : public engine::Component {
   /// The registered descriptor for `name`, or null. Silent on a miss.
   [[nodiscard]] static const ClassInfo* findClassInfoOrNull(const std::string& name);
 
-  /// A replies-by-target HTTP request naming this component is withdrawn when it is destroyed,
-  /// so a late reply never reaches a destroyed controller.
+  /// Withdraws the director's pending HTTP requests whose target is this component, so a late
+  /// reply never reaches a destroyed controller. The target must be the component's own address
+  /// (`this` of a class whose first base is ZVKComponent, as every controller's is).
   ~ZVKComponent() override;
 
   /// The descriptor of this object's class; subclasses return their own `ms_classinfo`.

@@ -165,6 +165,19 @@ engine::Scene* loadScene(const std::string& path) {
   return scene;
 }
 
+// Loads `path` as a scene and hands it, in the named transition, to the engine's `show` (its
+// replacement or its push). Returns the loaded scene, or null with nothing changed.
+engine::Scene* showScene(const char* caller, const std::string& path, const std::string& transition, float duration,
+                         void (engine::Director::*show)(engine::Scene*)) {
+  engine::Scene* scene = loadScene(path);
+  if (scene == nullptr) {
+    engine::log("%s %s: the file yields no scene; nothing changes", caller, path.c_str());
+    return nullptr;
+  }
+  (engine::Director::getInstance()->*show)(ZVKDirector::getTransitionScene(transition, duration, scene));
+  return scene;
+}
+
 }  // namespace
 
 // --- the instance ---------------------------------------------------------------------------------
@@ -232,7 +245,7 @@ engine::Node* ZVKDirector::addNode(engine::Node* parent, const std::string& path
 engine::Scene* ZVKDirector::runScene(const std::string& path) {
   engine::Scene* scene = loadScene(path);
   if (scene == nullptr) {
-    engine::log("runScene %s: the file yields no scene; the running scene stays", path.c_str());
+    engine::log("runScene %s: the file yields no scene; nothing changes", path.c_str());
     return nullptr;
   }
   engine::Director* director = engine::Director::getInstance();
@@ -246,23 +259,11 @@ engine::Scene* ZVKDirector::runScene(const std::string& path) {
 
 engine::Scene* ZVKDirector::replaceScene(const std::string& path, const std::string& transition, float duration) {
   engine::log("replaceScene %s %s %f", path.c_str(), transition.c_str(), duration);
-  engine::Scene* scene = loadScene(path);
-  if (scene == nullptr) {
-    engine::log("replaceScene %s: the file yields no scene; the running scene stays", path.c_str());
-    return nullptr;
-  }
-  engine::Director::getInstance()->replaceScene(getTransitionScene(transition, duration, scene));
-  return scene;
+  return showScene("replaceScene", path, transition, duration, &engine::Director::replaceScene);
 }
 
 engine::Scene* ZVKDirector::pushScene(const std::string& path, const std::string& transition, float duration) {
-  engine::Scene* scene = loadScene(path);
-  if (scene == nullptr) {
-    engine::log("pushScene %s: the file yields no scene; nothing is pushed", path.c_str());
-    return nullptr;
-  }
-  engine::Director::getInstance()->pushScene(getTransitionScene(transition, duration, scene));
-  return scene;
+  return showScene("pushScene", path, transition, duration, &engine::Director::pushScene);
 }
 
 engine::Scene* ZVKDirector::getTransitionScene(const std::string& name, float duration, engine::Scene* scene) {
@@ -384,9 +385,7 @@ bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, c
   client->enableCookies(m_oState.cookieFile);  // the client may have been made anew since
   const engine::network::HttpRequestId id = client->send(request);
   if (id != 0) {
-    auto it = std::find_if(m_oState.targets.begin(), m_oState.targets.end(),
-                           [handle](const PendingRequest& p) { return p.handle == handle; });
-    it->engineId = id;
+    m_oState.targets.back().engineId = id;  // a send never answers from inside itself
     return true;
   }
   // The client has logged why. Answer on the next frame, as a real failure would be, so that a

@@ -5,6 +5,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -16,10 +18,13 @@
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/storage/FileUtils.h"
+#include "zvk/AnimationElements.h"
 #include "zvk/CleanUpNode.h"
 #include "zvk/ComponentFactory.h"
 #include "zvk/ElementBuilders.h"
+#include "zvk/EventElements.h"
 #include "zvk/LayoutValues.h"
+#include "zvk/PhysicsElements.h"
 #include "zvk/ZVKAnimationManager.h"
 
 namespace zvk {
@@ -70,38 +75,38 @@ const ElementTable& elementTable() {
       {"UI", {buildStub}},
       {"Armature", {buildStub}},
       // Physics: bodies, shapes and joints.
-      {"PhysicsBody", {buildPending}},
-      {"CircleShape", {buildPending}},
-      {"BoxShape", {buildPending}},
-      {"PolygonShape", {buildPending}},
-      {"EdgeSegmentShape", {buildPending}},
-      {"EdgeBoxShape", {buildPending}},
-      {"EdgePolygonShape", {buildPending}},
-      {"EdgeChainShape", {buildPending}},
+      {"PhysicsBody", {buildPhysicsBody}},
+      {"CircleShape", {buildCircleShape}},
+      {"BoxShape", {buildBoxShape}},
+      {"PolygonShape", {buildPolygonShape}},
+      {"EdgeSegmentShape", {buildEdgeSegmentShape}},
+      {"EdgeBoxShape", {buildEdgeBoxShape}},
+      {"EdgePolygonShape", {buildEdgePolygonShape}},
+      {"EdgeChainShape", {buildEdgeChainShape}},
       // Keyframe animations.
-      {"Animation", {buildPending}},
-      {"JointDistance", {buildPending}},
-      {"JointFixed", {buildPending}},
-      {"JointGear", {buildPending}},
-      {"JointGroove", {buildPending}},
-      {"JointLimit", {buildPending}},
-      {"JointMotor", {buildPending}},
-      {"JointPin", {buildPending}},
-      {"JointRatchet", {buildPending}},
-      {"JointRotaryLimit", {buildPending}},
-      {"JointRotarySpring", {buildPending}},
-      {"JointSpring", {buildPending}},
-      {"KeyFrame", {buildPending}},
+      {"Animation", {buildAnimation, true}},
+      {"JointDistance", {buildJointDistance}},
+      {"JointFixed", {buildJointFixed}},
+      {"JointGear", {buildJointGear}},
+      {"JointGroove", {buildJointGroove}},
+      {"JointLimit", {buildJointLimit}},
+      {"JointMotor", {buildJointMotor}},
+      {"JointPin", {buildJointPin}},
+      {"JointRatchet", {buildJointRatchet}},
+      {"JointRotaryLimit", {buildJointRotaryLimit}},
+      {"JointRotarySpring", {buildJointRotarySpring}},
+      {"JointSpring", {buildJointSpring}},
+      {"KeyFrame", {buildKeyFrame}},
       {"ZVKReader", {buildNestedReader}},
       {"ParallaxNode", {buildParallaxNode}},
       {"IncludeNode", {buildIncludeNode}},
       {"Include", {buildInclude}},
-      {"Channel", {buildPending}},
+      {"Channel", {buildChannel}},
       // Event handlers and their actions.
-      {"EventHandler", {buildPending}},
-      {"KeyboardEvent", {buildPending}},
-      {"Action", {buildPending}},
-      {"ActionScene", {buildPending}},
+      {"EventHandler", {buildEventHandler}},
+      {"KeyboardEvent", {buildKeyboardEvent}},
+      {"Action", {buildAction}},
+      {"ActionScene", {buildActionScene}},
       {"RichText", {buildRichText}},
       {"RichTextElement", {buildRichTextElement}},
       {"ClippingNode", {buildClippingNode}},
@@ -150,8 +155,8 @@ bool mayRead(const std::string& source) {
 }
 
 // The lookup shared by getRef and getRefByTag.
-template <typename Key>
-engine::Ref* lookUp(const std::map<Key, RefHandle>& table, const Key& key) {
+template <typename Table, typename Key>
+engine::Ref* lookUp(const Table& table, const Key& key) {
   auto it = table.find(key);
   return it == table.end() ? nullptr : it->second.get();
 }
@@ -173,6 +178,7 @@ ZVKReader* ZVKReader::create() {
 ZVKReader::~ZVKReader() {
   m_mapTags.clear();
   m_mapNames.clear();
+  m_lastHandle = RefHandle();
   m_vComponentNodes.clear();
   m_vChildReaders.clear();
   m_vEventHandlers.clear();
@@ -217,6 +223,7 @@ engine::Ref* ZVKReader::readFromMemory(engine::Ref* parent, const char* text, st
   ++m_iReadDepth;
   engine::Ref* root = parse(parent, *first);
   --m_iReadDepth;
+  m_pUnitsElement = nullptr;  // the document goes with this call
   if (auto* node = dynamic_cast<engine::Node*>(root)) attachCleanUpNode(node);
   return root;
 }
@@ -261,64 +268,151 @@ engine::Ref* ZVKReader::getRefByTag(int tag) const { return lookUp(m_mapTags, ta
 
 void ZVKReader::enterTag(int tag, engine::Ref* object) {
   if (object == nullptr) return;
-  m_mapTags.insert_or_assign(tag, RefHandle(object));
+  m_mapTags.insert_or_assign(tag, handleFor(object));
 }
 
 void ZVKReader::enterName(const std::string& name, engine::Ref* object) {
   if (object == nullptr || name.empty()) return;
-  m_mapNames.insert_or_assign(name, RefHandle(object));
+  m_mapNames.insert_or_assign(name, handleFor(object));
+}
+
+const PositionUnits& ZVKReader::positionUnitsFor(const tinyxml2::XMLElement& element) {
+  if (m_pUnitsElement != &element) {
+    m_positionUnits = getPositionUnits(element);
+    m_pUnitsElement = &element;
+  }
+  return m_positionUnits;
+}
+
+RefHandle ZVKReader::handleFor(engine::Ref* object) {
+  if (m_lastHandle.get() != object) m_lastHandle = RefHandle(object);
+  return m_lastHandle;
 }
 
 // --- attributes -----------------------------------------------------------------------------------
 
+namespace {
+
+// The common node attributes. Layouts carry many attributes per element, so the name is told
+// apart by its first character and length before one full comparison.
+enum class CommonAttribute {
+  None, PositionX, PositionY, Tag, Name, Visible, ZOrder, ScaleX, ScaleY, Rotation, Opacity,
+  AnchorPointX, AnchorPointY, Color, Width, Height,
+};
+
+CommonAttribute commonAttributeNamed(const char* name) {
+  struct Row {
+    const char* name;
+    CommonAttribute attribute;
+  };
+  auto pick = [name](std::initializer_list<Row> rows) {
+    for (const Row& row : rows) {
+      if (std::strcmp(row.name, name) == 0) return row.attribute;
+    }
+    return CommonAttribute::None;
+  };
+  switch (name[0]) {
+    case 'p':
+      return pick({{"positionX", CommonAttribute::PositionX}, {"positionY", CommonAttribute::PositionY}});
+    case 't':
+      return pick({{"tag", CommonAttribute::Tag}});
+    case 'n':
+      return pick({{"name", CommonAttribute::Name}});
+    case 'v':
+      return pick({{"visible", CommonAttribute::Visible}});
+    case 'z':
+      return pick({{"zorder", CommonAttribute::ZOrder}});
+    case 's':
+      return pick({{"scaleX", CommonAttribute::ScaleX}, {"scaleY", CommonAttribute::ScaleY}});
+    case 'r':
+      return pick({{"rotation", CommonAttribute::Rotation}});
+    case 'o':
+      return pick({{"opacity", CommonAttribute::Opacity}});
+    case 'a':
+      return pick({{"anchorPointX", CommonAttribute::AnchorPointX},
+                   {"anchorPointY", CommonAttribute::AnchorPointY}});
+    case 'c':
+      return pick({{"color", CommonAttribute::Color}});
+    case 'w':
+      return pick({{"width", CommonAttribute::Width}});
+    case 'h':
+      return pick({{"height", CommonAttribute::Height}});
+    default:
+      return CommonAttribute::None;
+  }
+}
+
+}  // namespace
+
 void ZVKReader::parseNodeAttribute(engine::Ref* parent, engine::Node* node,
                                    const tinyxml2::XMLElement& element,
                                    const tinyxml2::XMLAttribute& attribute) {
-  using namespace elements;
+  using elements::boolValue;
+  using elements::floatValue;
+  using elements::intValue;
   if (node == nullptr) return;
-  const char* name = attribute.Name();
-  // Most attributes of a layout are positions, so they are tested first.
-  if (std::strcmp(name, "positionX") == 0) {
-    node->setPositionX(getPositionXValue(parent, node, element, floatValue(attribute)));
-  } else if (std::strcmp(name, "positionY") == 0) {
-    node->setPositionY(getPositionYValue(parent, node, element, floatValue(attribute)));
-  } else if (std::strcmp(name, "tag") == 0) {
-    const int tag = intValue(attribute);
-    node->setTag(tag);
-    enterTag(tag, node);
-  } else if (std::strcmp(name, "name") == 0) {
-    node->setName(attribute.Value());
-    enterName(attribute.Value(), node);
-  } else if (std::strcmp(name, "visible") == 0) {
-    node->setVisible(boolValue(attribute));
-  } else if (std::strcmp(name, "zorder") == 0) {
-    node->setLocalZOrder(intValue(attribute));
-  } else if (std::strcmp(name, "scaleX") == 0) {
-    node->setScaleX(floatValue(attribute));
-  } else if (std::strcmp(name, "scaleY") == 0) {
-    node->setScaleY(floatValue(attribute));
-  } else if (std::strcmp(name, "rotation") == 0) {
-    node->setRotation(floatValue(attribute));
-  } else if (std::strcmp(name, "opacity") == 0) {
-    node->setOpacity(opacityFromValue(floatValue(attribute)));
-  } else if (std::strcmp(name, "anchorPointX") == 0) {
-    node->setAnchorPoint({floatValue(attribute), node->getAnchorPoint().y});
-  } else if (std::strcmp(name, "anchorPointY") == 0) {
-    node->setAnchorPoint({node->getAnchorPoint().x, floatValue(attribute)});
-  } else if (std::strcmp(name, "color") == 0) {
-    parseColor3B(node, attribute.Value());
-  } else if (std::strcmp(name, "width") == 0) {
-    const float width = floatValue(attribute);
-    if (width > 0.f) {
-      const auto resolved = static_cast<float>(getSizeWidth(parent, element, width));
-      node->setContentSize({resolved, node->getContentSize().height});
+  switch (commonAttributeNamed(attribute.Name())) {
+    case CommonAttribute::PositionX:
+      node->setPositionX(getPositionXValue(parent, positionUnitsFor(element), floatValue(attribute)));
+      break;
+    case CommonAttribute::PositionY:
+      node->setPositionY(getPositionYValue(parent, positionUnitsFor(element), floatValue(attribute)));
+      break;
+    case CommonAttribute::Tag: {
+      const int tag = intValue(attribute);
+      node->setTag(tag);
+      enterTag(tag, node);
+      break;
     }
-  } else if (std::strcmp(name, "height") == 0) {
-    const float height = floatValue(attribute);
-    if (height > 0.f) {
-      const auto resolved = static_cast<float>(getSizeHeight(parent, element, height));
-      node->setContentSize({node->getContentSize().width, resolved});
+    case CommonAttribute::Name:
+      node->setName(attribute.Value());
+      enterName(attribute.Value(), node);
+      break;
+    case CommonAttribute::Visible:
+      node->setVisible(boolValue(attribute));
+      break;
+    case CommonAttribute::ZOrder:
+      node->setLocalZOrder(intValue(attribute));
+      break;
+    case CommonAttribute::ScaleX:
+      node->setScaleX(floatValue(attribute));
+      break;
+    case CommonAttribute::ScaleY:
+      node->setScaleY(floatValue(attribute));
+      break;
+    case CommonAttribute::Rotation:
+      node->setRotation(floatValue(attribute));
+      break;
+    case CommonAttribute::Opacity:
+      node->setOpacity(opacityFromValue(floatValue(attribute)));
+      break;
+    case CommonAttribute::AnchorPointX:
+      node->setAnchorPoint({floatValue(attribute), node->getAnchorPoint().y});
+      break;
+    case CommonAttribute::AnchorPointY:
+      node->setAnchorPoint({node->getAnchorPoint().x, floatValue(attribute)});
+      break;
+    case CommonAttribute::Color:
+      parseColor3B(node, attribute.Value());
+      break;
+    case CommonAttribute::Width: {
+      const float width = floatValue(attribute);
+      if (width > 0.f) {
+        const auto resolved = static_cast<float>(getSizeWidth(parent, element, width));
+        node->setContentSize({resolved, node->getContentSize().height});
+      }
+      break;
     }
+    case CommonAttribute::Height: {
+      const float height = floatValue(attribute);
+      if (height > 0.f) {
+        const auto resolved = static_cast<float>(getSizeHeight(parent, element, height));
+        node->setContentSize({node->getContentSize().width, resolved});
+      }
+      break;
+    }
+    case CommonAttribute::None:
+      break;  // not a common attribute: ignored
   }
 }
 
@@ -341,8 +435,8 @@ void ZVKReader::addChildNode(engine::Ref* parent, engine::Node* child,
   auto* parentNode = dynamic_cast<engine::Node*>(parent);
   if (parentNode == nullptr) return;
   if (auto* parallax = dynamic_cast<engine::ParallaxNode*>(parentNode)) {
-    const engine::Vec2 ratio(element.FloatAttribute("xRatio", 0.f),
-                             element.FloatAttribute("yRatio", 0.f));
+    const engine::Vec2 ratio(elements::floatAttribute(element, "xRatio", 0.f),
+                             elements::floatAttribute(element, "yRatio", 0.f));
     const int z = static_cast<int>(std::min<std::size_t>(parallax->getChildrenCount(), 0x7ffffffe)) + 1;
     parallax->addChild(child, z, ratio, child->getPosition());
     return;

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
+#include "zvk/LayoutValues.h"
 #include "zvk/RefHandle.h"
 #include "zvk/ZVKEventHandler.h"
 
@@ -151,12 +153,23 @@ class ZVKReader : public engine::Ref {
 
   /// Adds the clean-up node that keeps this reader with a root node.
   void attachCleanUpNode(engine::Node* root);
+  /// A handle on `object`, sharing the hold of the previous call when it was for the same object
+  /// (an element's "tag" and "name" enter one node twice).
+  RefHandle handleFor(engine::Ref* object);
+  const PositionUnits& positionUnitsFor(const tinyxml2::XMLElement& element);
 
   std::vector<ComponentEntry> m_vComponentNodes;  // by first appearance of the class name
   engine::Vector<ZVKReader*> m_vChildReaders;
   engine::Vector<ZVKEventHandler*> m_vEventHandlers;
   std::map<int, RefHandle> m_mapTags;
-  std::map<std::string, RefHandle> m_mapNames;
+  // Hashed: nothing walks the names in order, and a load enters most elements by name.
+  std::unordered_map<std::string, RefHandle> m_mapNames;
+  /// The position units of the element whose attributes are being applied (an element has two
+  /// position attributes and one lookup serves both). Cleared whenever a document is dropped, so
+  /// it never points into a freed document.
+  const tinyxml2::XMLElement* m_pUnitsElement = nullptr;
+  PositionUnits m_positionUnits;
+  RefHandle m_lastHandle;  // the latest handle made, shared by the next entry of the same object
   ZVKAnimationManager* m_pAnimationManager = nullptr;  // retained
   /// Files this reader is reading inside one another; the clean-up node of the outermost one
   /// runs the layout's enter and exit handlers, so they run once per entering however many

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/actions/InstantActions.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class Texture2D;
 /// rectangle's size. A missing file or frame never gives null: the sprite stays empty (no
 /// texture, no frame, 0 x 0) and exactly one line names what was missing, so a missing asset
 /// shows in the log rather than as a crash.
-class Sprite : public Node {
+class Sprite : public Node, public Flippable {
  public:
   /// An empty sprite.
   static Sprite* create();
@@ -64,10 +65,11 @@ class Sprite : public Node {
   /// The offset of the trimmed rectangle inside the untrimmed picture (from the frame).
   [[nodiscard]] const Vec2& getOffsetPosition() const { return offset_; }
 
-  void setFlippedX(bool flipped) { flippedX_ = flipped; }
-  [[nodiscard]] bool isFlippedX() const { return flippedX_; }
-  void setFlippedY(bool flipped) { flippedY_ = flipped; }
-  [[nodiscard]] bool isFlippedY() const { return flippedY_; }
+  /// Mirrors the picture; FlipX and FlipY actions reach these through Flippable.
+  void setFlippedX(bool flipped) override { flippedX_ = flipped; }
+  [[nodiscard]] bool isFlippedX() const override { return flippedX_; }
+  void setFlippedY(bool flipped) override { flippedY_ = flipped; }
+  [[nodiscard]] bool isFlippedY() const override { return flippedY_; }
 
  protected:
   Sprite() = default;

@@ -2,6 +2,7 @@
 // missing assets.
 #include "engine/sprites/Sprite.h"
 
+#include "RunningScene.h"
 #include "TestData.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/testing/EngineTest.h"
@@ -118,6 +119,30 @@ TEST_F(SpriteTest, TheSpriteHoldsItsFrameAndTexturePastTheCaches) {
   EXPECT_EQ(sprite->getSpriteFrame()->getRect(), Rect(2, 2, 20, 28));
   EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 64);
   sprite->release();
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+class SpriteFlipTest : public RunningSceneTest {};
+
+// FlipX and FlipY reach a sprite through Flippable; before sprites implemented it, the actions
+// logged a refusal and left the sprite unmirrored.
+TEST_F(SpriteFlipTest, FlipActionsMirrorASprite) {
+  Sprite* sprite = Sprite::create();
+  scene->addChild(sprite);
+  sprite->runAction(FlipX::create(true));
+  sprite->runAction(FlipY::create(true));
+  step();
+  EXPECT_TRUE(sprite->isFlippedX());
+  EXPECT_TRUE(sprite->isFlippedY());
+  sprite->runAction(FlipX::create(false));
+  step();
+  EXPECT_FALSE(sprite->isFlippedX());
+  EXPECT_TRUE(sprite->isFlippedY());
 }
 
 }  // namespace

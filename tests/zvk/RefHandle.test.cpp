@@ -74,4 +74,28 @@ TEST_F(RefHandleTest, MovingKeepsOneHoldAndAGoneHandleLeavesNoListenerOnTheNode)
   EXPECT_EQ(empty.get(), nullptr);
 }
 
+TEST_F(RefHandleTest, CopiesShareOneSentinelAndTheLastCopyRemovesIt) {
+  engine::Node* node = engine::Node::create();
+  auto* copy = new RefHandle();
+  {
+    RefHandle original(node);
+    *copy = original;
+    RefHandle another(original);
+    EXPECT_EQ(node->getSceneGraphListenerCount(), 1);  // one sentinel for all three
+    EXPECT_EQ(another.get(), node);
+  }
+  EXPECT_EQ(node->getSceneGraphListenerCount(), 1);  // the copy still holds it
+  EXPECT_EQ(copy->get(), node);
+  delete copy;
+  EXPECT_EQ(node->getSceneGraphListenerCount(), 0);
+  // A copy of a handle whose node is gone reads as gone too.
+  engine::Node* parent = engine::Node::create();
+  engine::Node* child = engine::Node::create();
+  parent->addChild(child);
+  RefHandle weak(child);
+  parent->removeChild(child, true);
+  RefHandle later(weak);
+  EXPECT_EQ(later.get(), nullptr);
+}
+
 }  // namespace

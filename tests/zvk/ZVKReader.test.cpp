@@ -99,10 +99,12 @@ TEST_F(ReaderFiles, UnknownElementsInsideWrapTheirChildrenIntoTheEnclosingNode) 
   EXPECT_EQ(children[0]->getPositionX(), 0.f);  // the wrapper's attributes are ignored
 }
 
-TEST_F(ReaderFiles, ElementsOfLaterLayersAndStubsBuildNothingAndSkipTheirChildren) {
+// Animations, shapes and joints build no node of their own, and a node written inside them is
+// never built into the enclosing tree; the stubs build nothing at all.
+TEST_F(ReaderFiles, NonNodeElementsAndStubsKeepNodesWrittenInsideThemOutOfTheTree) {
   const std::vector<std::string> names = {
-      "Animation", "Channel", "KeyFrame", "PhysicsBody", "CircleShape", "EdgeChainShape",
-      "JointPin", "JointSpring", "EventHandler", "KeyboardEvent", "Action", "ActionScene",
+      "Animation", "Channel", "KeyFrame", "CircleShape", "EdgeChainShape",
+      "JointPin", "JointSpring",
       "MenuItemSprite", "UI", "Armature", "Component"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
