@@ -8,7 +8,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ProgressActions.h"
-#include "engine/sprites/Sprite.h"
+#include "engine/scene/Node.h"
 #include "zvk/ZVKAnimationActions.h"
 
 namespace zvk {
@@ -187,15 +187,11 @@ engine::FiniteTimeAction* VisibleFrame::getAction(const std::string& /*type*/, f
 }
 
 engine::FiniteTimeAction* FlipFrame::getAction(const std::string& /*type*/, float duration) {
-  // The engine's FlipX/FlipY reach only Flippable nodes, and its sprites are not; sprites are
-  // what layouts flip, so they are served directly.
+  // Both flips are set in one step, so a node never shows one applied without the other.
   const bool flipX = m_bFlipX;
   const bool flipY = m_bFlipY;
   return waitThen(duration, engine::CallFuncN::create([flipX, flipY](engine::Node* node) {
-                    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-                      sprite->setFlippedX(flipX);
-                      sprite->setFlippedY(flipY);
-                    } else if (auto* flippable = dynamic_cast<engine::Flippable*>(node)) {
+                    if (auto* flippable = dynamic_cast<engine::Flippable*>(node)) {
                       flippable->setFlippedX(flipX);
                       flippable->setFlippedY(flipY);
                     } else {
