@@ -1,4 +1,5 @@
-# The two server schemas, compiled by protoc at build time into the `protocol` library.
+# The two server schemas, compiled by protoc at build time into the `protocol` library, and the
+# framing that carries them.
 # The generated sources live in the build tree; their folder is the public include root, so
 # users write #include "MasterMessage.pb.h".
 find_package(Protobuf REQUIRED)
@@ -26,8 +27,12 @@ foreach(proto ${DDZ_PROTO_FILES})
   list(APPEND DDZ_PROTO_HEADERS ${hdr})
 endforeach()
 
-add_library(protocol STATIC ${DDZ_PROTO_SOURCES} ${DDZ_PROTO_HEADERS})
+# The framing (reassembly of received chunks, writing a frame) lives beside the schemas, so that
+# a server can link the wire format without the client core.
+file(GLOB DDZ_FRAMING_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/protocol/*.cpp)
+add_library(protocol STATIC ${DDZ_PROTO_SOURCES} ${DDZ_PROTO_HEADERS} ${DDZ_FRAMING_SOURCES})
 # Users see the generated headers as system headers: their warnings depend on the protoc
 # version installed, not on our code.
 target_include_directories(protocol SYSTEM PUBLIC ${DDZ_PROTO_OUT})
+target_include_directories(protocol PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(protocol PUBLIC protobuf::libprotobuf)

@@ -1,11 +1,8 @@
 // Connections, framing and reassembly.
 #include "core/NetworkManager.h"
 
-#include <climits>
 #include <memory>
 #include <vector>
-
-#include <google/protobuf/io/coded_stream.h>  // WriteVarint32ToArray for the size prefix
 
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
@@ -17,6 +14,7 @@
 #include "core/URL.h"
 #include "engine/base/Log.h"
 #include "platform/analytics/MtaServiceCC.h"
+#include "protocol/FrameWriter.h"
 #include "zvk/StringUtil.h"
 
 namespace {
@@ -49,20 +47,6 @@ std::unique_ptr<GameEvent> parseEnvelope(const unsigned char* bytes, std::size_t
   return std::make_unique<GameEvent>(envelope.release());
 }
 
-// Builds one frame (varint32 size, then the envelope) in one allocation of exactly its size.
-// Writes without checking required fields: a message with an unset required field is still
-// sent. Returns an empty buffer for an envelope too large to frame.
-std::vector<unsigned char> buildFrame(const google::protobuf::MessageLite& envelope) {
-  const std::size_t size = envelope.ByteSizeLong();  // caches the sizes the write below uses
-  if (size > static_cast<std::size_t>(INT_MAX)) return {};
-  const auto prefix = static_cast<std::size_t>(NetworkManager::computeRawVarint32Size(static_cast<int>(size)));
-  std::vector<unsigned char> frame(prefix + size);
-  unsigned char* body = google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(
-      static_cast<uint32_t>(size), frame.data());
-  envelope.SerializeWithCachedSizesToArray(body);
-  return frame;
-}
-
 template <typename Envelope, typename Send>
 void sendEnvelope(Envelope* raw, const char* what, Send send) {
   std::unique_ptr<Envelope> envelope(raw);  // deleted on every path
@@ -70,7 +54,7 @@ void sendEnvelope(Envelope* raw, const char* what, Send send) {
     engine::log("%s refused a null envelope", what);
     return;
   }
-  std::vector<unsigned char> frame = buildFrame(*envelope);
+  std::vector<unsigned char> frame = protocol::buildFrame(*envelope);
   if (frame.empty()) {
     engine::log("%s refused an envelope too large to frame", what);
     return;
@@ -251,11 +235,4 @@ std::size_t NetworkManager::getRoomPendingSize() const {
   return m_oRoom.m_oReader.getPendingSize();
 }
 
-int NetworkManager::computeRawVarint32Size(int value) {
-  const auto v = static_cast<uint32_t>(value);
-  if (v < (1u << 7)) return 1;
-  if (v < (1u << 14)) return 2;
-  if (v < (1u << 21)) return 3;
-  if (v < (1u << 28)) return 4;
-  return 5;
-}
+int NetworkManager::computeRawVarint32Size(int value) { return protocol::computeRawVarint32Size(value); }

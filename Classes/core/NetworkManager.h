@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/FrameReader.h"
+#include "protocol/FrameReader.h"
 
 namespace protocol {
 class MMessageWrapper;

@@ -17,7 +17,7 @@
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
 #include "core/EventManager.h"
-#include "core/FrameReader.h"
+#include "protocol/FrameReader.h"
 #include "core/GameEvent.h"
 #include "core/HostBridge.h"
 #include "core/NetworkManager.h"

@@ -1,5 +1,5 @@
 // Frame splitting with one pending buffer per connection.
-#include "core/FrameReader.h"
+#include "protocol/FrameReader.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Frame splitting: any split of the stream gives the same frames once each, the size prefix
 // rules, and what a framing error drops.
-#include "core/FrameReader.h"
+#include "protocol/FrameReader.h"
 
 #include <gtest/gtest.h>
 
