@@ -1,22 +1,32 @@
 // The event queue between host threads and the engine thread.
 #include "core/EventManager.h"
 
+#include <atomic>
 #include <memory>
 
 #include "core/GameEvent.h"
 #include "engine/base/Log.h"
 
+namespace {
+
+// True until the first access after start-up or a purge, which logs the queue's (re)creation.
+std::atomic<bool> g_bFresh{true};
+
+}  // namespace
+
 EventManager* EventManager::sharedEventManager() {
   // A leaked function-local instance: created once under the language's own guard, and never
-  // destroyed at exit while a host thread might still queue.
-  static EventManager* instance = [] {
-    engine::log("Event Manager Init");
-    return new EventManager();
-  }();
+  // destroyed at exit while a host thread might still queue. A purge keeps the object (a
+  // producer may still hold it), so "Init" marks the first access after each purge.
+  static EventManager* instance = new EventManager();
+  if (g_bFresh.load(std::memory_order_acquire) && g_bFresh.exchange(false)) engine::log("Event Manager Init");
   return instance;
 }
 
-void EventManager::purgeEventManager() { engine::log("Event Manager Destroy"); }
+void EventManager::purgeEventManager() {
+  engine::log("Event Manager Destroy");
+  g_bFresh.store(true, std::memory_order_release);
+}
 
 EventManager::~EventManager() { clear(); }
 

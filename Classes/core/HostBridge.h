@@ -18,6 +18,10 @@ class HostBridge {
   virtual void connectRoom(const std::string& host, int port) = 0;
   /// Asks the host to close the table connection.
   virtual void disconnectRoom() = 0;
+  /// Asks the host to close the lobby connection after its stream broke. The core has already
+  /// reported the loss, so the host closes without a report of its own. The Java host has no
+  /// such call, so by default nothing happens (the stream stays muted until a new connection).
+  virtual void disconnectMaster() {}
   /// Hands one framed message to the host for the lobby connection. The bytes are valid only
   /// during the call; the host copies what it keeps. May be called on a host thread.
   virtual void sendMaster(const unsigned char* bytes, std::size_t length) = 0;

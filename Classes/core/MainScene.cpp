@@ -4,9 +4,9 @@
 
 #include "core/FunctionFactory.h"
 #include "core/GameConfig.h"
-#include "core/LoadingLayer.h"
+#include "core/LobbyToolbar.h"
 #include "core/NetworkManager.h"
-#include "core/StartLayer.h"
+#include "core/ScreenRegistry.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
@@ -69,14 +69,13 @@ void MainScene::doLogin() {
 }
 
 engine::Layer* MainScene::createLayer(int id) {
-  switch (id) {
-    case kScreenStart:
-      return StartLayer::create();
-    case kScreenLoading:
-      return LoadingLayer::create();
-    default:
-      return nullptr;
-  }
+  const int callerId = m_pCurrentLayer != nullptr ? m_pCurrentLayer->getTag() : 0;
+  return ScreenRegistry::getInstance()->createScreen(id, callerId);
+}
+
+LobbyToolbar* MainScene::findBottomToolbar() const {
+  if (m_pCurrentLayer == nullptr) return nullptr;
+  return dynamic_cast<LobbyToolbar*>(m_pCurrentLayer->getChildByTag(LobbyToolbar::kTag));
 }
 
 engine::Layer* MainScene::slideTo(engine::Layer* next, int id, float direction, const char* logFormat) {

@@ -2,13 +2,16 @@
 // time and moves between screens by numeric id with a horizontal slide, and keeps the account
 // name and credential for the next login. Engine thread only.
 //
-// Screens built so far: the entry screen (100, opened backward) and the loading screen (101);
-// id 119 asks the host for a WeChat login. Other ids open nothing yet.
+// Screens come from the screen registry by id (the core registers the entry screen, 100, opened
+// backward, and the loading screen, 101; the lobby registers its own); id 119 asks the host for
+// a WeChat login.
 #pragma once
 
 #include <string>
 
 #include "engine/scene/Layer.h"
+
+class LobbyToolbar;
 
 namespace engine {
 class Scene;
@@ -46,6 +49,8 @@ class MainScene : public engine::Layer {
   /// Records `layer` as the current screen without adding or removing anything.
   void setCurrentLayer(engine::Layer* layer);
   [[nodiscard]] engine::Layer* getCurrentLayer() const { return m_pCurrentLayer; }
+  /// The bottom toolbar of the current screen (its child tagged 105), or null.
+  [[nodiscard]] LobbyToolbar* findBottomToolbar() const;
 
   /// Starts a login with the scene's username and password: clears the message, begins the
   /// analytics event "login" with the account name (never the credential) and connects to the
@@ -70,7 +75,8 @@ class MainScene : public engine::Layer {
   MainScene() = default;
 
  private:
-  /// The screen of `id`, not yet added; null for ids without one.
+  /// The screen of `id` from the screen registry, opened from the current screen, not yet
+  /// added; null (with a log line) for ids without a factory.
   engine::Layer* createLayer(int id);
   /// Slides `next` in from `direction` x visible width (+1 right, -1 left) and the current
   /// screen out the other way; logs `logFormat` with the id and reports the analytics.

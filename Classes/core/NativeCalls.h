@@ -1,4 +1,4 @@
-// What each exported native does, in plain C++: the JNI natives (core/jni) only convert the
+// What each exported native does, in plain C++: the JNI natives (app/jni) only convert the
 // host's arguments and call these, and a host that links the core directly (the desktop host)
 // may call them the same way. Every call passes the host delivery gate first and does nothing
 // once teardown has closed it.

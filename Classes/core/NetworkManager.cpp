@@ -6,10 +6,10 @@
 
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
-#include "core/DataManager.h"
 #include "core/EventManager.h"
 #include "core/GameConfig.h"
 #include "core/GameEvent.h"
+#include "core/GameMessage.h"
 #include "core/HostBridge.h"
 #include "core/URL.h"
 #include "engine/base/Log.h"
@@ -115,7 +115,11 @@ void NetworkManager::connectRoom(const std::string& address) {
 }
 
 void NetworkManager::connectRoom(int roomNumber) {
-  const SRoominfo* room = DataManager::sharedDataManager()->getRoominfoByType(roomNumber);
+  const SRoominfo* room = m_fRoomLookup ? m_fRoomLookup(roomNumber) : nullptr;
+  if (room == nullptr) {
+    openRoom("", 0, "no room lookup is installed");
+    return;
+  }
   const std::string host = room->roomip;  // copied: the record goes with the next room list
   const int port = room->roomport;
   Tencent::MtaServiceCC::trackCustomBeginKVEvent("connectRoom", {{"address", host + ":" + std::to_string(port)}});
@@ -189,13 +193,16 @@ void NetworkManager::receive(EConnection connection, const unsigned char* bytes,
         engine::log(room ? "Room message phrase fail" : "Master message phrase fail");
       }
     });
-    if (result.status != FrameReader::EStatus::kOk && room) s.m_bDiscarding = true;
+    // After a framing error the stream is untrusted: the next bytes may be the dropped frame's
+    // body, whose contents would read as frames. Every byte is ignored until the connection is
+    // asked for again or reported lost.
+    if (result.status != FrameReader::EStatus::kOk) s.m_bDiscarding = true;
   }
 
   if (events != nullptr) EventManager::sharedEventManager()->in(*events);
 
   if (result.status == FrameReader::EStatus::kOk) return;
-  const char* consequence = room ? "closing the table connection" : "reading resumes at the next chunk";
+  const char* consequence = room ? "closing the table connection" : "closing the lobby connection";
   if (result.status == FrameReader::EStatus::kPrefixTooLong) {
     engine::log("%s frame size prefix does not end within %zu bytes; dropped %zu bytes, %s",
                 connectionName(room), FrameReader::kMaxPrefixBytes, result.droppedBytes, consequence);
@@ -203,7 +210,14 @@ void NetworkManager::receive(EConnection connection, const unsigned char* bytes,
     engine::log("%s frame of %zu bytes exceeds the %u-byte limit; dropped %zu bytes, %s", connectionName(room),
                 result.announcedSize, getMaxFrameSize(), result.droppedBytes, consequence);
   }
-  if (room) quitRoom();
+  if (room) {
+    quitRoom();
+    return;
+  }
+  // The lobby connection has no close of its own in the core: report the loss here, so the
+  // lobby scene takes its disconnect path, and ask the host to close where it can.
+  EventManager::sharedEventManager()->in(new GameEvent(new GameMessage(kMsgMasterDisconnected)));
+  if (std::shared_ptr<HostBridge> host = getHostBridge()) host->disconnectMaster();
 }
 
 void NetworkManager::dropPending(Stream& s) {

@@ -10,9 +10,12 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
+#include "core/DataRecords.h"
 #include "protocol/FrameReader.h"
 
 namespace protocol {
@@ -49,13 +52,20 @@ class NetworkManager {
   void connectRoom(const std::string& address);
   /// Asks the host to close the table connection; the outcome arrives as kMsgRoomDisconnected.
   void quitRoom();
-  /// Picks the room with DataManager::getRoominfoByType(roomNumber) (above 10 a room id, else a
-  /// game kind whose open room is drawn at random), begins the analytics event "connectRoom"
+  /// Picks the room with the installed room lookup (the client state's
+  /// DataManager::getRoominfoByType: above 10 a room id, else a game kind whose open room is
+  /// drawn at random), begins the analytics event "connectRoom"
   /// ("address" = host:port), logs "connectRoom %d %s %d" (id, host, port) and drops the table
   /// stream's pending bytes. A room with a port in 1..65535 logs "connectRoom native %s %d" and
   /// asks the host to connect; any other (no room known yet) makes no connection, logs why and
   /// queues kMsgRoomConnectFailed. Engine thread.
   void connectRoom(int roomNumber);
+
+  /// How connectRoom(int) finds its room; the record is read at once and not kept. Installed at
+  /// start-up by the application, so the connections need not know the client state. Without
+  /// one (or when it gives null) the connect is refused like a room without a port.
+  using RoomLookup = std::function<const SRoominfo*(int roomNumber)>;
+  void setRoomLookup(RoomLookup lookup) { m_fRoomLookup = std::move(lookup); }
 
   /// Take ownership of `envelope`, hand it to the host as one frame (varint32 size, then the
   /// envelope; unset required fields are not checked) and delete it, also when no host is
@@ -67,8 +77,10 @@ class NetworkManager {
   /// completes is parsed and queued once, in order, as a kEventMaster / kEventRoom event; a frame
   /// that does not parse logs "Master message phrase fail" / "Room message phrase fail" and is
   /// skipped. A size prefix longer than four bytes or above the frame limit drops the pending
-  /// bytes and the rest of the chunk and logs one line; on the table connection it also asks
-  /// the host to close it and ignores its bytes until it is asked for again or reported lost.
+  /// bytes and the rest of the chunk and logs one line; the connection's bytes are then ignored
+  /// until it is asked for again or reported lost. The table connection is closed through the
+  /// host (disconnectRoom); for the lobby connection the loss is queued at once as
+  /// kMsgMasterDisconnected and the host is asked to close it (disconnectMaster).
   /// Host thread; one thread per connection at a time (the host's contract).
   void recvMaster(const void* bytes, unsigned length);
   void recvRoom(const void* bytes, unsigned length);
@@ -102,7 +114,7 @@ class NetworkManager {
   struct Stream {
     mutable std::mutex m_mMutex;    // guards the fields below
     FrameReader m_oReader;
-    bool m_bDiscarding = false;     // table stream after a framing error, until it is reset
+    bool m_bDiscarding = false;     // after a framing error, until the stream is reset
   };
 
   NetworkManager() = default;
@@ -118,4 +130,5 @@ class NetworkManager {
   Stream m_oMaster;
   Stream m_oRoom;
   std::atomic<unsigned> m_iMaxFrameSize{kDefaultMaxFrameSize};
+  RoomLookup m_fRoomLookup;  // engine thread only, like connectRoom
 };

@@ -70,4 +70,14 @@ TEST_F(ConnectRoomTest, ConnectingDropsTheTableStreamsPendingBytes) {
   EXPECT_EQ(net()->getRoomPendingSize(), 0u);
 }
 
+// The connections know the client state only through the lookup the application installs.
+TEST_F(ConnectRoomTest, WithoutARoomLookupTheConnectIsRefusedAndReported) {
+  rooms({{105, 7005}});
+  net()->setRoomLookup(nullptr);
+  net()->connectRoom(105);
+  EXPECT_TRUE(m_bridge->getLines().empty());
+  EXPECT_EQ(logLines(), Lines{"connectRoom refused: no room lookup is installed"});
+  EXPECT_EQ(drainLocalKinds(), std::vector<int>{kMsgRoomConnectFailed});
+}
+
 }  // namespace

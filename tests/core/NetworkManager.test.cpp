@@ -320,16 +320,35 @@ TEST_F(NetworkManagerTest, OversizedTableFrameClosesTheConnectionAndMutesItUntil
   EXPECT_EQ(drain(), Lines{"room 25 seat=2"});
 }
 
-TEST_F(NetworkManagerTest, OversizedLobbyFrameDropsItsBytesAndReadsTheNextChunk) {
+TEST_F(NetworkManagerTest, OversizedLobbyFrameReportsTheLossAndMutesTheStreamUntilReset) {
   net()->setMaxFrameSize(100);
   // The prefix byte and a 10-byte frame (08 20, 8A 02 04, 08 07 10 01 after its prefix 09).
   recvMaster(std::string("\x65", 1) + frame(masterFuli(1)));
-  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(drain(), Lines{"local 1 "});  // kMsgMasterDisconnected, queued by the core itself
   EXPECT_EQ(m_log->getLines(),
-            Lines{"Master frame of 101 bytes exceeds the 100-byte limit; dropped 11 bytes, reading resumes at the next chunk"});
-  EXPECT_TRUE(m_bridge->getLines().empty());  // the lobby connection has no close
+            Lines{"Master frame of 101 bytes exceeds the 100-byte limit; dropped 11 bytes, closing the lobby connection"});
+  EXPECT_EQ(m_bridge->getLines(), Lines{"disconnectMaster"});
+  recvMaster(frame(masterFuli(2)));  // still the broken stream: ignored, and no second log line
+  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(m_log->getLines().size(), 1u);
+  net()->dropMasterPending();  // the host reports the loss or the lobby is asked for again
   recvMaster(frame(masterFuli(2)));
   EXPECT_EQ(drain(), Lines{"master 32 count=2"});
+}
+
+// The dropped frame's body spills into the next chunks and hides a complete frame: none of its
+// bytes may be read as a lobby message.
+TEST_F(NetworkManagerTest, OversizedLobbyFrameWhoseBodySpillsHidesNoFrame) {
+  net()->setMaxFrameSize(100);
+  const std::string hidden = frame(masterFuli(7));
+  // 0x80 0x01 announces 128 bytes; the first chunk holds only the prefix and two body bytes.
+  std::string body = hidden + std::string(128 - hidden.size(), '\0');
+  recvMaster(std::string("\x80\x01", 2) + body.substr(0, 2));
+  recvMaster(body.substr(2, 40));
+  recvMaster(body.substr(42));
+  EXPECT_EQ(drain(), Lines{"local 1 "});
+  EXPECT_EQ(m_log->getLines().size(), 1u);
+  EXPECT_EQ(m_bridge->getLines(), Lines{"disconnectMaster"});
 }
 
 TEST_F(NetworkManagerTest, FrameAtTheLimitIsAccepted) {
@@ -348,7 +367,9 @@ TEST_F(NetworkManagerTest, SizePrefixLongerThanFourBytesIsAFramingError) {
   recvMaster(std::string("\xFF\xFF", 2));
   recvMaster(std::string("\xFF\xFF", 2));
   EXPECT_EQ(m_log->getLines(), Lines{"Master frame size prefix does not end within 4 bytes; dropped 4 bytes, "
-                                     "reading resumes at the next chunk"});
+                                     "closing the lobby connection"});
+  EXPECT_EQ(drain(), Lines{"local 1 "});
+  net()->dropMasterPending();
   recvMaster(frame(masterFuli(3)));
   EXPECT_EQ(drain(), Lines{"master 32 count=3"});
 }

@@ -16,7 +16,7 @@
 #include "core/NetworkManager.h"
 #include "core/Platform.h"
 #include "core/RandomAdFunction.h"
-#include "core/jni/JniStrings.h"
+#include "app/jni/JniStrings.h"
 
 namespace {
 

@@ -32,7 +32,9 @@ class ClientStateFixture : public engine::testing::EngineTest {
     VisibleRect::resetCache();
     DataManager::purgeDataManager();
     NetworkManager::purgeNetworkManager();
-    NetworkManager::sharedNetworkManager();  // its creation line is not the test's
+    // Its creation line is not the test's. The room lookup is the one the application installs.
+    NetworkManager::sharedNetworkManager()->setRoomLookup(
+        [](int roomNumber) { return DataManager::sharedDataManager()->getRoominfoByType(roomNumber); });
     EventManager::sharedEventManager()->clear();
     Tencent::MtaServiceCC::clearRecordedCalls();
     m_bridge = std::make_shared<RecordingHostBridge>();

@@ -20,12 +20,13 @@ class RecordingHostBridge : public HostBridge {
   void connectMaster(const std::string& host, int port) override;
   void connectRoom(const std::string& host, int port) override;
   void disconnectRoom() override;
+  void disconnectMaster() override;
   void sendMaster(const unsigned char* bytes, std::size_t length) override;
   void sendRoom(const unsigned char* bytes, std::size_t length) override;
   std::string callLocalString(const std::string& name, const std::string& args) override;
 
   /// Every call so far, oldest first: "connectMaster <host> <port>", "connectRoom <host> <port>",
-  /// "disconnectRoom", "sendMaster <n> bytes", "sendRoom <n> bytes", "callLocalString <name> <args>".
+  /// "disconnectRoom", "disconnectMaster", "sendMaster <n> bytes", "sendRoom <n> bytes", "callLocalString <name> <args>".
   [[nodiscard]] std::vector<std::string> getLines() const;
   [[nodiscard]] std::vector<Bytes> getMasterFrames() const;
   [[nodiscard]] std::vector<Bytes> getRoomFrames() const;

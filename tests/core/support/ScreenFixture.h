@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreScreens.h"
 #include "core/FunctionFactory.h"
 #include "core/HostBridge.h"
 #include "core/MainScene.h"
 #include "core/NetworkManager.h"
+#include "core/ScreenRegistry.h"
 #include "core/VisibleRect.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
@@ -121,12 +123,14 @@ class ScreenTest : public engine::testing::EngineTest {
   int belowTaps_ = 0;
 };
 
-/// A screen test with a lobby scene on the stage, no string command registered and the
-/// analytics recording empty.
+/// A screen test with a lobby scene on the stage, the core's own screens (and no other)
+/// registered, no string command registered and the analytics recording empty.
 class LobbyTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    ScreenRegistry::getInstance()->reset();
+    registerCoreScreens(*ScreenRegistry::getInstance());
     fn::FunctionFactory::getInstance()->clear();
     Tencent::MtaServiceCC::clearRecordedCalls();
     lobby_ = MainScene::create();
@@ -134,6 +138,7 @@ class LobbyTest : public ScreenTest {
   }
   void TearDown() override {
     fn::FunctionFactory::getInstance()->clear();
+    ScreenRegistry::getInstance()->reset();
     ScreenTest::TearDown();
   }
 

@@ -37,7 +37,8 @@ class AppDelegate : public engine::Application {
   void initInstance();
 };
 
-/// The start hook: logs "main: startApplication" and creates the one application object, which
+/// The start hook: logs "main: startApplication", registers the lobby's and the table's screens
+/// with the core (once), and creates the one application object, which
 /// lives for the rest of the process. A second call logs the same line and returns the object
 /// made by the first. Engine thread.
 AppDelegate* startApplication();

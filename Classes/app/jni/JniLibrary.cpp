@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/HostBridge.h"
-#include "core/jni/JniHostBridge.h"
-#include "core/jni/LocalRef.h"
+#include "app/jni/JniHostBridge.h"
+#include "app/jni/LocalRef.h"
 
 namespace {
 

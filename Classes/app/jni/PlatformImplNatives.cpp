@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/NativeCalls.h"
-#include "core/jni/JniStrings.h"
+#include "app/jni/JniStrings.h"
 #include "engine/base/Log.h"
 
 namespace {

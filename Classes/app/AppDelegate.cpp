@@ -1,9 +1,10 @@
 // Launch sequence, background and foreground, teardown.
-#include "core/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "core/DataManager.h"
 #include "core/EventManager.h"
 #include "core/GameConfig.h"
@@ -82,7 +83,9 @@ void AppDelegate::initInstance() {
   HostDeliveryGate::open();
   DataManager* data = DataManager::sharedDataManager();
   EventManager::sharedEventManager();
-  NetworkManager::sharedNetworkManager();
+  // The connections find rooms in the client state through this hook, so neither includes the other.
+  NetworkManager::sharedNetworkManager()->setRoomLookup(
+      [](int roomNumber) { return DataManager::sharedDataManager()->getRoominfoByType(roomNumber); });
   engine::SimpleAudioEngine* audio = engine::SimpleAudioEngine::getInstance();
   audio->setBackgroundMusicVolume(data->getMusicVolumn());
   audio->setEffectsVolume(data->getEffectVolumn());
@@ -104,6 +107,7 @@ void AppDelegate::applicationWillEnterForeground() {
 
 AppDelegate* startApplication() {
   engine::log("main: startApplication");
+  registerApplication();
   static AppDelegate* application = new AppDelegate();  // the engine keeps it until the process ends
   return application;
 }

@@ -3,7 +3,7 @@
 #include <jni.h>
 
 #include "core/NativeCalls.h"
-#include "core/jni/JniStrings.h"
+#include "app/jni/JniStrings.h"
 
 extern "C" JNIEXPORT jstring JNICALL Java_org_fun_FunctionFactory_callNative(JNIEnv* env, jclass, jstring name,
                                                                             jstring args) {

@@ -2,13 +2,13 @@
 // than GetStringUTFChars, whose "modified UTF-8" would hand the core six-byte encodings of
 // characters beyond the basic plane; writing goes through the host's own UTF-8 decoder rather
 // than NewStringUTF, which aborts the JVM on bytes that are not modified UTF-8.
-#include "core/jni/JniStrings.h"
+#include "app/jni/JniStrings.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "core/jni/LocalRef.h"
+#include "app/jni/LocalRef.h"
 
 namespace {
 

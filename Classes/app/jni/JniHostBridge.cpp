@@ -1,10 +1,10 @@
 // The JNI calls behind the host seam.
-#include "core/jni/JniHostBridge.h"
+#include "app/jni/JniHostBridge.h"
 
 #include <cstdint>
 
-#include "core/jni/JniStrings.h"
-#include "core/jni/LocalRef.h"
+#include "app/jni/JniStrings.h"
+#include "app/jni/LocalRef.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The application object: GL attributes, the launch sequence on the engine's recorders, the
 // background and foreground hooks, and the teardown order.
-#include "core/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ class AppDelegateTest : public engine::testing::EngineTest {
     DataManager::purgeDataManager();  // so the launch builds it afresh from the stored settings
     NetworkManager::purgeNetworkManager();
     EventManager::sharedEventManager()->clear();
+    EventManager::purgeEventManager();  // so the launch's first access logs the queue's creation
     GameConfig::resetSettings();
     HostDeliveryGate::open();
     Tencent::MtaServiceCC::clearRecordedCalls();
@@ -154,11 +155,10 @@ TEST_F(AppDelegateTest, CreatesTheSingletonsInOrderAndSetsTheStoredVolumes) {
   const long network = logIndex("Network Manager Init");
   ASSERT_GE(data, 0);
   EXPECT_GT(network, data);
-  const long events = logIndex("Event Manager Init");  // logged only by the process's first access
-  if (events >= 0) {
-    EXPECT_GT(events, data);
-    EXPECT_LT(events, network);
-  }
+  const long events = logIndex("Event Manager Init");
+  ASSERT_GE(events, 0);
+  EXPECT_GT(events, data);
+  EXPECT_LT(events, network);
   engine::SimpleAudioEngine* audio = engine::SimpleAudioEngine::getInstance();
   EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.f);  // a stored 0 starts silent
   EXPECT_EQ(audio->getEffectsVolume(), 0.5f);         // absent: the default
