@@ -29,6 +29,7 @@ class ConfirmLayer : public engine::Layer {
   /// An empty dialog of `kind` with z order 999 and tag 117 (never null). The caller adds it
   /// and keeps no pointer: the dialog removes itself when a button is pressed.
   static ConfirmLayer* create(ETypeConfirm kind);
+  using engine::Layer::init;  // the plain init stays visible beside the kind's
   bool init(ETypeConfirm kind);
   /// Adds the background and makes the dialog modal when it enters the stage.
   void onEnter() override;
