@@ -3,6 +3,7 @@
 
 #include <algorithm>  // std::min
 
+#include "RoomMessage.pb.h"
 #include "table/model/ServerCardType.h"
 
 void TableMultiplier::reset() {
@@ -66,6 +67,13 @@ bool TableMultiplier::onReconnect(int dubo, bool jiabei, std::optional<int> dipa
     if (dipaibetOk) multiply(*dipaibet);
   }
   return duboOk && dipaibetOk;
+}
+
+bool TableMultiplier::onReconnect(const protocol::RReconnectResult& result) {
+  std::optional<int> dipaibet;
+  if (result.has_dipaibet()) dipaibet = result.dipaibet();
+  const bool somebodyCalled = result.has_hasjiaodizhu() && result.hasjiaodizhu();
+  return onReconnect(result.dubo(), result.jiabei(), dipaibet, somebodyCalled);
 }
 
 std::string TableMultiplier::getBottomBetBadgeText(int dipaibet) {

@@ -8,13 +8,19 @@
 #include <optional>
 #include <string>
 
+namespace protocol {
+class RReconnectResult;
+}  // namespace protocol
+
 class TableMultiplier {
  public:
   static constexpr int kStartBet = 15;
-  static constexpr int kOpenStartDubo = 5;  // open-hand multiplier of an open-cards start
-  static constexpr int kOpenStartBet =
-      kStartBet * kOpenStartDubo;                         // 75, after a redeal of such a start
-  static constexpr int kDoubledStartBet = kStartBet * 2;  // 30, a reconnection after the own double
+  /// The open-hand multiplier of an open-cards start.
+  static constexpr int kOpenStartDubo = 5;
+  /// 75: the start after a redeal of an open-cards start.
+  static constexpr int kOpenStartBet = kStartBet * kOpenStartDubo;
+  /// 30: the base of a reconnection after the own double.
+  static constexpr int kDoubledStartBet = kStartBet * 2;
   /// Products saturate here, so hostile factors cannot overflow the shown number.
   static constexpr int kMaxBet = INT32_MAX;
 
@@ -63,6 +69,9 @@ class TableMultiplier {
   /// of the running hand are not known and not counted (the classic layer then applies
   /// onLandlordFixed). A `dubo` or `dipaibet` below 1 is left out and the call returns false.
   bool onReconnect(int dubo, bool jiabei, std::optional<int> dipaibet, bool somebodyCalled);
+  /// The same from the message: `dipaibet` when present, and somebody has called when
+  /// `hasjiaodizhu` is present and true.
+  bool onReconnect(const protocol::RReconnectResult& result);
 
   /// The number on the bottom-card badge: the real `dipaibet` in decimal, or empty when it is
   /// 1 or less (no badge).

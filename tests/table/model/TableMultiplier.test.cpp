@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "RoomMessage.pb.h"
 #include "table/model/ServerCardType.h"
 
 namespace {
@@ -141,6 +142,28 @@ TEST(TableMultiplier, ReconnectionSetsTheCallingFlagAsGiven) {
   EXPECT_EQ(bet.onRobResult(true), ERob::kRob);
   bet.onReconnect(1, false, std::nullopt, false);
   EXPECT_FALSE(bet.hasCalled());
+}
+
+TEST(TableMultiplier, ReconnectionMessageReadsOptionalFieldsByPresence) {
+  protocol::RReconnectResult result;
+  result.set_reconnectresulttype(protocol::RReconnectResult::TABLEROBBED);
+  result.mutable_mycards();
+  result.set_dubo(2);
+  result.set_jiabei(true);
+  TableMultiplier bet;
+  EXPECT_TRUE(bet.onReconnect(result));
+  EXPECT_EQ(bet.getBet(), 60);  // 2 x 30, no bottom multiplier sent
+  EXPECT_FALSE(bet.hasCalled());
+
+  result.set_dipaibet(3);
+  result.set_hasjiaodizhu(false);  // present but false: nobody has called
+  EXPECT_TRUE(bet.onReconnect(result));
+  EXPECT_EQ(bet.getBet(), 180);  // 2 x 30 x 3
+  EXPECT_FALSE(bet.hasCalled());
+
+  result.set_hasjiaodizhu(true);
+  EXPECT_TRUE(bet.onReconnect(result));
+  EXPECT_TRUE(bet.hasCalled());
 }
 
 TEST(TableMultiplier, HostileFactorsAreRefusedOrSaturate) {
