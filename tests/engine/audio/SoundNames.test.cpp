@@ -5,12 +5,12 @@
 // are expanded over the numbers the table plays them with.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,12 +21,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Every quoted "….mp3" literal of a source or layout text, in order.
+/// Every quoted "….mp3" literal of a source or layout text, in order: the name ends in ".mp3"
+/// right before a quote, and reaches back to the same quote with no space or escape in it.
 std::vector<std::string> soundLiterals(const std::string& text) {
-  static const std::regex kLiteral(R"re(["']([^"'\\\s]*\.mp3)["'])re");
+  static const std::string kExtension = ".mp3";
   std::vector<std::string> found;
-  for (std::sregex_iterator it(text.begin(), text.end(), kLiteral), end; it != end; ++it) {
-    found.push_back((*it)[1].str());
+  for (std::size_t at = text.find(kExtension); at != std::string::npos;
+       at = text.find(kExtension, at + 1)) {
+    const std::size_t close = at + kExtension.size();
+    if (close >= text.size() || (text[close] != '"' && text[close] != '\'')) continue;
+    std::size_t open = at;
+    auto inName = [](char c) {
+      return c != '"' && c != '\'' && c != '\\' && !std::isspace(static_cast<unsigned char>(c));
+    };
+    while (open > 0 && inName(text[open - 1])) --open;
+    if (open == 0 || text[open - 1] != text[close] || open == at) continue;
+    found.push_back(text.substr(open, close - open));
   }
   return found;
 }
