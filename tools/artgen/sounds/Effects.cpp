@@ -1,5 +1,5 @@
-// Effects as a few tones and noise bursts each; lengths are chosen to sit under what they
-// accompany (a click under a tap, the deal under the 17 dealing steps, the bomb under its 2 s).
+// Effects as a few tones and noise bursts each, each about as long as what it accompanies (a
+// click under a tap, the bomb and the plane under their animations).
 #include "tools/artgen/sounds/Effects.h"
 
 namespace artgen {
@@ -42,8 +42,8 @@ Samples renderCardTick() {
 }
 
 Samples renderDeal() {
-  // Seventeen flicks 0.07 s apart: the dealing animation steps every 0.23 s, this keeps up with
-  // the first cards and leaves the rest of the deal quiet under the voices.
+  // One flick per card of a hand, riffled faster than the cards are laid out, so the deal sounds
+  // at its start and is quiet again before the first call is spoken.
   Samples s;
   for (int card = 0; card < 17; ++card) {
     addNoise(s, card * 0.07, 0.04, 5000, 1500, card % 2 ? 0.8 : 1.0, {0.001, 0.012, 0.0, 0.01},
