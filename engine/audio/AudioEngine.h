@@ -1,10 +1,14 @@
-// The id player: every play2d call starts one track with its own id. Headless, it records each
-// call and keeps the tracks' state, so tests read what was played. Engine thread only.
+// The id player: every play2d call starts one track with its own id. It records each call and
+// keeps the tracks' state, so tests read what was played; when the host has installed an
+// AudioOutput it also plays each track through it, and a track that has run to its end is
+// forgotten as a stopped one is. Engine thread only.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioOutput.h"
 
 namespace engine {
 
@@ -28,11 +32,12 @@ class AudioEngine {
   static void end();
 
   /// Starts a track and returns its id (>= 0), or INVALID_AUDIO_ID with a log line when the file
-  /// does not resolve through FileUtils. Volume 0..1, clamped.
+  /// does not resolve through FileUtils or the output cannot play it. Volume 0..1, clamped.
   static int play2d(const std::string& file, bool loop = false, float volume = 1.f);
   static void setVolume(int id, float volume);
   /// The track's volume, or 0 for an unknown id.
   [[nodiscard]] static float getVolume(int id);
+  /// The output keeps the loop flag a track started with; this changes the recorded flag.
   static void setLoop(int id, bool loop);
   [[nodiscard]] static bool isLoop(int id);
   static void pause(int id);
@@ -57,6 +62,7 @@ class AudioEngine {
     bool loop = false;
     float volume = 1.f;
     AudioState state = AudioState::PLAYING;
+    int voice = AudioOutput::kNoVoice;  // its voice in the output
   };
   struct State {
     int nextId = 0;
@@ -64,7 +70,9 @@ class AudioEngine {
     std::vector<Play> history;
   };
   static State& state();
+  /// The live track, or null; a track the output has finished is forgotten here.
   static Track* find(int id);
+  static void forgetFinishedTracks();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/testing/ResetAll.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/device/Device.h"
@@ -40,6 +41,7 @@ void resetAllSingletons() {
   Texture2D::resetSettings();
   UserDefault::reset();
   FileUtils::reset();
+  setAudioOutput(nullptr);  // a test that installed an output leaves none behind
   SimpleAudioEngine::reset();
   AudioEngine::reset();
   Device::reset();
