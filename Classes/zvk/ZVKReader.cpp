@@ -530,8 +530,6 @@ namespace elements {
 
 engine::Ref* buildStub(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) { return nullptr; }
 
-engine::Ref* buildPending(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) { return nullptr; }
-
 }  // namespace elements
 
 }  // namespace zvk
