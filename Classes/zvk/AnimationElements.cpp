@@ -167,7 +167,8 @@ engine::Ref* buildAnimation(ZVKReader& reader, engine::Ref* parent,
       reader.enterName(a->Value(), animation);
     } else if (named(*a, "tag")) {
       animation->setActionTag(intValue(*a));
-      if (animation->getActionTag() > 0) reader.enterTag(animation->getActionTag(), animation);
+      // Any tag joins the reader's table; only the manager's own table keeps tags above 0.
+      reader.enterTag(animation->getActionTag(), animation);
     } else if (named(*a, "unitTime")) {
       animation->setUnitTime(floatValue(*a));
     } else if (named(*a, "loop")) {
