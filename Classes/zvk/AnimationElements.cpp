@@ -1,15 +1,15 @@
 // The animation elements of layout files.
-#include "zvk/AnimationElements.h"
+#include "zvk/detail/AnimationElements.h"
 
 #include <cstring>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/ZVKAnimation.h"
 #include "zvk/ZVKAnimationManager.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 

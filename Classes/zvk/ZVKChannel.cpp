@@ -11,8 +11,8 @@
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrame.h"
-#include "zvk/SpriteReference.h"
 #include "zvk/ZVKAnimationActions.h"
+#include "zvk/detail/SpriteReference.h"
 
 namespace zvk {
 

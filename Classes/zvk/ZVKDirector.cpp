@@ -24,10 +24,10 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "zvk/DownloadCache.h"
 #include "zvk/ZVKAnimationManager.h"
 #include "zvk/ZVKComponent.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/DownloadCache.h"
 
 namespace zvk {
 namespace {

@@ -232,7 +232,7 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// is refused with a log line.
   void downloadSprite(const std::string& url, engine::Sprite* sprite);
   /// The cache file of `url` (completed with the base URL): the writable folder + its
-  /// URL-safe cache name (DownloadCache.h).
+  /// URL-safe cache name (detail/DownloadCache.h).
   [[nodiscard]] std::string getCacheFilePath(const std::string& url) const;
   /// Downloads started and not yet finished.
   [[nodiscard]] std::size_t getPendingDownloadCount() const;

@@ -13,8 +13,8 @@
 #include "engine/textures/TextureCache.h"
 #include "zvk/StringUtil.h"
 #include "zvk/ZVKDirector.h"
-#include "zvk/ZVKEventAnimation.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/ZVKEventAnimation.h"
 
 namespace zvk {
 namespace {

@@ -19,14 +19,14 @@
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/storage/FileUtils.h"
-#include "zvk/AnimationElements.h"
-#include "zvk/CleanUpNode.h"
 #include "zvk/ComponentFactory.h"
-#include "zvk/ElementBuilders.h"
-#include "zvk/EventElements.h"
 #include "zvk/LayoutValues.h"
-#include "zvk/PhysicsElements.h"
 #include "zvk/ZVKAnimationManager.h"
+#include "zvk/detail/AnimationElements.h"
+#include "zvk/detail/CleanUpNode.h"
+#include "zvk/detail/ElementBuilders.h"
+#include "zvk/detail/EventElements.h"
+#include "zvk/detail/PhysicsElements.h"
 
 namespace zvk {
 namespace {

@@ -12,10 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrame.h"
-#include "zvk/AnimationElements.h"
 #include "zvk/ZVKAnimation.h"
 #include "zvk/ZVKAnimationActions.h"
 #include "zvk/ZVKAnimationManager.h"
+#include "zvk/detail/AnimationElements.h"
 #include "ZvkTestSupport.h"
 
 namespace zvk {

@@ -15,8 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/RichText.h"
-#include "zvk/CleanUpNode.h"
 #include "zvk/ComponentFactory.h"
+#include "zvk/detail/CleanUpNode.h"
 
 namespace {
 
