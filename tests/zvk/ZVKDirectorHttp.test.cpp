@@ -307,20 +307,12 @@ TEST_F(ZVKDirectorHttpTest, AComponentWithdrawsItsRequestsWhenDestroyed) {
   EXPECT_EQ(result.calls, 0);
 }
 
-// Targets of three kinds that report their destruction.
-class ProbeNode : public engine::Node {
+// A target of kind `Base` that reports its destruction.
+template <typename Base>
+class Probe : public Base {
  public:
-  explicit ProbeNode(bool* gone) : m_pGone(gone) {}
-  ~ProbeNode() override { *m_pGone = true; }
-
- private:
-  bool* m_pGone;
-};
-
-class ProbeRef : public engine::Ref {
- public:
-  explicit ProbeRef(bool* gone) : m_pGone(gone) {}
-  ~ProbeRef() override { *m_pGone = true; }
+  explicit Probe(bool* gone) : m_pGone(gone) {}
+  ~Probe() override { *m_pGone = true; }
 
  private:
   bool* m_pGone;
@@ -332,15 +324,11 @@ class SideBase {
   virtual ~SideBase() = default;
   int m_iSide = 0;
 };
+class SideMix : public SideBase, public zvk::ZVKController {};
 
-class SideController : public SideBase, public zvk::ZVKController {
- public:
-  explicit SideController(bool* gone) : m_pGone(gone) {}
-  ~SideController() override { *m_pGone = true; }
-
- private:
-  bool* m_pGone;
-};
+using ProbeNode = Probe<engine::Node>;
+using ProbeRef = Probe<engine::Ref>;
+using SideController = Probe<SideMix>;
 
 TEST_F(ZVKDirectorHttpTest, AReplyNeverReachesADestroyedTargetOfAnyKind) {
   m_oServer.route("/slow", heldReply("{}"));
