@@ -1,15 +1,15 @@
 // The animation elements of layout files.
-#include "zvk/AnimationElements.h"
+#include "zvk/detail/AnimationElements.h"
 
 #include <cstring>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/ZVKAnimation.h"
 #include "zvk/ZVKAnimationManager.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 
@@ -167,7 +167,8 @@ engine::Ref* buildAnimation(ZVKReader& reader, engine::Ref* parent,
       reader.enterName(a->Value(), animation);
     } else if (named(*a, "tag")) {
       animation->setActionTag(intValue(*a));
-      if (animation->getActionTag() > 0) reader.enterTag(animation->getActionTag(), animation);
+      // Any tag joins the reader's table; only the manager's own table keeps tags above 0.
+      reader.enterTag(animation->getActionTag(), animation);
     } else if (named(*a, "unitTime")) {
       animation->setUnitTime(floatValue(*a));
     } else if (named(*a, "loop")) {

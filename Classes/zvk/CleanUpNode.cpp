@@ -1,5 +1,5 @@
 // The clean-up node of a layout root.
-#include "zvk/CleanUpNode.h"
+#include "zvk/detail/CleanUpNode.h"
 
 #include "zvk/ZVKReader.h"
 

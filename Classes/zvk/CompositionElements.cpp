@@ -3,7 +3,7 @@
 // this reader).
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "zvk/ElementBuilders.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 

@@ -1,5 +1,5 @@
 // Cache file names and the presence test for downloaded files.
-#include "zvk/DownloadCache.h"
+#include "zvk/detail/DownloadCache.h"
 
 #include <cstdint>
 #include <filesystem>  // the regular-file and size test without opening the file

@@ -4,8 +4,8 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ProgressTimer.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 namespace {

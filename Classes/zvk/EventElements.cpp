@@ -1,13 +1,13 @@
 // The event-handler elements of a layout.
-#include "zvk/EventElements.h"
+#include "zvk/detail/EventElements.h"
 
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/ZVKEventHandler.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 namespace {

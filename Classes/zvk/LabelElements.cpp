@@ -4,8 +4,8 @@
 
 #include "engine/label/Label.h"
 #include "engine/label/LabelAtlas.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk {
 namespace {

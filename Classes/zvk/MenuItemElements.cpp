@@ -3,8 +3,8 @@
 
 #include "engine/menu/MenuItem.h"
 #include "engine/sprites/Sprite.h"
-#include "zvk/ElementBuilders.h"
-#include "zvk/SpriteReference.h"
+#include "zvk/detail/ElementBuilders.h"
+#include "zvk/detail/SpriteReference.h"
 
 namespace zvk::elements {
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/scene/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
-#include "zvk/PhysicsElements.h"
+#include "zvk/detail/ElementBuilders.h"
+#include "zvk/detail/PhysicsElements.h"
 
 namespace zvk {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/nodes/ParticleSystem.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 namespace {

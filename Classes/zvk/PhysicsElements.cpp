@@ -1,6 +1,6 @@
 // Physics elements of layout files: bodies on nodes, their shapes, joints found by tag, and the
 // physics world of a scene.
-#include "zvk/PhysicsElements.h"
+#include "zvk/detail/PhysicsElements.h"
 
 #include <tinyxml2.h>
 
@@ -17,8 +17,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 namespace {

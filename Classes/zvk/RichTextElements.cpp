@@ -1,7 +1,7 @@
 // Rich texts of layout files and their text and image runs.
 #include "engine/ui/RichText.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
+#include "zvk/detail/ElementBuilders.h"
 
 namespace zvk::elements {
 namespace {

@@ -2,9 +2,9 @@
 #include "engine/base/Log.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
-#include "zvk/SpriteReference.h"
+#include "zvk/detail/ElementBuilders.h"
+#include "zvk/detail/SpriteReference.h"
 
 namespace zvk::elements {
 namespace {

@@ -1,5 +1,5 @@
 // Picture references of layout files.
-#include "zvk/SpriteReference.h"
+#include "zvk/detail/SpriteReference.h"
 
 #include <cstring>
 

@@ -14,9 +14,9 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
-#include "zvk/ElementBuilders.h"
 #include "zvk/LayoutValues.h"
-#include "zvk/SpriteReference.h"
+#include "zvk/detail/ElementBuilders.h"
+#include "zvk/detail/SpriteReference.h"
 
 namespace zvk::elements {
 namespace {

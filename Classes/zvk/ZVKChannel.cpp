@@ -11,8 +11,8 @@
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrame.h"
-#include "zvk/SpriteReference.h"
 #include "zvk/ZVKAnimationActions.h"
+#include "zvk/detail/SpriteReference.h"
 
 namespace zvk {
 
@@ -55,6 +55,7 @@ bool ZVKChannel::fitsNode(const engine::Node* node) const {
   if (node == nullptr) return false;
   if (m_sType == "Sprite") return dynamic_cast<const engine::Sprite*>(node) != nullptr;
   if (m_sType == "Progress") return dynamic_cast<const engine::ProgressTimer*>(node) != nullptr;
+  if (m_sType == "Flip") return dynamic_cast<const engine::Flippable*>(node) != nullptr;
   return true;
 }
 

@@ -37,8 +37,9 @@ class ZVKChannel : public engine::Ref {
   /// the order they were added), so no segment runs backwards. Loops greater than 1 repeat the
   /// action, -1 repeats it kEndlessLoops times; a delay greater than 0 waits first. Autoreleased.
   [[nodiscard]] engine::FiniteTimeAction* getActions();
-  /// Whether the channel's action can run on `node`: a "Sprite" channel needs a sprite and a
-  /// "Progress" channel a progress timer; other types run on any node. False for null.
+  /// Whether the channel's action can run on `node`: a "Sprite" channel needs a sprite, a "Flip"
+  /// channel a node that can be mirrored (engine::Flippable: sprites) and a "Progress" channel a
+  /// progress timer; other types run on any node. False for null.
   [[nodiscard]] bool fitsNode(const engine::Node* node) const;
 
   void setType(const std::string& type) { m_sType = type; }

@@ -33,8 +33,9 @@ class ZVKComponent : public engine::Component {
   [[nodiscard]] static const ClassInfo* findClassInfoOrNull(const std::string& name);
 
   /// Withdraws the director's pending HTTP requests whose target is this component, so a late
-  /// reply never reaches a destroyed controller. The target must be the component's own address
-  /// (`this` of a class whose first base is ZVKComponent, as every controller's is).
+  /// reply never reaches a destroyed controller: those sent with the component as a typed
+  /// target (whatever its class and bases), and those sent with its own address as an opaque
+  /// one.
   ~ZVKComponent() override;
 
   /// The descriptor of this object's class; subclasses return their own `ms_classinfo`.

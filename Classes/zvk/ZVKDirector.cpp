@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>  // memchr: a JSON text never holds a NUL byte
+#include <iterator>
 
 #include <rapidjson/error/error.h>
 
@@ -23,10 +24,10 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
-#include "zvk/DownloadCache.h"
 #include "zvk/ZVKAnimationManager.h"
 #include "zvk/ZVKComponent.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/DownloadCache.h"
 
 namespace zvk {
 namespace {
@@ -354,7 +355,7 @@ void ZVKDirector::setCookieFile(const std::string& file) {
 const std::string& ZVKDirector::getCookieFile() const { return m_oState.cookieFile; }
 
 bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                              HttpRawCallback callback, void* target) {
+                              HttpRawCallback callback, HttpTarget target) {
   const std::string form = encodeForm(params);
   std::string url = completeUrl(m_oState.baseUrl, path);
   HttpRequest* request = HttpRequest::create();
@@ -367,19 +368,32 @@ bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, c
     request->setRequestData(form.data(), form.size());
   }
   request->setUrl(url);
-  request->setUserData(target);
+  request->setUserData(target.getAddress());
 
   const uint64_t handle = m_oState.nextHandle++;
-  request->setResponseCallback([this, handle, generation = m_iGeneration, target, callback = std::move(callback)](
-                                   HttpClient* client, HttpResponse* response) {
+  request->setResponseCallback([this, handle, generation = m_iGeneration, address = target.getAddress(),
+                                callback = std::move(callback)](HttpClient* client, HttpResponse* response) {
     if (generation != m_iGeneration) return;
-    if (!takePending(handle)) {
-      engine::log("invalid target  %p", target);
+    PendingRequest taken;  // holds a retained target through the callback; lets go after it
+    if (!takePending(handle, taken)) {
+      engine::log("invalid target  %p", address);
       return;
     }
     if (callback) callback(client, response);
   });
-  m_oState.targets.push_back(PendingRequest{handle, target, 0});
+  PendingRequest pending;
+  pending.handle = handle;
+  pending.target = target.getAddress();
+  if (engine::Ref* object = target.getObject()) {
+    // A component withdraws itself when destroyed (under its own address, which need not be the
+    // one the caller gave); nothing tells when any other object goes, so it is kept until then.
+    if (const auto* component = dynamic_cast<const ZVKComponent*>(object)) {
+      pending.component = component;
+    } else {
+      pending.held = holdRef(object);
+    }
+  }
+  m_oState.targets.push_back(std::move(pending));
 
   HttpClient* client = HttpClient::getInstance();
   client->enableCookies(m_oState.cookieFile);  // the client may have been made anew since
@@ -404,66 +418,76 @@ bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, c
 }
 
 bool ZVKDirector::sendJsonRequest(HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                                  HttpJsonCallback callback, void* target) {
+                                  HttpJsonCallback callback, HttpTarget target) {
   return sendRequest(
       type, path, params,
       [callback = std::move(callback)](HttpClient*, HttpResponse* response) { deliverJson(response, callback); },
       target);
 }
 
-bool ZVKDirector::takePending(uint64_t handle) {
-  auto it = std::find_if(m_oState.targets.begin(), m_oState.targets.end(),
-                         [handle](const PendingRequest& p) { return p.handle == handle; });
-  if (it == m_oState.targets.end()) return false;
-  m_oState.targets.erase(it);
-  return true;
+bool ZVKDirector::takePending(uint64_t handle, PendingRequest& taken) {
+  auto& targets = m_oState.targets;
+  auto it = std::find_if(targets.begin(), targets.end(), [handle](const PendingRequest& p) { return p.handle == handle; });
+  if (it == targets.end()) return false;
+  taken = std::move(*it);
+  targets.erase(it);
+  if (!taken.held) return true;
+  // Abandoned when every reference left is one of the director's own holds.
+  const engine::Ref* object = taken.held.get();
+  const auto otherHolds = std::count_if(targets.begin(), targets.end(),
+                                        [object](const PendingRequest& p) { return p.held.get() == object; });
+  return object->getReferenceCount() > static_cast<unsigned int>(otherHolds) + 1u;
 }
 
-bool ZVKDirector::httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback, void* target) {
+bool ZVKDirector::httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target) {
   return sendRequest(HttpRequest::Type::Get, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPost(const std::string& path, const HttpParams& params, HttpRawCallback callback, void* target) {
+bool ZVKDirector::httpPost(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target) {
   return sendRequest(HttpRequest::Type::Post, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPut(const std::string& path, const HttpParams& params, HttpRawCallback callback, void* target) {
+bool ZVKDirector::httpPut(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target) {
   return sendRequest(HttpRequest::Type::Put, path, params, std::move(callback), target);
 }
 
 bool ZVKDirector::httpGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
-                              void* target) {
+                              HttpTarget target) {
   return sendJsonRequest(HttpRequest::Type::Get, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpGetJson(const std::string& path, HttpJsonCallback callback, void* target) {
+bool ZVKDirector::httpGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target) {
   return httpGetJson(path, HttpParams{}, std::move(callback), target);
 }
 
 bool ZVKDirector::httpPostGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
-                                  void* target) {
+                                  HttpTarget target) {
   return sendJsonRequest(HttpRequest::Type::Post, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPostGetJson(const std::string& path, HttpJsonCallback callback, void* target) {
+bool ZVKDirector::httpPostGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target) {
   return httpPostGetJson(path, HttpParams{}, std::move(callback), target);
 }
 
 bool ZVKDirector::httpPutGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
-                                 void* target) {
+                                 HttpTarget target) {
   return sendJsonRequest(HttpRequest::Type::Put, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPutGetJson(const std::string& path, HttpJsonCallback callback, void* target) {
+bool ZVKDirector::httpPutGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target) {
   return httpPutGetJson(path, HttpParams{}, std::move(callback), target);
 }
 
 void ZVKDirector::cancelHttpRequest(void* target) {
   if (target == nullptr) return;
   auto& targets = m_oState.targets;
-  targets.erase(std::remove_if(targets.begin(), targets.end(),
-                               [target](const PendingRequest& p) { return p.target == target; }),
-                targets.end());
+  const auto withdrawn = std::stable_partition(targets.begin(), targets.end(), [target](const PendingRequest& p) {
+    return p.target != target && p.component != target;
+  });
+  // Moved out before they go: letting go of a retained target may destroy it, and its
+  // destructor may come back here.
+  std::vector<PendingRequest> released(std::make_move_iterator(withdrawn), std::make_move_iterator(targets.end()));
+  targets.erase(withdrawn, targets.end());
 }
 
 std::size_t ZVKDirector::getPendingHttpCount() const { return m_oState.targets.size(); }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -51,6 +52,34 @@ using DownloadFileCallback = std::function<void(std::string path)>;
 using WebSocketStateCallback = std::function<void(int state, engine::network::WebSocket* client)>;
 /// A WebSocket text or binary message that parsed as a JSON object; valid for the call only.
 using WebSocketMessageCallback = std::function<void(rapidjson::Document& document)>;
+
+/// Who waits for an HTTP reply: named by its address, which cancelHttpRequest and
+/// getPendingHttpCount take, and which the log line of a dropped reply shows.
+/// - An engine object (anything derived from engine::Ref, passed with its own type): its
+///   reply is never delivered once it has been destroyed. A ZVKComponent withdraws its requests
+///   when it is destroyed; any other object is retained while its requests wait, and a reply
+///   that finds the director its only holder (everyone else has let go) is dropped, and the
+///   object goes with it.
+/// - Any other pointer is opaque: the caller withdraws it (cancelHttpRequest) before it goes.
+/// - Null: nobody; the reply is always delivered.
+class HttpTarget {
+ public:
+  // Implicit, so that callers pass their pointer as they would pass a void*.
+  HttpTarget() = default;
+  HttpTarget(std::nullptr_t) {}
+  HttpTarget(void* opaque) : m_pAddress(opaque) {}
+  /// Chosen over the opaque form for engine objects, whose lifetime is then watched.
+  template <typename T, std::enable_if_t<std::is_base_of<engine::Ref, T>::value, int> = 0>
+  HttpTarget(T* object) : m_pAddress(object), m_pObject(object) {}
+
+  [[nodiscard]] void* getAddress() const { return m_pAddress; }
+  /// The engine object whose lifetime is watched, or null for an opaque or null target.
+  [[nodiscard]] engine::Ref* getObject() const { return m_pObject; }
+
+ private:
+  void* m_pAddress = nullptr;
+  engine::Ref* m_pObject = nullptr;
+};
 
 class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Delegate {
  public:
@@ -159,26 +188,27 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   [[nodiscard]] const std::string& getCookieFile() const;
 
   /// Sends a GET to completeUrl(baseUrl, path) with `params` percent-encoded as its query.
-  /// `target` (any pointer, or null) names who waits for the reply: cancelHttpRequest(target)
-  /// withdraws it. The callback runs once on the engine thread with the reply, unless the
-  /// request was withdrawn or reset() ran. A URL the engine refuses is logged and answered
-  /// on the next frame as a failed reply (code 3, a malformed URL), so callers always hear back;
-  /// the return value is false then, else true.
-  bool httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback, void* target = nullptr);
+  /// `target` names who waits for the reply (HttpTarget): cancelHttpRequest(target) withdraws
+  /// it. The callback runs once on the engine thread with the reply, unless the request was
+  /// withdrawn, its target destroyed, or reset() ran. A URL the engine refuses is logged and
+  /// answered on the next frame as a failed reply (code 3, a malformed URL), so callers always
+  /// hear back; the return value is false then, else true.
+  bool httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target = {});
   /// As httpGet, with the encoded parameters as the form body of a POST.
-  bool httpPost(const std::string& path, const HttpParams& params, HttpRawCallback callback, void* target = nullptr);
+  bool httpPost(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target = {});
   /// As httpPost, with PUT.
-  bool httpPut(const std::string& path, const HttpParams& params, HttpRawCallback callback, void* target = nullptr);
+  bool httpPut(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target = {});
   /// The same requests with the reply parsed as JSON (see HttpJsonCallback).
-  bool httpGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, void* target = nullptr);
-  bool httpGetJson(const std::string& path, HttpJsonCallback callback, void* target = nullptr);
-  bool httpPostGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, void* target = nullptr);
-  bool httpPostGetJson(const std::string& path, HttpJsonCallback callback, void* target = nullptr);
-  bool httpPutGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, void* target = nullptr);
-  bool httpPutGetJson(const std::string& path, HttpJsonCallback callback, void* target = nullptr);
-  /// Withdraws every pending request, raw or JSON, sent with `target`: their replies are
-  /// dropped with the log line "invalid target  %p" and no callback runs. A ZVKComponent does
-  /// this for itself when it is destroyed. Null does nothing.
+  bool httpGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpPostGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpPostGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpPutGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpPutGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target = {});
+  /// Withdraws every pending request, raw or JSON, sent with the target at `target`: their
+  /// replies are dropped with the log line "invalid target  %p" and no callback runs; the
+  /// director lets go of the objects it retained for them. A ZVKComponent does this for itself
+  /// when it is destroyed. Null does nothing.
   void cancelHttpRequest(void* target);
   /// Requests sent and not yet answered or withdrawn (those with a null target included).
   [[nodiscard]] std::size_t getPendingHttpCount() const;
@@ -202,7 +232,7 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// is refused with a log line.
   void downloadSprite(const std::string& url, engine::Sprite* sprite);
   /// The cache file of `url` (completed with the base URL): the writable folder + its
-  /// URL-safe cache name (DownloadCache.h).
+  /// URL-safe cache name (detail/DownloadCache.h).
   [[nodiscard]] std::string getCacheFilePath(const std::string& url) const;
   /// Downloads started and not yet finished.
   [[nodiscard]] std::size_t getPendingDownloadCount() const;
@@ -236,7 +266,9 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// new object at a withdrawn target's address never receives the old reply.
   struct PendingRequest {
     uint64_t handle = 0;
-    void* target = nullptr;
+    void* target = nullptr;           // the target's address as the caller gave it
+    const void* component = nullptr;  // the target's ZVKComponent part, which withdraws itself
+    std::shared_ptr<engine::Ref> held;  // any other engine target, retained until the reply
     uint64_t engineId = 0;  // the HTTP client's id; 0 for a refused request answered locally
   };
   struct SocketRecord {
@@ -258,11 +290,13 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   };
 
   bool sendRequest(engine::network::HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                   HttpRawCallback callback, void* target);
+                   HttpRawCallback callback, HttpTarget target);
   bool sendJsonRequest(engine::network::HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                       HttpJsonCallback callback, void* target);
-  /// Takes the pending entry `handle` out; false when it was withdrawn.
-  bool takePending(uint64_t handle);
+                       HttpJsonCallback callback, HttpTarget target);
+  /// Takes the pending entry `handle` out and tells whether its reply may be delivered: false
+  /// when it was withdrawn, or when its retained target has no holder left but the director.
+  /// `taken` keeps the entry (and its hold) for the caller.
+  bool takePending(uint64_t handle, PendingRequest& taken);
   bool fetchFile(const std::string& url, DownloadFileCallback onSuccess, std::function<void()> onFailure);
   void setSocketState(engine::network::WebSocket* ws, int state, bool record);
   void clearState();

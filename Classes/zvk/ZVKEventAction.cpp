@@ -1,7 +1,6 @@
 // The actions of layout event handlers.
 #include "zvk/ZVKEventAction.h"
 
-#include <utility>
 #include <vector>
 
 #include "engine/audio/SimpleAudioEngine.h"
@@ -14,8 +13,8 @@
 #include "engine/textures/TextureCache.h"
 #include "zvk/StringUtil.h"
 #include "zvk/ZVKDirector.h"
-#include "zvk/ZVKEventAnimation.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/ZVKEventAnimation.h"
 
 namespace zvk {
 namespace {
@@ -208,10 +207,8 @@ bool ZVKEventAction::doStoreAction() const {
 }
 
 void ZVKEventAction::changeScene(bool push) const {
-  std::vector<std::string> pieces;
-  for (std::string& piece : StringUtil::splitString(m_sParams, " ")) {
-    if (!piece.empty()) pieces.push_back(std::move(piece));  // runs of blanks separate once
-  }
+  // Every blank separates: "TransitionFade  1" holds an empty second piece, a duration of 0.
+  const std::vector<std::string> pieces = StringUtil::splitString(m_sParams, " ");
   std::string transition;
   float duration = kDefaultSceneSeconds;
   if (!pieces.empty()) transition = pieces[0];

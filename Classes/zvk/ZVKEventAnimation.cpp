@@ -1,5 +1,5 @@
 // The animation side of the event handlers.
-#include "zvk/ZVKEventAnimation.h"
+#include "zvk/detail/ZVKEventAnimation.h"
 
 #include <utility>
 

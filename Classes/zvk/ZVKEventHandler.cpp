@@ -12,8 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
-#include "zvk/ZVKEventAnimation.h"
 #include "zvk/ZVKReader.h"
+#include "zvk/detail/ZVKEventAnimation.h"
 
 namespace zvk {
 namespace {

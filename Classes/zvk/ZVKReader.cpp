@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -18,14 +19,14 @@
 #include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/storage/FileUtils.h"
-#include "zvk/AnimationElements.h"
-#include "zvk/CleanUpNode.h"
 #include "zvk/ComponentFactory.h"
-#include "zvk/ElementBuilders.h"
-#include "zvk/EventElements.h"
 #include "zvk/LayoutValues.h"
-#include "zvk/PhysicsElements.h"
 #include "zvk/ZVKAnimationManager.h"
+#include "zvk/detail/AnimationElements.h"
+#include "zvk/detail/CleanUpNode.h"
+#include "zvk/detail/ElementBuilders.h"
+#include "zvk/detail/EventElements.h"
+#include "zvk/detail/PhysicsElements.h"
 
 namespace zvk {
 namespace {
@@ -123,36 +124,67 @@ const ElementTable& elementTable() {
   return table;
 }
 
-// The sources being read inside one another, outermost first, across all readers (a nested
-// reader's file counts too). Engine thread only; empty between reads.
-std::vector<std::string>& readStack() {
-  static std::vector<std::string> stack;
-  return stack;
-}
-
-// Keeps `source` on the read stack for its lifetime.
-class ReadScope {
- public:
-  explicit ReadScope(const std::string& source) { readStack().push_back(source); }
-  ~ReadScope() { readStack().pop_back(); }
-  ReadScope(const ReadScope&) = delete;
-  ReadScope& operator=(const ReadScope&) = delete;
+// The load under way: the sources being read inside one another, outermost first, across all
+// readers (a nested reader's file counts too), and how many files it has included so far.
+// Engine thread only; the stack is empty between loads.
+struct LoadState {
+  std::vector<std::string> stack;  // normalised paths
+  int includes = 0;
+  bool capLogged = false;
 };
 
-// Whether the read of `source` may start; logs the refusal.
-bool mayRead(const std::string& source) {
-  const std::vector<std::string>& stack = readStack();
-  if (std::find(stack.begin(), stack.end(), source) != stack.end()) {
-    engine::log("ZVKReader: %s includes itself; the inner copy is skipped", source.c_str());
-    return false;
-  }
-  if (stack.size() >= static_cast<std::size_t>(ZVKReader::kMaxNestedReads)) {
-    engine::log("ZVKReader: %s lies more than %d layout files deep; it is skipped", source.c_str(),
-                ZVKReader::kMaxNestedReads);
-    return false;
-  }
-  return true;
+LoadState& currentLoad() {
+  static LoadState load;
+  return load;
 }
+
+// One spelling per file, so that "x.zvk", "./x.zvk" and "a/../x.zvk" are one source.
+std::string normalisedSource(const std::string& source) {
+  return std::filesystem::path(source).lexically_normal().string();
+}
+
+// Admits the read of `source` onto the load's stack for its lifetime, or refuses it with a log
+// line: a file already being read (a cycle, however it is spelled), one nested too deep, or an
+// include past the load's cap (logged once per load).
+class ReadScope {
+ public:
+  explicit ReadScope(const std::string& source) {
+    LoadState& load = currentLoad();
+    if (load.stack.empty()) load = LoadState{};  // a new load
+    std::string normalised = normalisedSource(source);
+    if (std::find(load.stack.begin(), load.stack.end(), normalised) != load.stack.end()) {
+      engine::log("ZVKReader: %s includes itself; the inner copy is skipped", source.c_str());
+      return;
+    }
+    if (load.stack.size() >= static_cast<std::size_t>(ZVKReader::kMaxNestedReads)) {
+      engine::log("ZVKReader: %s lies more than %d layout files deep; it is skipped", source.c_str(),
+                  ZVKReader::kMaxNestedReads);
+      return;
+    }
+    if (!load.stack.empty() && load.includes >= ZVKReader::kMaxIncludesPerLoad) {
+      if (!load.capLogged) {
+        engine::log("ZVKReader: %s: one load includes at most %d layout files; it and the "
+                    "later ones are skipped",
+                    source.c_str(), ZVKReader::kMaxIncludesPerLoad);
+        load.capLogged = true;
+      }
+      return;
+    }
+    if (!load.stack.empty()) ++load.includes;
+    load.stack.push_back(std::move(normalised));
+    m_bAdmitted = true;
+  }
+  ~ReadScope() {
+    if (m_bAdmitted) currentLoad().stack.pop_back();
+  }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+
+  [[nodiscard]] bool admitted() const { return m_bAdmitted; }
+
+ private:
+  bool m_bAdmitted = false;
+};
 
 // The lookup shared by getRef and getRefByTag.
 template <typename Table, typename Key>
@@ -189,14 +221,18 @@ ZVKReader::~ZVKReader() {
 
 engine::Ref* ZVKReader::read(engine::Ref* parent, const std::string& path) {
   engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string source = files->fullPathForFilename(path);
+  if (source.empty()) return nullptr;  // missing or refused, logged by FileUtils
+  // Admitted before the file is opened, so a refused include costs no read of the disk.
+  ReadScope scope(source);
+  if (!scope.admitted()) return nullptr;
   std::string text;
-  if (!files->getContents(path, text)) return nullptr;  // logged by FileUtils
+  if (!files->getContents(source, text)) return nullptr;  // logged by FileUtils
   if (text.empty()) {
     engine::log("ZVKReader: layout %s is empty", path.c_str());
     return nullptr;
   }
-  const std::string resolved = files->findFullPath(path);
-  return readFromMemory(parent, text.data(), text.size(), resolved.empty() ? path : resolved);
+  return build(parent, text.data(), text.size(), source);
 }
 
 engine::Ref* ZVKReader::readFromMemory(engine::Ref* parent, const char* text, std::size_t length,
@@ -205,9 +241,13 @@ engine::Ref* ZVKReader::readFromMemory(engine::Ref* parent, const char* text, st
     engine::log("ZVKReader: layout %s is empty", sourceName.c_str());
     return nullptr;
   }
-  if (!mayRead(sourceName)) return nullptr;
   ReadScope scope(sourceName);
+  if (!scope.admitted()) return nullptr;
+  return build(parent, text, length, sourceName);
+}
 
+engine::Ref* ZVKReader::build(engine::Ref* parent, const char* text, std::size_t length,
+                              const std::string& sourceName) {
   // The document lives only for this read: nothing built keeps a pointer into it.
   auto document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
   if (document->Parse(text, length) != tinyxml2::XML_SUCCESS) {
@@ -529,8 +569,6 @@ void ZVKReader::runEventHandlers(const std::string& eventName) {
 namespace elements {
 
 engine::Ref* buildStub(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) { return nullptr; }
-
-engine::Ref* buildPending(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) { return nullptr; }
 
 }  // namespace elements
 

@@ -47,6 +47,10 @@ class ZVKReader : public engine::Ref {
   /// Bound on files read inside one another (includes and nested readers), so a chain of
   /// layouts cannot exhaust the stack. TinyXML-2 bounds the nesting inside one file.
   static constexpr int kMaxNestedReads = 16;
+  /// Bound on the files one load may include (through "Include", "IncludeNode" and "ZVKReader",
+  /// at any depth, across the nested readers), so that files including one another many times
+  /// over cannot make a load read without end. The outermost file does not count.
+  static constexpr int kMaxIncludesPerLoad = 256;
 
   /// A reader with empty tables and its own animation manager; reference count 1, owned by the
   /// caller (hand it to the autorelease pool or release it).
@@ -57,12 +61,13 @@ class ZVKReader : public engine::Ref {
   // --- reading --------------------------------------------------------------------------------
   /// Reads the layout file `path` (found through FileUtils' search paths) and builds it under
   /// `parent` (a node, or null). Returns the root object, or null when the file is missing or
-  /// empty, does not parse, has no element, is already being read (a file including itself),
-  /// lies deeper than kMaxNestedReads, or its root element yields nothing. When the root is a
+  /// empty, does not parse, has no element, is already being read (a file including itself,
+  /// under whatever spelling of its path), lies deeper than kMaxNestedReads, would be the load's
+  /// include past kMaxIncludesPerLoad, or its root element yields nothing. When the root is a
   /// node, a CleanUpNode holding this reader is added to it.
   engine::Ref* read(engine::Ref* parent, const std::string& path);
   /// As read, from text in memory; `sourceName` names the text in log lines and for the
-  /// self-inclusion check.
+  /// self-inclusion check (as a path: "x.zvk" and "./x.zvk" are one source).
   engine::Ref* readFromMemory(engine::Ref* parent, const char* text, std::size_t length,
                               const std::string& sourceName);
   /// Builds the object of one element under `parent` and then, in document order, the objects
@@ -151,6 +156,9 @@ class ZVKReader : public engine::Ref {
     std::vector<RefHandle> nodes;  // weak: see RefHandle
   };
 
+  /// Parses the text of an admitted read and builds it (see read).
+  engine::Ref* build(engine::Ref* parent, const char* text, std::size_t length,
+                     const std::string& sourceName);
   /// Adds the clean-up node that keeps this reader with a root node.
   void attachCleanUpNode(engine::Node* root);
   /// A handle on `object`, sharing the hold of the previous call when it was for the same object

@@ -1,6 +1,6 @@
 // The clean-up node: it holds the reader once, lets go exactly once, and runs the layout's
 // enter and exit handlers when it is the layout's handler node.
-#include "zvk/CleanUpNode.h"
+#include "zvk/detail/CleanUpNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Cache file names of downloads and the presence test of cached files.
-#include "zvk/DownloadCache.h"
+#include "zvk/detail/DownloadCache.h"
 
 #include <gtest/gtest.h>
 

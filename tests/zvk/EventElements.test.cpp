@@ -1,6 +1,6 @@
 // The event-handler elements of layouts: handlers built from files, their actions and
 // parameters, key events, and the scene, layout and animation actions run from a layout.
-#include "zvk/EventElements.h"
+#include "zvk/detail/EventElements.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Picture references: atlas frames, cached frame names and image files, in that order.
-#include "zvk/SpriteReference.h"
+#include "zvk/detail/SpriteReference.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrame.h"
-#include "zvk/AnimationElements.h"
 #include "zvk/ZVKAnimation.h"
 #include "zvk/ZVKAnimationActions.h"
 #include "zvk/ZVKAnimationManager.h"
+#include "zvk/detail/AnimationElements.h"
 #include "ZvkTestSupport.h"
 
 namespace zvk {
@@ -318,17 +318,21 @@ TEST_F(AnimationTest, SpriteChannelShowsEachPictureForOneUnitAfterItsFirstIndex)
 
 TEST_F(AnimationTest, ChannelsNeedingAnotherNodeKindAreSkipped) {
   writePng("anim_a.png", 4, 4);
-  // On a plain node: the sprite and progress channels are skipped, the move still runs.
+  // On a plain node: the sprite, flip and progress channels are skipped when the animation is
+  // built, the move still runs.
   ZVKAnimation* animation = build(
       "<Animation><Channel type='Sprite'><KeyFrame index='0' texture='anim_a.png'/></Channel>"
+      "<Channel type='Flip'><KeyFrame index='1' flipX='true' flipY='true'/></Channel>"
       "<Channel type='Progress'><KeyFrame index='1' percent='50'/></Channel>"
       "<Channel type='MoveTo'><KeyFrame index='1' positionX='5' positionY='6'/></Channel>"
       "</Animation>");
   ASSERT_TRUE(animation->playAction());
   EXPECT_EQ(logCount("invalid action for Sprite"), 1u);
+  EXPECT_EQ(logCount("invalid action for Flip"), 1u);
   EXPECT_EQ(logCount("invalid action for Progress"), 1u);
   advance(0.2f);
   EXPECT_FLOAT_EQ(m_pNode->getPositionX(), 5.f);
+  EXPECT_FALSE(logContains("Flip needs a sprite"));  // no flip step ran on the node
 }
 
 // A frame kind with no action of its own, as a channel of a foreign type would hold it.
@@ -634,6 +638,30 @@ TEST_F(AnimationTest, StopHaltsTheRunAndReportsStop) {
   EXPECT_FLOAT_EQ(m_pNode->getPositionX(), stoppedAt);
   EXPECT_FALSE(animation->isPlaying());
   EXPECT_EQ(m_vEvents, (std::vector<std::string>{"a:Start", "a:Stop"}));
+}
+
+TEST_F(AnimationTest, EveryWrittenTagEntersTheReaderOnlyPositiveOnesTheManager) {
+  const struct {
+    const char* tag;
+    int value;
+    bool inManager;
+  } cases[] = {{"7", 7, true}, {"0", 0, false}, {"-3", -3, false}};
+  for (const auto& c : cases) {
+    ZVKAnimation* animation = build(std::string("<Animation tag='") + c.tag +
+                                    "'><Channel type='Visible'><KeyFrame index='1' visible='false'/>"
+                                    "</Channel></Animation>");
+    ASSERT_NE(animation, nullptr) << c.tag;
+    EXPECT_EQ(animation->getActionTag(), c.value) << c.tag;
+    EXPECT_EQ(m_pReader->getRefByTag(c.value), animation) << c.tag;
+    EXPECT_EQ(m_pReader->getAnimationManager()->getAnimationByTag(c.value),
+              c.inManager ? animation : nullptr)
+        << c.tag;
+  }
+  // Without a "tag" attribute nothing is entered, not even under the default tag.
+  engine::Node* other = engine::Node::create();
+  m_pReader->enterTag(0, other);
+  ASSERT_NE(build("<Animation name='untagged'/>"), nullptr);
+  EXPECT_EQ(m_pReader->getRefByTag(0), other);
 }
 
 TEST_F(AnimationTest, ManagerStopsByNameAndAll) {

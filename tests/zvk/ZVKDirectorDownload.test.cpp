@@ -14,7 +14,7 @@
 #include "engine/textures/Image.h"
 #include "support/FrameLoop.h"
 #include "support/TestHttpServer.h"
-#include "zvk/DownloadCache.h"
+#include "zvk/detail/DownloadCache.h"
 #include "ZvkDirectorTestSupport.h"
 
 namespace {

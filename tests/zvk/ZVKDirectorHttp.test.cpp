@@ -11,6 +11,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/scene/Node.h"
 #include "support/FrameLoop.h"
 #include "support/TestHttpServer.h"
 #include "ZvkDirectorTestSupport.h"
@@ -304,6 +305,88 @@ TEST_F(ZVKDirectorHttpTest, AComponentWithdrawsItsRequestsWhenDestroyed) {
   m_oServer.releaseHeld();
   ASSERT_TRUE(pumpUntil([&] { return logCount("invalid target  " + address) == 1; }));
   EXPECT_EQ(result.calls, 0);
+}
+
+// A target of kind `Base` that reports its destruction.
+template <typename Base>
+class Probe : public Base {
+ public:
+  explicit Probe(bool* gone) : m_pGone(gone) {}
+  ~Probe() override { *m_pGone = true; }
+
+ private:
+  bool* m_pGone;
+};
+
+// A controller whose component part does not start at its own address.
+class SideBase {
+ public:
+  virtual ~SideBase() = default;
+  int m_iSide = 0;
+};
+class SideMix : public SideBase, public zvk::ZVKController {};
+
+using ProbeNode = Probe<engine::Node>;
+using ProbeRef = Probe<engine::Ref>;
+using SideController = Probe<SideMix>;
+
+TEST_F(ZVKDirectorHttpTest, AReplyNeverReachesADestroyedTargetOfAnyKind) {
+  m_oServer.route("/slow", heldReply("{}"));
+  bool nodeGone = false, refGone = false, controllerGone = false;
+  auto* node = new ProbeNode(&nodeGone);
+  auto* ref = new ProbeRef(&refGone);
+  auto* controller = new SideController(&controllerGone);
+  ASSERT_NE(static_cast<void*>(controller), static_cast<void*>(static_cast<ZVKComponent*>(controller)));
+  JsonResult toNode, toRef, toController;
+  director().httpGetJson("/slow", recordInto(toNode), node);
+  director().httpGetJson("/slow", recordInto(toRef), ref);
+  director().httpGetJson("/slow", recordInto(toController), controller);
+  EXPECT_EQ(director().getPendingHttpCount(controller), 1u);
+  const std::string addresses[] = {pointerText(node), pointerText(ref), pointerText(controller)};
+
+  // Every holder but the director lets go before the replies come.
+  node->release();
+  ref->release();
+  controller->release();
+  EXPECT_TRUE(controllerGone);  // a component goes at once and withdraws its request
+  EXPECT_EQ(director().getPendingHttpCount(), 2u);
+
+  ASSERT_TRUE(test_support::waitUntil([&] { return m_oServer.heldCount() == 3; }));
+  m_oServer.releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return logCount("invalid target") == 3; }));
+  for (const std::string& address : addresses) EXPECT_EQ(logCount("invalid target  " + address), 1u) << address;
+  EXPECT_EQ(toNode.calls, 0);
+  EXPECT_EQ(toRef.calls, 0);
+  EXPECT_EQ(toController.calls, 0);
+  EXPECT_TRUE(nodeGone);  // the dropped replies took the last holds with them
+  EXPECT_TRUE(refGone);
+}
+
+TEST_F(ZVKDirectorHttpTest, ALiveTargetGetsItsReplyAndIsLetGoOnceAnsweredWithdrawnOrReset) {
+  m_oServer.route("/a", reply(200, "[1]"));
+  m_oServer.route("/slow", heldReply("{}"));
+  bool gone = false;
+  auto* node = new ProbeNode(&gone);
+  node->retain();  // the caller's second holder, let go at the end
+  JsonResult answered, withdrawn, dropped;
+  director().httpGetJson("/a", recordInto(answered), node);
+  node->release();  // one holder of the caller's left: the node is alive and answered
+  ASSERT_TRUE(pumpUntilCalled(answered));
+  EXPECT_EQ(answered.code, 200);
+  EXPECT_EQ(node->getReferenceCount(), 1u);
+
+  director().httpGetJson("/slow", recordInto(withdrawn), node);
+  director().cancelHttpRequest(node);
+  EXPECT_EQ(node->getReferenceCount(), 1u);
+  director().httpGetJson("/slow", recordInto(dropped), node);
+  ZVKDirector::reset();
+  EXPECT_EQ(node->getReferenceCount(), 1u);
+  node->release();
+  EXPECT_TRUE(gone);
+  m_oServer.releaseHeld();
+  test_support::pumpFor(0.2);
+  EXPECT_EQ(withdrawn.calls, 0);
+  EXPECT_EQ(dropped.calls, 0);
 }
 
 TEST_F(ZVKDirectorHttpTest, CancellingTouchesOnlyItsOwnTarget) {

@@ -242,6 +242,29 @@ TEST_F(EventHandlerTest, TextureActionsDropTexturesByKeyOrAll) {
   EXPECT_EQ(textures->getTextureForKey(b), nullptr);
 }
 
+TEST_F(EventHandlerTest, SceneChangeParamsAreCutAtEveryBlank) {
+  engine::Node* box = addBox("box");
+  // What the director is asked for, as its log line shows it: transition, then duration.
+  const struct {
+    const char* params;
+    const char* asked;
+  } cases[] = {
+      {"TransitionFade 0.25", "TransitionFade 0.250000"},
+      {"TransitionFade  0.25", "TransitionFade 0.000000"},  // the second piece is empty
+      {" 0.25", " 0.250000"},                              // the first piece is empty
+      {"TransitionFade 0.25 9", "TransitionFade 0.250000"},
+      {"TransitionFade ", "TransitionFade 0.500000"},      // a trailing blank ends the list
+      {"TransitionFade", "TransitionFade 0.500000"},
+      {"", " 0.500000"},
+  };
+  for (const auto& c : cases) {
+    clearLog();
+    run("replaceScene", box, "events_absent.zvk", c.params);
+    EXPECT_EQ(logCount(std::string("replaceScene events_absent.zvk ") + c.asked), 1u)
+        << "params '" << c.params << "'";
+  }
+}
+
 TEST_F(EventHandlerTest, SceneStackActionsPopScenes) {
   engine::Node* box = addBox("box");
   engine::Director* director = engine::Director::getInstance();

@@ -15,8 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/RichText.h"
-#include "zvk/CleanUpNode.h"
 #include "zvk/ComponentFactory.h"
+#include "zvk/detail/CleanUpNode.h"
 
 namespace {
 
@@ -344,6 +344,55 @@ TEST_F(ReaderComposition, AFileThatIncludesItselfIsReadOnce) {
   ASSERT_NE(loop, nullptr);
   EXPECT_EQ(logCount("includes itself"), 2u);  // a -> b -> (a refused)
   EXPECT_NE(m_pReader->getRef("b"), nullptr);
+}
+
+TEST_F(ReaderComposition, AFileIncludingItselfUnderOtherSpellingsIsReadOnce) {
+  // self_spellings.zvk includes itself as self_spellings.zvk, ./, .//, ././, ./././, .///,
+  // through an IncludeNode as ././/, and as a/../ (a name the file lookup refuses).
+  auto* root = dynamic_cast<engine::Node*>(m_pReader->read(nullptr, "self_spellings.zvk"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(logCount("includes itself"), 7u);
+  EXPECT_EQ(logCount("names may not contain '..'"), 1u);
+  // Only the IncludeNode's own node, left empty.
+  const std::vector<engine::Node*> children = contentChildren(root);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_TRUE(contentChildren(children[0]).empty());
+  EXPECT_EQ(m_pReader->getReferenceCount(), 2u);  // the fixture + the one file read
+}
+
+// The nodes under `node`, `node` included, that are not clean-up nodes.
+int contentNodeCount(const engine::Node* node) {
+  int count = 1;
+  for (engine::Node* child : contentChildren(node)) count += contentNodeCount(child);
+  return count;
+}
+
+TEST_F(ReaderComposition, OneLoadIncludesAtMostItsCapOfFiles) {
+  // fan_0 includes fan_1 twice, which includes fan_2 twice, ... down to fan_10: without a cap
+  // 2 + 4 + ... + 1024 = 2046 includes, and no file includes itself.
+  constexpr int kLevels = 10;
+  for (int level = 0; level <= kLevels; ++level) {
+    const std::string next = "fan_" + std::to_string(level + 1) + ".zvk";
+    const std::string body = level < kLevels ? "<Include src=\"" + next + "\"/><Include src=\"" +
+                                                   next + "\"/>"
+                                             : "";
+    writeResource("fan_" + std::to_string(level) + ".zvk", "<Node>" + body + "</Node>");
+  }
+  auto* root = dynamic_cast<engine::Node*>(m_pReader->read(nullptr, "fan_0.zvk"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(contentNodeCount(root), 1 + ZVKReader::kMaxIncludesPerLoad);
+  EXPECT_EQ(logCount("one load includes at most 256 layout files"), 1u);
+  EXPECT_EQ(logCount("includes itself"), 0u);
+
+  // The cap is per load: the next one includes again, and logs the cap again when it hits it.
+  clearLog();
+  writeResource("fan_top.zvk", R"(<Node><Include src="fan_9.zvk"/></Node>)");
+  auto* next = dynamic_cast<engine::Node*>(m_pReader->read(nullptr, "fan_top.zvk"));
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(contentNodeCount(next), 1 + 1 + 2);  // fan_9 and its two fan_10
+  EXPECT_EQ(logCount("one load includes at most"), 0u);
+  ASSERT_NE(m_pReader->read(nullptr, "fan_0.zvk"), nullptr);
+  EXPECT_EQ(logCount("one load includes at most"), 1u);
 }
 
 TEST_F(ReaderComposition, NestedReadersIncludeNodesAndIncludes) {

@@ -12,8 +12,8 @@ class ZVKReader;
 
 namespace elements {
 
-/// An animation of the parent object, added to the reader's manager and entered under its
-/// "name" and its "tag" (when greater than 0), with its "Channel" and "KeyFrame" children
+/// An animation of the parent object, added to the reader's manager and entered in the reader
+/// under its "name" and its "tag" (any tag written), with its "Channel" and "KeyFrame" children
 /// (it reads them itself; other child elements are ignored with a log line). Never null.
 engine::Ref* buildAnimation(ZVKReader& reader, engine::Ref* parent,
                             const tinyxml2::XMLElement& element);

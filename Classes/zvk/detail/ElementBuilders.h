@@ -154,9 +154,6 @@ engine::Ref* buildInclude(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&)
 // --- elements that yield nothing (ZVKReader.cpp) ----------------------------------------------
 /// "MenuItemSprite", "UI" and "Armature": kept as names so their children are skipped.
 engine::Ref* buildStub(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&);
-/// The physics, animation and event-handler elements: they yield nothing (children skipped)
-/// until their layers replace these entries of the element table.
-engine::Ref* buildPending(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&);
 
 }  // namespace elements
 
