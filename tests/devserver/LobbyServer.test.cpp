@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -70,7 +69,7 @@ TEST_F(LobbyServerTest, NewGuestGetsCredentialInItsNicknameAndLogsInWithItAgain)
 
   // "<credential>##<name>": the credential is also the account name.
   const devserver::GuestNickname split = devserver::splitGuestNickname(first.userinfo().nickname());
-  EXPECT_TRUE(std::regex_match(split.credential, std::regex("[0-9a-f]{32}"))) << split.credential;
+  EXPECT_EQ(split.credential.size(), 32u) << split.credential;  // its form: PasswordHasher
   EXPECT_EQ(split.name, "游客" + std::to_string(userId));
   EXPECT_EQ(first.userinfo().score(), 10000);
   EXPECT_EQ(first.userinfo().wincount(), 0);

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include <regex>
 #include <set>
 
 namespace devserver_test {
 namespace {
+
+// 32 lower-case hex digits.
+bool isCredentialForm(const std::string& text) {
+  return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 using devserver::PasswordHasher;
 using devserver::PasswordLimits;
@@ -63,7 +67,7 @@ TEST(PasswordHasherTest, GuestCredentialsAreRandomHex) {
   std::set<std::string> seen;
   for (int i = 0; i < 64; ++i) {
     const std::string credential = PasswordHasher::generateCredential();
-    EXPECT_TRUE(std::regex_match(credential, std::regex("[0-9a-f]{32}"))) << credential;
+    EXPECT_TRUE(isCredentialForm(credential)) << credential;
     seen.insert(credential);
   }
   EXPECT_EQ(seen.size(), 64u);
