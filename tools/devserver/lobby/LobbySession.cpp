@@ -1,0 +1,33 @@
+// Parsing and dispatch of the session's frames.
+#include "devserver/lobby/LobbySession.h"
+
+#include "devserver/lobby/LobbyDispatch.h"
+#include "devserver/lobby/LobbyServices.h"
+#include "devserver/lobby/LobbySettings.h"
+
+#include "MasterMessage.pb.h"
+
+namespace devserver {
+
+LobbySession::LobbySession(boost::asio::ip::tcp::socket socket, uint64_t number,
+                           LobbyServices& services, std::function<void()> onGone)
+    : FramedConnection(std::move(socket), "lobby#" + std::to_string(number),
+                       services.settings.maxFrameBytes, services.log, std::move(onGone)),
+      services_(services) {}
+
+void LobbySession::sendLobby(const protocol::MMessageWrapper& envelope) {
+  send(envelope);
+}
+
+std::weak_ptr<LobbySession> LobbySession::weak() {
+  return std::static_pointer_cast<LobbySession>(shared_from_this());
+}
+
+void LobbySession::onFrame(const unsigned char* envelope, std::size_t size) {
+  protocol::MMessageWrapper message;
+  if (parseOrClose(message, envelope, size, "a lobby envelope")) {
+    dispatchLobbyEnvelope(*this, message, services_);
+  }
+}
+
+}  // namespace devserver
