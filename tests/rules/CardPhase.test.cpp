@@ -174,6 +174,89 @@ TEST_F(CardPhaseTest, GeneratorsOverASortedHand) {
     EXPECT_EQ(out.size(), 3u);
 }
 
+// The generators that take a pattern with attached cards or a chain, called directly on a sorted
+// hand. prevPoint is the last play's key point (a chain's top), prevCount its length.
+enum class Generator {
+    kThreeAndOne, kThreeAndPair, kFourAndOne, kFourAndPair, kFlower, kFlowerPair, kThreeFlower,
+    kPlaneAndOne, kPlaneAndPair
+};
+
+void runGenerator(Generator g, int prevPoint, int prevCount, const std::vector<SCard>& sorted, Candidates& out) {
+    switch (g) {
+        case Generator::kThreeAndOne: CardPhase::getThreeAndOne(prevPoint, sorted, out); break;
+        case Generator::kThreeAndPair: CardPhase::getThreeAndPair(prevPoint, sorted, out); break;
+        case Generator::kFourAndOne: CardPhase::getFourAndOne(prevPoint, sorted, out); break;
+        case Generator::kFourAndPair: CardPhase::getFourAndPair(prevPoint, sorted, out); break;
+        case Generator::kFlower: CardPhase::getFlower(prevPoint, prevCount, sorted, out); break;
+        case Generator::kFlowerPair: CardPhase::getFlowerPair(prevPoint, prevCount, sorted, out); break;
+        case Generator::kThreeFlower: CardPhase::getThreeFlower(prevPoint, prevCount, sorted, out); break;
+        case Generator::kPlaneAndOne: CardPhase::getPlaneAndOne(prevPoint, prevCount, sorted, out); break;
+        case Generator::kPlaneAndPair: CardPhase::getPlaneAndPair(prevPoint, prevCount, sorted, out); break;
+    }
+}
+
+struct GeneratorCase {
+    Generator generator;
+    int prevPoint;
+    int prevCount;
+    const char* hand;
+    std::vector<std::string> expected;
+    const char* working;
+};
+
+// Points: J 11, Q 12, K 13, A 14, 2 15. Expected lists worked out by hand from the generator rules.
+const GeneratorCase kGeneratorCases[] = {
+    {Generator::kThreeAndOne, 4, 1, "3 5 5 8 8 8 K", {"8 8 8 3", "8 8 8 K"},
+     "the triple of 8s with each lone card (3, K), not the paired 5s"},
+    {Generator::kThreeAndOne, 4, 1, "5 5 7 7 7 SJ BJ", {"7 7 7 SJ", "7 7 7 BJ"}, "each joker is lone"},
+    {Generator::kThreeAndOne, 8, 1, "3 5 5 8 8 8 K", {}, "no triple above 8, no bomb, no rocket"},
+    {Generator::kThreeAndPair, 5, 1, "9 9 9 3 3 K K K", {"9 9 9 3 3", "9 9 9 K K", "K K K 3 3", "K K K 9 9"},
+     "each triple above 5 with each pair of another point, a pair taken out of the other triple"},
+    {Generator::kThreeAndPair, 5, 1, "7 7 7 4 4 4 4 SJ BJ", {"7 7 7 4 4"},
+     "a pair out of the four 4s; the jokers are no pair"},
+    {Generator::kThreeAndPair, 13, 1, "A A A 3 SJ BJ", {"SJ BJ"},
+     "the aces have no pair to take and there is no bomb: the rocket"},
+    {Generator::kFourAndOne, 6, 1, "7 7 7 7 3 5 5", {"7 7 7 7 3 5"},
+     "one lone card only (3): the first two other cards, 3 and a 5"},
+    {Generator::kFourAndOne, 6, 1, "8 8 8 8 3 4 K K", {"8 8 8 8 3 4"}, "the first two lone cards"},
+    {Generator::kFourAndOne, 6, 1, "5 5 5 5 9 9 9 9 J Q", {"9 9 9 9 J Q"}, "the four 5s are not above 6"},
+    {Generator::kFourAndOne, 9, 1, "5 5 5 5 9 9 9 9 J Q", {"5 5 5 5", "9 9 9 9"},
+     "no four above 9: every bomb of the hand, lowest first"},
+    {Generator::kFourAndPair, 6, 1, "9 9 9 9 3 3 5 5 5 K", {"9 9 9 9 3 3 5 5"}, "the first two pairs, 3s and 5s"},
+    {Generator::kFourAndPair, 6, 1, "9 9 9 9 3 3 K", {"9 9 9 9"}, "one pair only: no play, so the bomb"},
+    {Generator::kFlower, 7, 5, "3 4 5 6 7 8 9 9", {"4 5 6 7 8", "5 6 7 8 9"},
+     "runs of five points from 4 up, overlapping, lowest first"},
+    {Generator::kFlower, 12, 5, "9 10 J Q K A 2", {"9 10 J Q K", "10 J Q K A"}, "no straight reaches the two"},
+    {Generator::kFlower, 8, 6, "4 5 6 7 8 9 10 10", {"4 5 6 7 8 9", "5 6 7 8 9 10"}, "six cards against six"},
+    {Generator::kFlower, 14, 5, "3 4 5 6 7 8 8 8 8", {"8 8 8 8"}, "nothing tops a straight to the ace"},
+    {Generator::kFlowerPair, 5, 3, "4 4 5 5 6 6 7 7 7", {"4 4 5 5 6 6", "5 5 6 6 7 7"},
+     "runs of three pairs from 4 up; the 7s give a pair"},
+    {Generator::kFlowerPair, 13, 3, "Q Q K K A A 2 2", {"Q Q K K A A"}, "the twos take no part"},
+    {Generator::kThreeFlower, 4, 2, "5 5 5 6 6 6 7 7 7 7 8 8 8 9 9 9", {"5 5 5 6 6 6", "8 8 8 9 9 9"},
+     "the 7s are held four times and break the run"},
+    {Generator::kThreeFlower, 5, 3, "4 4 4 5 5 5 6 6 6 7 7 7", {"4 4 4 5 5 5 6 6 6", "5 5 5 6 6 6 7 7 7"},
+     "three triples against three, tops 6 and 7"},
+    {Generator::kPlaneAndOne, 4, 2, "6 6 6 7 7 7 3 9 K", {"6 6 6 7 7 7 3 9"}, "the first two lone cards"},
+    {Generator::kPlaneAndOne, 4, 2, "4 4 4 5 5 5 5 6 6 6 7 7 7", {"6 6 6 7 7 7 4 4"},
+     "4-5 is no plane (four 5s); no lone card, so the first other cards, two 4s"},
+    {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 3 3 9 9 9 9 K", {"6 6 6 7 7 7 3 3 9 9"},
+     "the first two pairs of other points"},
+    {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 3 3 SJ BJ", {"SJ BJ"},
+     "one pair only and no bomb: the rocket"},
+};
+
+TEST_F(CardPhaseTest, GeneratorsForAttachedCardsAndChains) {
+    for (const GeneratorCase& c : kGeneratorCases) {
+        for (const Hand& hand : {cardtest::hand(c.hand), reversedHand(c.hand)}) {
+            std::vector<SCard> sorted;
+            ASSERT_TRUE(CardPhase::sortHand(hand.slots, sorted));
+            Candidates out;
+            runGenerator(c.generator, c.prevPoint, c.prevCount, sorted, out);
+            EXPECT_EQ(candidatePoints(hand, out), pointsList(c.expected)) << '"' << c.hand << "\": " << c.working;
+        }
+    }
+}
+
 TEST_F(CardPhaseTest, AbsHelpersPickLoneCardsAndGroups) {
     // Slots: 3@0 5@1 5@2 8@3 8@4 8@5 J@6 K@7 SJ@8.
     const Hand hand = cardtest::hand("3 5 5 8 8 8 J K SJ");
