@@ -115,9 +115,18 @@ public:
     CandidateSink& operator=(const CandidateSink&) = delete;
     ~CandidateSink() { finish(); }
 
-    // Stores pick when it classifies as a play that beats the target.
+    // True when pick classifies as a play that beats the target.
+    bool beats(const SPick& pick) const {
+        return CardRules::isBigType(m_stBeat, CardRules::getType(pick.ids, pick.size));
+    }
+
+    // Stores pick when it beats the target.
     void offer(const SPick& pick) {
-        if (!CardRules::isBigType(m_stBeat, CardRules::getType(pick.ids, pick.size))) return;
+        if (beats(pick)) store(pick);
+    }
+
+    // Stores pick, already known to beat the target.
+    void store(const SPick& pick) {
         if (m_iUsed < m_vOut.size()) {
             m_vOut[m_iUsed].assign(pick.slots, pick.slots + pick.size);
         } else {
@@ -280,36 +289,68 @@ void genThreeAndPair(const SHandIndex& h, int prevPoint, CandidateSink& sink) {
     }
 }
 
-// Adds the first `wanted` cards of the hand that are not inside the index range [lo, hi).
-bool addRestCards(const SHandIndex& h, int lo, int hi, int wanted, SPick& pick) {
-    int rest[kHandSlots];
-    int n = 0;
-    for (int i = 0; i < h.size && n < wanted; ++i) {
-        if (i < lo || i >= hi) rest[n++] = i;
+// Offers base with the first choice of `wanted` cards out of rest[0..n) (ascending) that the
+// sink takes, choices in lexicographic order of their positions; returns whether one was taken.
+// Only points decide whether a play beats another, so of equal cards at one place only the first
+// is tried: every multiset of points once, by its lowest positions.
+bool offerFirstTaken(const SPick& base, const SCard* rest, int n, int wanted, CandidateSink& sink) {
+    if (wanted <= 0) {
+        if (!sink.beats(base)) return false;
+        sink.store(base);
+        return true;
     }
-    if (n < wanted) return false;
-    for (int i = 0; i < n; ++i) pick.add(h.cards[rest[i]]);
-    return true;
+    for (int i = 0; i + wanted <= n; ++i) {
+        if (i > 0 && rest[i].point == rest[i - 1].point) continue;
+        SPick pick = base;
+        pick.add(rest[i]);
+        if (offerFirstTaken(pick, rest + i + 1, n - i - 1, wanted - 1, sink)) return true;
+    }
+    return false;
 }
 
-// Adds `wanted` singles: the first lone cards when there are enough, else the first cards
-// outside the index range [lo, hi) that the main group occupies.
-bool addSingleWings(const SHandIndex& h, int lo, int hi, int wanted, SPick& pick) {
+// Offers base with `wanted` singles: the first lone cards when there are enough (lone cards never
+// join the main group into a longer one), else cards outside the index range [lo, hi) that the
+// main group occupies, the first ones that keep the play of its pattern. The first rest cards
+// could complete a further triple next to a plane, which then reads as a longer plain plane.
+void offerWithSingleWings(const SHandIndex& h, int lo, int hi, int wanted, const SPick& base,
+                          CandidateSink& sink) {
     int lone[kHandSlots];
     const int loneCount = collectLone(h, kPointInvalid, nullptr, lone);
     if (loneCount >= wanted) {
+        SPick pick = base;
         for (int i = 0; i < wanted; ++i) pick.add(h.cards[lone[i]]);
-        return true;
+        sink.offer(pick);
+        return;
     }
-    return addRestCards(h, lo, hi, wanted, pick);
+    SCard rest[kHandSlots];
+    int n = 0;
+    for (int i = 0; i < h.size; ++i) {
+        if (i < lo || i >= hi) rest[n++] = h.cards[i];
+    }
+    offerFirstTaken(base, rest, n, wanted, sink);
 }
 
-// Adds the first `wanted` pairs of points outside [skipLo, skipHi].
-bool addPairWings(const SHandIndex& h, int skipLo, int skipHi, int wanted, SPick& pick) {
+// Adds the first `wanted` pairs of points outside [skipLo, skipHi]. When those points give too
+// few, a four counts as two pairs, as the classification reads four equal wing cards; only fours
+// above doubleAbove do, since a four with a lower four reads as that lower four's play.
+bool addPairWings(const SHandIndex& h, int skipLo, int skipHi, int doubleAbove, int wanted, SPick& pick) {
     int pairs[kPointTableSize];
     const int pairCount = collectGroups(h, kPointInvalid, kPairWidth, skipLo, skipHi, nullptr, pairs);
-    if (pairCount < wanted) return false;
-    for (int i = 0; i < wanted; ++i) pick.addGroup(h, pairs[i], kPairWidth);
+    if (pairCount >= wanted) {
+        for (int i = 0; i < wanted; ++i) pick.addGroup(h, pairs[i], kPairWidth);
+        return true;
+    }
+    int doubled = 0;
+    for (int i = 0; i < pairCount; ++i) {
+        if (pairs[i] > doubleAbove && h.has(pairs[i], kFourWidth)) ++doubled;
+    }
+    if (pairCount + doubled < wanted) return false;
+    int taken = 0;
+    for (int i = 0; i < pairCount && taken < wanted; ++i) {
+        const bool both = pairs[i] > doubleAbove && h.has(pairs[i], kFourWidth) && taken + 1 < wanted;
+        pick.addGroup(h, pairs[i], both ? kFourWidth : kPairWidth);
+        taken += both ? 2 : 1;
+    }
     return true;
 }
 
@@ -320,11 +361,11 @@ void genFourWith(const SHandIndex& h, int prevPoint, FourWings wings, CandidateS
         if (!h.has(point, kFourWidth)) continue;
         SPick pick;
         pick.addGroup(h, point, kFourWidth);
-        const bool complete =
-            wings == FourWings::kSingles
-                ? addSingleWings(h, h.first[point], h.first[point] + kFourWidth, kFourWings, pick)
-                : addPairWings(h, point, point, kFourWings, pick);
-        if (complete) sink.offer(pick);
+        if (wings == FourWings::kSingles) {
+            offerWithSingleWings(h, h.first[point], h.first[point] + kFourWidth, kFourWings, pick, sink);
+        } else if (addPairWings(h, point, point, point, kFourWings, pick)) {
+            sink.offer(pick);
+        }
     }
 }
 
@@ -383,11 +424,11 @@ void genPlaneWith(const SHandIndex& h, int prevPoint, int length, EPaiAttach att
         SPick pick;
         addChain(h, low, length, ChainKind::kTriples, pick);
         // The plane's points are held exactly three times, so its cards fill one index range.
-        const bool complete =
-            attach == kAttachSingles
-                ? addSingleWings(h, h.first[low], h.first[high] + kTripleWidth, length, pick)
-                : addPairWings(h, low, high, length, pick);
-        if (complete) sink.offer(pick);
+        if (attach == kAttachSingles) {
+            offerWithSingleWings(h, h.first[low], h.first[high] + kTripleWidth, length, pick, sink);
+        } else if (addPairWings(h, low, high, kPointInvalid, length, pick)) {
+            sink.offer(pick);
+        }
     }
 }
 

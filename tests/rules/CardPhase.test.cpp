@@ -77,11 +77,20 @@ const HintCase kHintCases[] = {
     // The wings 5 5 5 would make 5-8 a plain plane, which does not answer a plane with wings:
     // that candidate is not offered, so the bomb is.
     {"5 5 5 5 6 6 6 7 7 7 8 8 8", "3 3 3 4 4 4 5 5 5 9 10 J", {"5 5 5 5"}},
+    // Wings A A A would make J-A a plain plane, which is dropped; the next wings keep the plane
+    // J-K with singles, so no bomb is offered.
+    {"J J J Q Q Q K K K A A A A 2 2 2 2", "5 5 5 6 6 6 7 7 7 3 4 SJ", {"J J J Q Q Q K K K A A 2"}},
+    // A four counts as two wing pairs when the other points give too few.
+    {"6 6 6 7 7 7 9 9 9 9", "3 3 3 4 4 4 5 5 8 8", {"6 6 6 7 7 7 9 9 9 9"}},
     // Fours with two.
     {"3 4 5 7 7 9 SJ BJ", "6 6 6 6 3 4", {"SJ BJ"}},   // no four above 6, no bomb
     {"7 7 7 7 3 5 5", "6 6 6 6 3 4", {"7 7 7 7 3 5"}},  // one lone card: the first other cards
     {"8 8 8 8 3 4 K K", "6 6 6 6 3 4", {"8 8 8 8 3 4"}},
     {"9 9 9 9 3 3 5 5 5 K", "6 6 6 6 3 3 4 4", {"9 9 9 9 3 3 5 5"}},
+    // The 9s are the 5s' two pairs; the same eight cards are not offered again from the 9s' side.
+    {"5 5 5 5 9 9 9 9 J Q K A 2 SJ BJ", "3 3 3 3 4 4 6 6", {"5 5 5 5 9 9 9 9"}},
+    // Four 9s with four 5s read as four 5s with two pairs, which does not top four 6s.
+    {"5 5 5 5 9 9 9 9", "6 6 6 6 3 3 4 4", {"5 5 5 5", "9 9 9 9"}},
     // Nothing beats the rocket or an invalid play.
     {"3 3 3 3 SJ", "SJ BJ", {}},
     {"3 3 3 3 SJ BJ", "3 4", {}},
@@ -224,6 +233,10 @@ const GeneratorCase kGeneratorCases[] = {
      "no four above 9: every bomb of the hand, lowest first"},
     {Generator::kFourAndPair, 6, 1, "9 9 9 9 3 3 5 5 5 K", {"9 9 9 9 3 3 5 5"}, "the first two pairs, 3s and 5s"},
     {Generator::kFourAndPair, 6, 1, "9 9 9 9 3 3 K", {"9 9 9 9"}, "one pair only: no play, so the bomb"},
+    {Generator::kFourAndPair, 3, 1, "5 5 5 5 9 9 9 9 J Q K A 2 SJ BJ", {"5 5 5 5 9 9 9 9"},
+     "no pair but the four 9s, which count as two; from the 9s' side the 5s would be the same play"},
+    {Generator::kFourAndPair, 3, 1, "5 5 5 5 6 6 6 6", {"5 5 5 5", "6 6 6 6"},
+     "four 5s with four 6s read as a plane with singles: the bombs"},
     {Generator::kFlower, 7, 5, "3 4 5 6 7 8 9 9", {"4 5 6 7 8", "5 6 7 8 9"},
      "runs of five points from 4 up, overlapping, lowest first"},
     {Generator::kFlower, 12, 5, "9 10 J Q K A 2", {"9 10 J Q K", "10 J Q K A"}, "no straight reaches the two"},
@@ -239,8 +252,15 @@ const GeneratorCase kGeneratorCases[] = {
     {Generator::kPlaneAndOne, 4, 2, "6 6 6 7 7 7 3 9 K", {"6 6 6 7 7 7 3 9"}, "the first two lone cards"},
     {Generator::kPlaneAndOne, 4, 2, "4 4 4 5 5 5 5 6 6 6 7 7 7", {"6 6 6 7 7 7 4 4"},
      "4-5 is no plane (four 5s); no lone card, so the first other cards, two 4s"},
+    {Generator::kPlaneAndOne, 7, 3, "J J J Q Q Q K K K A A A A 2 2 2 2", {"J J J Q Q Q K K K A A 2"},
+     "the aces, held four times, are no triple of the plane; wings A A A would read as the plain "
+     "plane J-A, so the next wings A A 2"},
     {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 3 3 9 9 9 9 K", {"6 6 6 7 7 7 3 3 9 9"},
-     "the first two pairs of other points"},
+     "the first two pairs of other points; the four 9s give one while there are enough"},
+    {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 9 9 9 9", {"6 6 6 7 7 7 9 9 9 9"},
+     "no other pair: the four 9s count as two"},
+    {Generator::kPlaneAndPair, 5, 3, "4 4 4 5 5 5 6 6 6 3 3 3 3 8 8", {"4 4 4 5 5 5 6 6 6 3 3 3 3 8 8"},
+     "pairs 3 and 8 are too few: the four 3s give two, then the 8s"},
     {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 3 3 SJ BJ", {"SJ BJ"},
      "one pair only and no bomb: the rocket"},
 };
