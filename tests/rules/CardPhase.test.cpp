@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -579,6 +580,98 @@ TEST_F(CardPhaseTest, RandomDealsEveryCandidateBeatsAndCyclingCoversAll) {
     for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}) {
         EXPECT_GT(answeredInKind[type], 0) << "type " << type;
     }
+}
+
+// ---- Bombs only when nothing of the pattern beats --------------------------------------------
+
+// A deal rich in fours (and, by turns, triples, pairs or lone cards), where wings and planes get
+// crowded: the points in turn, each taken a number of times drawn from the deal's mix, until the
+// hand is full. Taking the points in rising order (from a random start) makes planes with fours
+// and triples beside them; a random order, fours beside few pairs. The rest of the deck stays for
+// the last play.
+cardtest::Deal groupedDeal(cardtest::Rng& rng, int handSize, bool rising) {
+    static const size_t kMixes[][3] = {{3, 4, 4}, {1, 4, 4}, {1, 3, 4}, {2, 4, 4}, {3, 3, 4}};
+    const size_t* mix = kMixes[cardtest::pick(rng, 5)];
+    std::vector<int> order;
+    const int start = cardtest::pick(rng, 13);
+    for (int i = 0; i < 13; ++i) order.push_back(cardtest::kThree + (start + i) % 13);
+    order.push_back(cardtest::kSmall);
+    order.push_back(cardtest::kBig);
+    if (!rising) order = cardtest::randomSubset(rng, order, static_cast<int>(order.size()));
+    std::vector<int> byPoint[cardtest::kBig + 1];
+    for (int id : cardtest::shuffledDeck(rng)) byPoint[cardtest::pointOfId(id)].push_back(id);
+    std::vector<int> hand;
+    std::vector<int> rest;
+    for (int point : order) {
+        const size_t take = std::min(mix[cardtest::pick(rng, 3)], static_cast<size_t>(handSize) - hand.size());
+        for (size_t i = 0; i < byPoint[point].size(); ++i) (i < take ? hand : rest).push_back(byPoint[point][i]);
+    }
+    return {cardtest::handOf(hand), rest};
+}
+
+// True when some cards of the hand form a play of prev's pattern that beats it, found by trying
+// every multiset of the hand's points of prev's size. A plane whose triples include a point the
+// hand holds four times does not count: the hints do not break up a four for a plane.
+bool samePatternPlayExists(const Hand& hand, const SPaiType& prev, int size) {
+    int held[cardtest::kBig + 1] = {};
+    for (int id : hand.slots) {
+        if (id != 0) ++held[cardtest::pointOfId(id)];
+    }
+    int room[cardtest::kBig + 2] = {};  // cards of the points from p up
+    for (int p = cardtest::kBig; p >= cardtest::kThree; --p) room[p] = room[p + 1] + held[p];
+    std::vector<int> points;
+    auto counts = [&](const SPaiType& t) {
+        if (t.type != prev.type || !CardRules::isBigType(prev, t)) return false;
+        if (t.type != kPaiThreeFlower && t.type != kPaiPlaneWithWings) return true;
+        for (int p = t.point - t.count + 1; p <= t.point; ++p) {
+            if (held[p] == 4) return false;
+        }
+        return true;
+    };
+    auto search = [&](auto& self, int point, int left) -> bool {
+        if (left == 0) return counts(CardRules::checkCards(points));
+        if (point > cardtest::kBig || room[point] < left) return false;
+        for (int take = std::min(held[point], left); take >= 0; --take) {
+            points.insert(points.end(), take, point);
+            const bool found = self(self, point + 1, left - take);
+            points.resize(points.size() - take);
+            if (found) return true;
+        }
+        return false;
+    };
+    return search(search, cardtest::kThree, size);
+}
+
+TEST_F(CardPhaseTest, RandomDealsOfferBombsOnlyWhenNoPlayOfThePatternBeats) {
+    using cardtest::Shape;
+    const Shape shapes[] = {Shape::kThreeOne, Shape::kThreePair, Shape::kPlane, Shape::kPlaneSingles,
+                            Shape::kPlanePairs, Shape::kFourTwo, Shape::kFourTwoPairs};
+    cardtest::Rng rng(20240613);
+    int answerable = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const cardtest::Deal deal = groupedDeal(rng, round % 4 < 2 ? 20 : 17, round % 2 == 0);
+        // Last plays of low points (jokers allowed as wings), which much of the hand can beat.
+        std::vector<int> low;
+        for (int id : deal.rest) {
+            if (cardtest::pointOfId(id) <= 8 || cardtest::pointOfId(id) >= cardtest::kSmall) low.push_back(id);
+        }
+        for (Shape shape : shapes) {
+            const std::vector<int> prev = cardtest::randomPlay(rng, low, shape);
+            const SPaiType prevType = CardRules::getType(prev);
+            if (prevType.type == kPaiNone) continue;
+            Candidates all;
+            CardPhase::getAllOverCards(deal.hand.slots, prev, all);
+            bool inKind = false;
+            for (const std::vector<int>& c : all) {
+                inKind = inKind || CardRules::getType(cardtest::candidateIds(deal.hand, c)).type == prevType.type;
+            }
+            if (!samePatternPlayExists(deal.hand, prevType, static_cast<int>(prev.size()))) continue;
+            ++answerable;
+            ASSERT_TRUE(inKind) << "round " << round << ": a play of type " << prevType.type
+                                << " beats the last play, yet only bombs or nothing are offered";
+        }
+    }
+    EXPECT_GT(answerable, 10000);
 }
 
 }  // namespace
