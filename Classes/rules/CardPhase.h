@@ -64,7 +64,8 @@ public:
 
     // ---- Generators over a sorted hand (append; see getAllOverCards for the order) ------------
     // sortedHand is as sortHand gives it: at most 20 cards, points matching their ids, slots
-    // 0..19; a malformed sorted hand appends nothing. Each generator except getBomb and
+    // 0..19, each slot once; a malformed sorted hand appends nothing. Cards of one point are taken
+    // in slot order, whatever their order in sortedHand. Each generator except getBomb and
     // getRocket ends with the fallback: when out is still empty, every bomb, else the rocket.
 
     static void getSingle(int prevPoint, const std::vector<SCard>& sortedHand,

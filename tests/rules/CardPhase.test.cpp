@@ -170,7 +170,8 @@ TEST_F(CardPhaseTest, GeneratorsOverASortedHand) {
     CardPhase::getRocket(sorted, out);
     EXPECT_TRUE(out.empty());
 
-    // A malformed sorted hand (point not matching the id, slot out of range) gives nothing.
+    // A malformed sorted hand (point not matching the id, slot out of range or used twice) gives
+    // nothing.
     std::vector<SCard> bad = sorted;
     bad[0].point = 9;
     out.clear();
@@ -178,6 +179,10 @@ TEST_F(CardPhaseTest, GeneratorsOverASortedHand) {
     EXPECT_TRUE(out.empty());
     bad = sorted;
     bad[0].slot = 20;
+    CardPhase::getOnePair(4, bad, out);
+    EXPECT_TRUE(out.empty());
+    bad = sorted;
+    bad[2].slot = bad[1].slot;  // two cards in one slot
     CardPhase::getOnePair(4, bad, out);
     EXPECT_TRUE(out.empty());
     CardPhase::getOnePair(4, sorted, out);  // and a good call still works
