@@ -1,11 +1,14 @@
-// The classic hint engine. A hand is indexed once per request (cards sorted by point with the
-// held count and first card of every point); the generators walk that index and hand each
-// candidate, built in a fixed-size array, to a sink that checks it against the play to beat and
-// stores it into the caller's list, reusing the list's storage.
+// The classic hint engine. A hand is indexed in one pass per request: for every point the slots
+// holding it, and for every count 1..4 the points held at least that often, both as bit masks.
+// The generators walk those sets and hand each candidate, built in a fixed-size array, to a sink
+// that checks it against the play to beat and stores it into the caller's list, reusing the
+// list's storage.
 #include "rules/CardPhase.h"
 
 #include <climits>  // INT_MAX
 #include <cstddef>  // std::size_t
+#include <cstdint>  // uint32_t
+#include <cstring>  // std::memset
 #include <utility>  // std::move
 
 #include "rules/CardPointsInternal.h"
@@ -22,66 +25,162 @@ constexpr int kTripleWidth = 3;
 constexpr int kFourWidth = 4;
 constexpr int kFourWings = 2;  // four with two singles or two pairs
 
-// A hand (or a selection) by point: cards ascending by point, equal points in the order given
-// (slot order for a hand), with the held count and the index of the first card of each point.
-struct SHandIndex {
-    SCard cards[kHandSlots] = {};
-    int size = 0;
-    int held[kPointTableSize] = {};
-    int first[kPointTableSize] = {};
+// ---- Bit sets ---------------------------------------------------------------------------------
 
-    const SCard& cardOf(int point, int k) const { return cards[first[point] + k]; }
-    bool has(int point, int minHeld) const { return held[point] >= minHeld; }
+// A set of points, bit p for point p; and a set of slots, bit s for slot s.
+using PointSet = uint32_t;
+using SlotSet = uint32_t;
+
+constexpr PointSet pointRange(int low, int high) {
+    return low > high ? 0 : ((PointSet{2} << high) - 1) & ~((PointSet{1} << low) - 1);
+}
+constexpr PointSet kCardPoints = pointRange(kPointMin, kPointMax);
+constexpr PointSet kChainPoints = pointRange(kPointMin, kPointChainMax);
+
+// The points strictly above prevPoint (for any int).
+PointSet pointsAbove(int prevPoint) {
+    if (prevPoint < kPointMin) return kCardPoints;
+    if (prevPoint >= kPointMax) return 0;
+    return kCardPoints & ~pointRange(0, prevPoint);
+}
+
+// Index of the lowest set bit of a non-zero set.
+inline int lowestBit(uint32_t set) { return __builtin_ctz(set); }
+
+// Drops the lowest `count` members of a set.
+inline uint32_t dropLowest(uint32_t set, int count) {
+    for (int k = 0; k < count && set != 0; ++k) set &= set - 1;
+    return set;
+}
+
+// The lowest `count` members of a set (all of them when it has fewer).
+inline uint32_t lowest(uint32_t set, int count) { return set & ~dropLowest(set, count); }
+
+// The members of a set, ascending, walked by a range-for over membersOf(set).
+class SetMembers {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(uint32_t set) : m_iSet(set) {}
+        int operator*() const { return lowestBit(m_iSet); }
+        Iterator& operator++() {
+            m_iSet &= m_iSet - 1;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_iSet != other.m_iSet; }
+
+    private:
+        uint32_t m_iSet = 0;  // the members not walked yet
+    };
+
+    explicit SetMembers(uint32_t set) : m_iSet(set) {}
+    Iterator begin() const { return Iterator(m_iSet); }
+    Iterator end() const { return Iterator(0); }
+
+private:
+    uint32_t m_iSet = 0;
 };
 
-// Indexes n cards whose points are already checked to lie in 3..17; stable counting sort.
-void indexCards(const SCard* in, int n, SHandIndex& h) {
-    h = SHandIndex{};
-    for (int i = 0; i < n; ++i) ++h.held[in[i].point];
-    int next = 0;
-    int place[kPointTableSize] = {};
-    for (int point = kPointMin; point <= kPointMax; ++point) {
-        h.first[point] = next;
-        place[point] = next;
-        next += h.held[point];
-    }
-    for (int i = 0; i < n; ++i) h.cards[place[in[i].point]++] = in[i];
-    h.size = n;
+inline SetMembers membersOf(uint32_t set) { return SetMembers(set); }
+
+// Members of a set of at most 24 bits (points or slots), without a per-bit loop.
+inline int countOf(uint32_t set) {
+    set -= (set >> 1) & 0x55555555u;
+    set = (set & 0x33333333u) + ((set >> 2) & 0x33333333u);
+    set = (set + (set >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((set + (set >> 8) + (set >> 16)) & 0x3Fu);
 }
 
-// Indexes the non-zero slots of a hand array. Refuses a null hand or an id outside 0..54.
+// ---- The hand index ---------------------------------------------------------------------------
+
+constexpr int kHeldLevels = kSuits;  // held counts the generators ask about: 1..4
+
+// A hand (or a selection) by point. Cards of one point are taken in slot order. A substituted
+// hand of the wildcard engine may hold a point more than four times.
+struct SHandIndex {
+    const int* ids;                           // the 20 slots the masks refer to
+    SlotSet slotsOf[kPointTableSize];         // the slots holding each point
+    PointSet heldAtLeast[kHeldLevels + 1];    // [k]: points held k times or more (k = 1..4)
+    int size;                                 // cards in the index
+
+    int firstSlot(int point) const { return lowestBit(slotsOf[point]); }
+    // Points held exactly once: their cards are the lone cards.
+    PointSet lone() const { return heldAtLeast[1] & ~heldAtLeast[2]; }
+    PointSet exactlyThree() const { return heldAtLeast[3] & ~heldAtLeast[4]; }
+};
+
+// Counts one more card of the point `bit` into the sets of points held at least once, twice,
+// three and four times: each level takes the point from the level below, so the counts need no
+// per-point memory (which would chain one card's update to the next).
+inline void countCard(PointSet& once, PointSet& twice, PointSet& thrice, PointSet& four, PointSet bit) {
+    four |= thrice & bit;
+    thrice |= twice & bit;
+    twice |= once & bit;
+    once |= bit;
+}
+static_assert(kHeldLevels == 4, "countCard spells out the four levels");
+
+// Starts an empty index over the slot table ids.
+void clearIndex(const int* ids, SHandIndex& h) {
+    h.ids = ids;
+    std::memset(h.slotsOf, 0, sizeof h.slotsOf);
+    std::memset(h.heldAtLeast, 0, sizeof h.heldAtLeast);
+    h.size = 0;
+}
+
+// Enters the card of one slot.
+void addCard(SHandIndex& h, int slot, int point) {
+    PointSet* held = h.heldAtLeast;
+    countCard(held[1], held[2], held[3], held[4], PointSet{1} << point);
+    h.slotsOf[point] |= SlotSet{1} << slot;
+    ++h.size;
+}
+
+// Indexes the 20 slots of a hand in one pass. Refuses a null hand or an id outside 0..54.
 bool indexHand(const int* hand, SHandIndex& h) {
     if (hand == nullptr) return false;
-    SCard in[kHandSlots];
-    int n = 0;
+    clearIndex(hand, h);
+    PointSet once = 0, twice = 0, thrice = 0, four = 0;  // kept in registers through the loop
+    unsigned highest = 0;
+    // Unrolled, every slot's bit is a constant.
+#pragma GCC unroll 20
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        if (hand[slot] == kCardIdEmpty) continue;
-        const int point = card_internal::pointOfId(hand[slot]);
-        if (point == kPointInvalid) return false;
-        in[n++] = SCard{point, slot, hand[slot]};
+        const unsigned id = static_cast<unsigned>(hand[slot]);
+        highest = id > highest ? id : highest;
+        // Empty slots (and refused ids) land on point 0, which is no card's point.
+        const int point = card_internal::kPointOfId[id <= static_cast<unsigned>(kCardIdMax) ? id : 0];
+        countCard(once, twice, thrice, four, PointSet{1} << point);
+        h.slotsOf[point] |= SlotSet{1} << slot;
     }
-    indexCards(in, n, h);
-    return true;
+    const bool valid = highest <= static_cast<unsigned>(kCardIdMax);
+    h.heldAtLeast[1] = once & kCardPoints;
+    h.heldAtLeast[2] = twice & kCardPoints;
+    h.heldAtLeast[3] = thrice & kCardPoints;
+    h.heldAtLeast[4] = four & kCardPoints;
+    h.size = kHandSlots - countOf(h.slotsOf[kPointInvalid]);
+    return valid;
 }
 
-// Indexes a caller-built sorted hand. Refuses more than 20 cards, a slot outside 0..19 or a point
-// that does not match its card id, so nothing downstream indexes by an unchecked value.
-bool indexSortedHand(const std::vector<SCard>& sorted, SHandIndex& h) {
+// Indexes a caller-built sorted hand, with ids as the slot table it fills. Refuses more than 20
+// cards, a slot outside 0..19 or given twice, or a point that does not match its card id, so
+// nothing downstream indexes by an unchecked value.
+bool indexSortedHand(const std::vector<SCard>& sorted, SHandIndex& h, int (&ids)[kHandSlots]) {
     if (sorted.size() > static_cast<std::size_t>(kHandSlots)) return false;
+    clearIndex(ids, h);
+    SlotSet seen = 0;
     for (const SCard& c : sorted) {
         if (c.slot < 0 || c.slot >= kHandSlots) return false;
         if (c.point == kPointInvalid || c.point != CardUtils::getCardCaclPoint(c.cardid)) return false;
+        const SlotSet bit = SlotSet{1} << c.slot;
+        if ((seen & bit) != 0) return false;
+        seen |= bit;
+        ids[c.slot] = c.cardid;
+        addCard(h, c.slot, c.point);
     }
-    indexCards(sorted.data(), static_cast<int>(sorted.size()), h);
     return true;
 }
 
-// First point strictly above prevPoint that a card can have, clamped to 3..18 without overflow.
-int firstPointAbove(int prevPoint) {
-    if (prevPoint < kPointMin) return kPointMin;
-    if (prevPoint >= kPointMax) return kPointMax + 1;
-    return prevPoint + 1;
-}
+// ---- Candidates -------------------------------------------------------------------------------
 
 // One candidate under construction: slots and card ids, main group first.
 struct SPick {
@@ -89,16 +188,17 @@ struct SPick {
     int ids[kMaxPlayCards];
     int size = 0;
 
-    void add(const SCard& c) {
+    void add(const SHandIndex& h, int slot) {
         if (size < kMaxPlayCards) {
-            slots[size] = c.slot;
-            ids[size] = c.cardid;
+            slots[size] = slot;
+            ids[size] = h.ids[slot];
             ++size;
         }
     }
     // Adds the first `width` cards of a point.
     void addGroup(const SHandIndex& h, int point, int width) {
-        for (int k = 0; k < width; ++k) add(h.cardOf(point, k));
+        SlotSet slots = h.slotsOf[point];
+        for (int k = 0; k < width && slots != 0; ++k, slots &= slots - 1) add(h, lowestBit(slots));
     }
 };
 
@@ -115,9 +215,25 @@ public:
     CandidateSink& operator=(const CandidateSink&) = delete;
     ~CandidateSink() { finish(); }
 
-    // Stores pick when it classifies as a play that beats the target.
+    // True when pick classifies as a play that beats the target.
+    bool beats(const SPick& pick) const {
+        return CardRules::isBigType(m_stBeat, CardRules::getType(pick.ids, pick.size));
+    }
+
+    // Stores pick when it beats the target.
     void offer(const SPick& pick) {
-        if (!CardRules::isBigType(m_stBeat, CardRules::getType(pick.ids, pick.size))) return;
+        if (beats(pick)) store(pick);
+    }
+
+    // Stores pick, which is `play` by construction, when that beats the target. For the plays
+    // whose reading does not depend on how attached cards fall, so classifying them again would
+    // tell nothing new.
+    void offer(const SPick& pick, const SPaiType& play) {
+        if (CardRules::isBigType(m_stBeat, play)) store(pick);
+    }
+
+    // Stores pick, already known to beat the target.
+    void store(const SPick& pick) {
         if (m_iUsed < m_vOut.size()) {
             m_vOut[m_iUsed].assign(pick.slots, pick.slots + pick.size);
         } else {
@@ -146,48 +262,32 @@ private:
 
 // ---- Picking cards off the index --------------------------------------------------------------
 
-// Indexes (into h.cards) of the lone cards above prevPoint whose slot is not excluded, ascending.
-int collectLone(const SHandIndex& h, int prevPoint, const std::vector<int>* excluded, int* out) {
+// The members of a point set, ascending, whose first card's slot is not excluded. Returns how many.
+int collectPoints(const SHandIndex& h, PointSet points, const std::vector<int>* excluded, int* out) {
     int n = 0;
-    for (int point = firstPointAbove(prevPoint); point <= kPointMax; ++point) {
-        if (h.held[point] != 1) continue;
-        if (excluded != nullptr && CardUtils::contain(*excluded, h.cardOf(point, 0).slot)) continue;
-        out[n++] = h.first[point];
-    }
-    return n;
-}
-
-// Points above prevPoint held at least minHeld times, outside [skipLo, skipHi], whose first card
-// is not excluded, ascending.
-int collectGroups(const SHandIndex& h, int prevPoint, int minHeld, int skipLo, int skipHi,
-                  const std::vector<int>* excluded, int* out) {
-    int n = 0;
-    for (int point = firstPointAbove(prevPoint); point <= kPointMax; ++point) {
-        if (!h.has(point, minHeld) || (point >= skipLo && point <= skipHi)) continue;
-        if (excluded != nullptr && CardUtils::contain(*excluded, h.cardOf(point, 0).slot)) continue;
+    for (int point : membersOf(points)) {
+        if (excluded != nullptr && CardUtils::contain(*excluded, h.firstSlot(point))) continue;
         out[n++] = point;
     }
     return n;
 }
 
-constexpr int kNoSkip = kPointInvalid;  // skip range [0, 0] excludes no real point
-
 // ---- Generators -------------------------------------------------------------------------------
 
 void genRocket(const SHandIndex& h, CandidateSink& sink) {
-    if (!h.has(kPointSmallJoker, 1) || !h.has(kPointBigJoker, 1)) return;
+    constexpr PointSet kJokers = pointRange(kPointSmallJoker, kPointBigJoker);
+    if ((h.heldAtLeast[1] & kJokers) != kJokers) return;
     SPick pick;
-    pick.add(h.cardOf(kPointSmallJoker, 0));
-    pick.add(h.cardOf(kPointBigJoker, 0));
-    sink.offer(pick);
+    pick.addGroup(h, kPointSmallJoker, 1);
+    pick.addGroup(h, kPointBigJoker, 1);
+    sink.offer(pick, {kPaiRocket, kPointSmallJoker, 1, kAttachNone});
 }
 
 void genBombsAbove(const SHandIndex& h, int prevPoint, CandidateSink& sink) {
-    for (int point = firstPointAbove(prevPoint); point <= kPointMax; ++point) {
-        if (!h.has(point, kFourWidth)) continue;
+    for (int point : membersOf(h.heldAtLeast[kFourWidth] & pointsAbove(prevPoint))) {
         SPick pick;
         pick.addGroup(h, point, kFourWidth);
-        sink.offer(pick);
+        sink.offer(pick, {kPaiBomb, point, 1, kAttachNone});
     }
 }
 
@@ -209,122 +309,152 @@ void genBomb(const SHandIndex& h, int prevPoint, CandidateSink& sink) {
 }
 
 void genSingle(const SHandIndex& h, int prevPoint, CandidateSink& sink) {
-    int lone[kHandSlots];
-    const int loneCount = collectLone(h, prevPoint, nullptr, lone);
-    for (int i = 0; i < loneCount; ++i) {
+    const PointSet above = pointsAbove(prevPoint);
+    const PointSet lone = h.lone() & above;
+    for (int point : membersOf(lone)) {
         SPick pick;
-        pick.add(h.cards[lone[i]]);
-        sink.offer(pick);
+        pick.addGroup(h, point, 1);
+        sink.offer(pick, {kPaiSingle, point, 1, kAttachNone});
     }
-    if (loneCount > 0) return;
+    if (lone != 0) return;
     // No lone card beats it: break up pairs, triples and bombs, one card at a time.
-    for (int i = 0; i < h.size; ++i) {
-        if (h.cards[i].point <= prevPoint) continue;
-        SPick pick;
-        pick.add(h.cards[i]);
-        sink.offer(pick);
+    for (int point : membersOf(h.heldAtLeast[1] & above)) {
+        for (int slot : membersOf(h.slotsOf[point])) {
+            SPick pick;
+            pick.add(h, slot);
+            sink.offer(pick, {kPaiSingle, point, 1, kAttachNone});
+        }
     }
 }
 
-// One candidate per point above prevPoint held at least width times: its first width cards.
-void genGroups(const SHandIndex& h, int prevPoint, int width, CandidateSink& sink) {
-    int points[kPointTableSize];
-    const int n = collectGroups(h, prevPoint, width, kNoSkip, kNoSkip, nullptr, points);
-    for (int i = 0; i < n; ++i) {
+// One candidate per point above prevPoint held at least width times: its first width cards, the
+// play `type` (a pair or three) of that point.
+void genGroups(const SHandIndex& h, int prevPoint, int width, EPaiType type, CandidateSink& sink) {
+    for (int point : membersOf(h.heldAtLeast[width] & pointsAbove(prevPoint))) {
         SPick pick;
-        pick.addGroup(h, points[i], width);
-        sink.offer(pick);
+        pick.addGroup(h, point, width);
+        sink.offer(pick, {type, point, 1, kAttachNone});
     }
 }
 
 void genThreeAndOne(const SHandIndex& h, int prevPoint, CandidateSink& sink) {
-    int triples[kPointTableSize];
-    const int tripleCount = collectGroups(h, prevPoint, kTripleWidth, kNoSkip, kNoSkip, nullptr, triples);
-    int lone[kHandSlots];
-    const int loneCount = collectLone(h, kPointInvalid, nullptr, lone);
-    for (int t = 0; t < tripleCount; ++t) {
-        const int point = triples[t];
+    const PointSet lone = h.lone();
+    for (int point : membersOf(h.heldAtLeast[kTripleWidth] & pointsAbove(prevPoint))) {
+        const SPaiType threeAndOne{kPaiThreeAndOne, point, 1, kAttachSingles};
         SPick base;
         base.addGroup(h, point, kTripleWidth);
-        if (loneCount > 0) {
-            for (int i = 0; i < loneCount; ++i) {
+        if (lone != 0) {
+            for (int single : membersOf(lone)) {
                 SPick pick = base;
-                pick.add(h.cards[lone[i]]);
-                sink.offer(pick);
+                pick.addGroup(h, single, 1);
+                sink.offer(pick, threeAndOne);
             }
             continue;
         }
-        // No lone card anywhere: any card outside the triple, its own fourth card included.
-        for (int i = 0; i < h.size; ++i) {
-            if (i >= h.first[point] && i < h.first[point] + kTripleWidth) continue;
-            SPick pick = base;
-            pick.add(h.cards[i]);
-            sink.offer(pick);
+        // No lone card anywhere: any card outside the triple, its own fourth card included (which
+        // makes a bomb of it).
+        for (int other : membersOf(h.heldAtLeast[1])) {
+            const bool own = other == point;
+            const SlotSet slots = own ? dropLowest(h.slotsOf[other], kTripleWidth) : h.slotsOf[other];
+            const SPaiType play = own ? SPaiType{kPaiBomb, point, 1, kAttachNone} : threeAndOne;
+            for (int slot : membersOf(slots)) {
+                SPick pick = base;
+                pick.add(h, slot);
+                sink.offer(pick, play);
+            }
         }
     }
 }
 
 void genThreeAndPair(const SHandIndex& h, int prevPoint, CandidateSink& sink) {
-    int triples[kPointTableSize];
-    const int tripleCount = collectGroups(h, prevPoint, kTripleWidth, kNoSkip, kNoSkip, nullptr, triples);
-    for (int t = 0; t < tripleCount; ++t) {
-        int pairs[kPointTableSize];
-        const int pairCount =
-            collectGroups(h, kPointInvalid, kPairWidth, triples[t], triples[t], nullptr, pairs);
-        for (int i = 0; i < pairCount; ++i) {
+    for (int point : membersOf(h.heldAtLeast[kTripleWidth] & pointsAbove(prevPoint))) {
+        for (int pair : membersOf(h.heldAtLeast[kPairWidth] & ~(PointSet{1} << point))) {
             SPick pick;
-            pick.addGroup(h, triples[t], kTripleWidth);
-            pick.addGroup(h, pairs[i], kPairWidth);
-            sink.offer(pick);
+            pick.addGroup(h, point, kTripleWidth);
+            pick.addGroup(h, pair, kPairWidth);
+            sink.offer(pick, {kPaiThreeAndPair, point, 1, kAttachPairs});
         }
     }
 }
 
-// Adds the first `wanted` cards of the hand that are not inside the index range [lo, hi).
-bool addRestCards(const SHandIndex& h, int lo, int hi, int wanted, SPick& pick) {
-    int rest[kHandSlots];
-    int n = 0;
-    for (int i = 0; i < h.size && n < wanted; ++i) {
-        if (i < lo || i >= hi) rest[n++] = i;
-    }
-    if (n < wanted) return false;
-    for (int i = 0; i < n; ++i) pick.add(h.cards[rest[i]]);
-    return true;
-}
-
-// Adds `wanted` singles: the first lone cards when there are enough, else the first cards
-// outside the index range [lo, hi) that the main group occupies.
-bool addSingleWings(const SHandIndex& h, int lo, int hi, int wanted, SPick& pick) {
-    int lone[kHandSlots];
-    const int loneCount = collectLone(h, kPointInvalid, nullptr, lone);
-    if (loneCount >= wanted) {
-        for (int i = 0; i < wanted; ++i) pick.add(h.cards[lone[i]]);
+// Offers base with the first choice of `wanted` cards out of rest[0..n) (ascending) that the
+// sink takes, choices in lexicographic order of their positions; returns whether one was taken.
+// Only points decide whether a play beats another, so of equal cards at one place only the first
+// is tried: every multiset of points once, by its lowest positions.
+bool offerFirstTaken(const SHandIndex& h, const SPick& base, const SCard* rest, int n, int wanted,
+                     CandidateSink& sink) {
+    if (wanted <= 0) {
+        if (!sink.beats(base)) return false;
+        sink.store(base);
         return true;
     }
-    return addRestCards(h, lo, hi, wanted, pick);
+    for (int i = 0; i + wanted <= n; ++i) {
+        if (i > 0 && rest[i].point == rest[i - 1].point) continue;
+        SPick pick = base;
+        pick.add(h, rest[i].slot);
+        if (offerFirstTaken(h, pick, rest + i + 1, n - i - 1, wanted - 1, sink)) return true;
+    }
+    return false;
 }
 
-// Adds the first `wanted` pairs of points outside [skipLo, skipHi].
-bool addPairWings(const SHandIndex& h, int skipLo, int skipHi, int wanted, SPick& pick) {
-    int pairs[kPointTableSize];
-    const int pairCount = collectGroups(h, kPointInvalid, kPairWidth, skipLo, skipHi, nullptr, pairs);
-    if (pairCount < wanted) return false;
-    for (int i = 0; i < wanted; ++i) pick.addGroup(h, pairs[i], kPairWidth);
+// Offers base with `wanted` singles: the first lone cards when there are enough (lone cards never
+// join the main group into a longer one), else cards of the rest of the hand (all but the first
+// `width` cards of each point of the main group), the first ones that keep the play of its
+// pattern. The first rest cards could complete a further triple next to a plane, which then
+// reads as a longer plain plane.
+void offerWithSingleWings(const SHandIndex& h, PointSet group, int width, int wanted, const SPick& base,
+                          CandidateSink& sink) {
+    const PointSet lone = h.lone();
+    if (countOf(lone) >= wanted) {
+        SPick pick = base;
+        for (int single : membersOf(lowest(lone, wanted))) pick.addGroup(h, single, 1);
+        sink.offer(pick);
+        return;
+    }
+    SCard rest[kHandSlots];
+    int n = 0;
+    for (int point : membersOf(h.heldAtLeast[1])) {
+        const bool inGroup = ((group >> point) & 1) != 0;
+        for (int slot : membersOf(inGroup ? dropLowest(h.slotsOf[point], width) : h.slotsOf[point])) {
+            rest[n++] = SCard{point, slot, h.ids[slot]};
+        }
+    }
+    offerFirstTaken(h, base, rest, n, wanted, sink);
+}
+
+// Adds the first `wanted` pairs of points outside `skip`. When those points give too few, a four
+// counts as two pairs, as the classification reads four equal wing cards; only fours above
+// doubleAbove do, since a four with a lower four reads as that lower four's play.
+bool addPairWings(const SHandIndex& h, PointSet skip, int doubleAbove, int wanted, SPick& pick) {
+    const PointSet pairs = h.heldAtLeast[kPairWidth] & ~skip;
+    const int pairCount = countOf(pairs);
+    PointSet doubled = 0;
+    if (pairCount < wanted) {
+        doubled = pairs & h.heldAtLeast[kFourWidth] & pointsAbove(doubleAbove);
+        if (pairCount + countOf(doubled) < wanted) return false;
+    }
+    int taken = 0;
+    for (int point : membersOf(pairs)) {
+        if (taken == wanted) break;
+        const bool both = ((doubled >> point) & 1) != 0 && taken + 1 < wanted;
+        pick.addGroup(h, point, both ? kFourWidth : kPairWidth);
+        taken += both ? 2 : 1;
+    }
     return true;
 }
 
 enum class FourWings { kSingles, kPairs };
 
 void genFourWith(const SHandIndex& h, int prevPoint, FourWings wings, CandidateSink& sink) {
-    for (int point = firstPointAbove(prevPoint); point <= kPointMax; ++point) {
-        if (!h.has(point, kFourWidth)) continue;
+    for (int point : membersOf(h.heldAtLeast[kFourWidth] & pointsAbove(prevPoint))) {
+        const PointSet own = PointSet{1} << point;
         SPick pick;
         pick.addGroup(h, point, kFourWidth);
-        const bool complete =
-            wings == FourWings::kSingles
-                ? addSingleWings(h, h.first[point], h.first[point] + kFourWidth, kFourWings, pick)
-                : addPairWings(h, point, point, kFourWings, pick);
-        if (complete) sink.offer(pick);
+        if (wings == FourWings::kSingles) {
+            offerWithSingleWings(h, own, kFourWidth, kFourWings, pick, sink);
+        } else if (addPairWings(h, own, point, kFourWings, pick)) {
+            sink.offer(pick);
+        }
     }
 }
 
@@ -340,54 +470,70 @@ int chainWidth(ChainKind kind) {
     return 1;
 }
 
-bool chainEligible(const SHandIndex& h, int point, ChainKind kind) {
+PointSet chainEligible(const SHandIndex& h, ChainKind kind) {
     // A point held four times is no part of a plane: the fourth card would break its run.
-    if (kind == ChainKind::kTriples) return h.held[point] == kTripleWidth;
-    return h.has(point, chainWidth(kind));
+    const PointSet held = kind == ChainKind::kTriples ? h.exactlyThree() : h.heldAtLeast[chainWidth(kind)];
+    return held & kChainPoints;
 }
 
 // Lowest points of every run of `length` consecutive eligible points whose top beats prevPoint
-// (lowest run first; runs overlap). Returns how many.
-int findChains(const SHandIndex& h, int prevPoint, int length, ChainKind kind, int* lows) {
+// (lowest run first; runs overlap), as a point set.
+PointSet findChains(const SHandIndex& h, int prevPoint, int length, ChainKind kind) {
     if (length < 1 || length > kPointChainMax - kPointMin + 1) return 0;
-    int n = 0;
-    int run = 0;  // eligible points in a row ending at `point`
-    for (int point = kPointMin; point <= kPointChainMax; ++point) {
-        run = chainEligible(h, point, kind) ? run + 1 : 0;
-        if (run >= length && point > prevPoint) lows[n++] = point - length + 1;
-    }
-    return n;
+    const PointSet eligible = chainEligible(h, kind);
+    PointSet lows = eligible;  // after step k: the points p with p .. p + k all eligible
+    for (int k = 1; k < length && lows != 0; ++k) lows &= eligible >> k;
+    // The top p + length - 1 must lie above prevPoint (a prevPoint below every card leaves all).
+    return prevPoint < kPointMin ? lows : lows & pointsAbove(prevPoint - length + 1);
 }
 
 void addChain(const SHandIndex& h, int low, int length, ChainKind kind, SPick& pick) {
     for (int point = low; point < low + length; ++point) pick.addGroup(h, point, chainWidth(kind));
 }
 
+// The play a chain of `length` groups topped by `top` reads as, or the invalid play for a length
+// the classification gives no chain of that kind (then the candidate is classified instead).
+SPaiType chainPlay(ChainKind kind, int top, int length) {
+    constexpr int kStraightMin = 5, kStraightMax = 12;  // cards
+    constexpr int kPairsMin = 3, kPairsMax = 10;        // pairs
+    constexpr int kPlaneMin = 2, kPlaneMax = 6;         // triples
+    switch (kind) {
+        case ChainKind::kStraight:
+            if (length < kStraightMin || length > kStraightMax) return {};
+            return {kPaiFlower, top, length, kAttachNone};
+        case ChainKind::kPairs:
+            if (length < kPairsMin || length > kPairsMax) return {};
+            return {kPaiFlowerPair, top, length, kAttachNone};
+        case ChainKind::kTriples:
+            if (length < kPlaneMin || length > kPlaneMax) return {};
+            return {kPaiThreeFlower, top, length, kAttachNone};
+    }
+    return {};
+}
+
 void genChains(const SHandIndex& h, int prevPoint, int length, ChainKind kind, CandidateSink& sink) {
-    int lows[kPointTableSize];
-    const int n = findChains(h, prevPoint, length, kind, lows);
-    for (int i = 0; i < n; ++i) {
+    for (int low : membersOf(findChains(h, prevPoint, length, kind))) {
         SPick pick;
-        addChain(h, lows[i], length, kind, pick);
-        sink.offer(pick);
+        addChain(h, low, length, kind, pick);
+        const SPaiType play = chainPlay(kind, low + length - 1, length);
+        if (play.type != kPaiNone) {
+            sink.offer(pick, play);
+        } else {
+            sink.offer(pick);
+        }
     }
 }
 
-void genPlaneWith(const SHandIndex& h, int prevPoint, int length, EPaiAttach attach,
-                  CandidateSink& sink) {
-    int lows[kPointTableSize];
-    const int n = findChains(h, prevPoint, length, ChainKind::kTriples, lows);
-    for (int i = 0; i < n; ++i) {
-        const int low = lows[i];
-        const int high = low + length - 1;
+void genPlaneWith(const SHandIndex& h, int prevPoint, int length, EPaiAttach attach, CandidateSink& sink) {
+    for (int low : membersOf(findChains(h, prevPoint, length, ChainKind::kTriples))) {
+        const PointSet plane = pointRange(low, low + length - 1);
         SPick pick;
         addChain(h, low, length, ChainKind::kTriples, pick);
-        // The plane's points are held exactly three times, so its cards fill one index range.
-        const bool complete =
-            attach == kAttachSingles
-                ? addSingleWings(h, h.first[low], h.first[high] + kTripleWidth, length, pick)
-                : addPairWings(h, low, high, length, pick);
-        if (complete) sink.offer(pick);
+        if (attach == kAttachSingles) {
+            offerWithSingleWings(h, plane, kTripleWidth, length, pick, sink);
+        } else if (addPairWings(h, plane, kPointInvalid, length, pick)) {
+            sink.offer(pick);
+        }
     }
 }
 
@@ -397,8 +543,8 @@ void generate(const SHandIndex& h, const SPaiType& prev, CandidateSink& sink, bo
     const int length = prev.count;
     switch (prev.type) {
         case kPaiSingle: genSingle(h, point, sink); break;
-        case kPaiOnePair: genGroups(h, point, kPairWidth, sink); break;
-        case kPaiThreeRepeated: genGroups(h, point, kTripleWidth, sink); break;
+        case kPaiOnePair: genGroups(h, point, kPairWidth, kPaiOnePair, sink); break;
+        case kPaiThreeRepeated: genGroups(h, point, kTripleWidth, kPaiThreeRepeated, sink); break;
         case kPaiThreeAndOne: genThreeAndOne(h, point, sink); break;
         case kPaiThreeAndPair: genThreeAndPair(h, point, sink); break;
         case kPaiFlower: genChains(h, point, length, ChainKind::kStraight, sink); break;
@@ -431,28 +577,38 @@ void generate(const SHandIndex& h, const SPaiType& prev, CandidateSink& sink, bo
 void runOnSortedHand(const std::vector<SCard>& sortedHand, const SPaiType& beat,
                      std::vector<std::vector<int>>& out) {
     SHandIndex h;
-    if (!indexSortedHand(sortedHand, h)) return;
+    int ids[kHandSlots] = {};
+    if (!indexSortedHand(sortedHand, h, ids)) return;
     CandidateSink sink(out, beat, CandidateSink::Mode::kAppend);
     generate(h, beat, sink, true);
 }
 
-// Appends the first `width` cards of each listed point as one candidate per point.
-void appendGroups(const SHandIndex& h, const int* points, int n, int width,
-                  std::vector<std::vector<int>>& out) {
+// Appends the first `width` cards of a point to out.
+void appendGroup(const SHandIndex& h, int point, int width, std::vector<int>& out) {
+    for (int slot : membersOf(lowest(h.slotsOf[point], width))) out.push_back(slot);
+}
+
+// Appends the first `width` cards of each point above prevPoint of `points` whose first card is
+// not excluded, one candidate per point.
+void appendGroups(const SHandIndex& h, PointSet points, int prevPoint, int width,
+                  const std::vector<int>& excluded, std::vector<std::vector<int>>& out) {
+    int listed[kPointTableSize];
+    const int n = collectPoints(h, points & pointsAbove(prevPoint), &excluded, listed);
     for (int i = 0; i < n; ++i) {
         std::vector<int> candidate;
-        for (int k = 0; k < width; ++k) candidate.push_back(h.cardOf(points[i], k).slot);
+        appendGroup(h, listed[i], width, candidate);
         out.push_back(std::move(candidate));
     }
 }
 
-// Appends the slots of the first `wanted` groups of `width` cards, only when there are that many.
-void appendFirstGroups(const SHandIndex& h, const int* points, int n, int wanted, int width,
-                       std::vector<int>& out) {
+// Appends the slots of the first `wanted` groups that appendGroups would list, only when there
+// are that many.
+void appendFirstGroups(const SHandIndex& h, PointSet points, int prevPoint, int wanted, int width,
+                       const std::vector<int>& excluded, std::vector<int>& out) {
+    int listed[kPointTableSize];
+    const int n = collectPoints(h, points & pointsAbove(prevPoint), &excluded, listed);
     if (wanted < 0 || n < wanted) return;
-    for (int i = 0; i < wanted; ++i) {
-        for (int k = 0; k < width; ++k) out.push_back(h.cardOf(points[i], k).slot);
-    }
+    for (int i = 0; i < wanted; ++i) appendGroup(h, listed[i], width, out);
 }
 
 // ---- Cycling ----------------------------------------------------------------------------------
@@ -483,14 +639,12 @@ enum class TakeCards { kFirst, kLast };
 bool pickChainFromSelection(const SHandIndex& sel, int width, int minGroups, TakeCards take,
                             std::vector<int>& out) {
     int points[kPointTableSize];
-    int n = 0;
-    for (int point = kPointMin; point < kPointTwo; ++point) {
-        if (sel.has(point, width)) points[n++] = point;
-    }
+    const int n = collectPoints(sel, sel.heldAtLeast[width] & kChainPoints, nullptr, points);
     if (n < minGroups || !risesByOne(points, n)) return false;
     for (int i = 0; i < n; ++i) {
-        const int skip = take == TakeCards::kLast ? sel.held[points[i]] - width : 0;
-        for (int k = 0; k < width; ++k) out.push_back(sel.cardOf(points[i], skip + k).slot);
+        SlotSet slots = sel.slotsOf[points[i]];
+        if (take == TakeCards::kLast) slots = dropLowest(slots, countOf(slots) - width);
+        for (int slot : membersOf(lowest(slots, width))) out.push_back(slot);
     }
     return true;
 }
@@ -557,16 +711,15 @@ bool CardPhase::getFirstTipCards(const int hand[kHandSlots], const std::vector<i
                                  std::vector<int>& out) {
     out.clear();
     if (selected.empty() || hand == nullptr) return false;
-    SCard picked[kHandSlots];
-    int n = 0;
+    SHandIndex sel;
+    clearIndex(hand, sel);
     for (int slot = 0; slot < kHandSlots; ++slot) {
         if (hand[slot] == kCardIdEmpty || !CardUtils::contain(selected, hand[slot])) continue;
         const int point = CardUtils::getCardCaclPoint(hand[slot]);
         if (point == kPointInvalid) return false;
-        picked[n++] = SCard{point, slot, hand[slot]};
+        addCard(sel, slot, point);
     }
-    SHandIndex sel;
-    indexCards(picked, n, sel);
+    const int n = sel.size;
     constexpr int kPlaneSelectionMin = 6;  // fewer cards cannot hold two triples or three pairs
     constexpr int kPlaneMinTriples = 2;
     constexpr int kPairsRunMinPairs = 3;
@@ -601,7 +754,10 @@ bool CardPhase::sortHand(const int hand[kHandSlots], std::vector<SCard>& out) {
     out.clear();
     SHandIndex h;
     if (!indexHand(hand, h)) return false;
-    out.assign(h.cards, h.cards + h.size);
+    out.reserve(static_cast<std::size_t>(h.size));
+    for (int point : membersOf(h.heldAtLeast[1])) {
+        for (int slot : membersOf(h.slotsOf[point])) out.push_back(SCard{point, slot, hand[slot]});
+    }
     return true;
 }
 
@@ -682,47 +838,41 @@ void CardPhase::getRocket(const std::vector<SCard>& sortedHand, std::vector<std:
 void CardPhase::getAbsSingle(int prevPoint, const std::vector<int>& excluded,
                              const std::vector<SCard>& sortedHand, std::vector<std::vector<int>>& out) {
     SHandIndex h;
-    if (!indexSortedHand(sortedHand, h)) return;
-    int lone[kHandSlots];
-    const int n = collectLone(h, prevPoint, &excluded, lone);
-    for (int i = 0; i < n; ++i) out.push_back({h.cards[lone[i]].slot});
+    int ids[kHandSlots] = {};
+    if (!indexSortedHand(sortedHand, h, ids)) return;
+    appendGroups(h, h.lone(), prevPoint, 1, excluded, out);
 }
 
 void CardPhase::getAbsSingle(int prevPoint, int wanted, const std::vector<int>& excluded,
                              const std::vector<SCard>& sortedHand, std::vector<int>& out) {
     SHandIndex h;
-    if (!indexSortedHand(sortedHand, h)) return;
-    int lone[kHandSlots];
-    const int n = collectLone(h, prevPoint, &excluded, lone);
-    if (wanted < 0 || n < wanted) return;
-    for (int i = 0; i < wanted; ++i) out.push_back(h.cards[lone[i]].slot);
+    int ids[kHandSlots] = {};
+    if (!indexSortedHand(sortedHand, h, ids)) return;
+    appendFirstGroups(h, h.lone(), prevPoint, wanted, 1, excluded, out);
 }
 
 void CardPhase::getAbsPair(int prevPoint, const std::vector<int>& excluded,
                            const std::vector<SCard>& sortedHand, std::vector<std::vector<int>>& out) {
     SHandIndex h;
-    if (!indexSortedHand(sortedHand, h)) return;
-    int points[kPointTableSize];
-    const int n = collectGroups(h, prevPoint, kPairWidth, kNoSkip, kNoSkip, &excluded, points);
-    appendGroups(h, points, n, kPairWidth, out);
+    int ids[kHandSlots] = {};
+    if (!indexSortedHand(sortedHand, h, ids)) return;
+    appendGroups(h, h.heldAtLeast[kPairWidth], prevPoint, kPairWidth, excluded, out);
 }
 
 void CardPhase::getAbsPair(int prevPoint, int wanted, const std::vector<int>& excluded,
                            const std::vector<SCard>& sortedHand, std::vector<int>& out) {
     SHandIndex h;
-    if (!indexSortedHand(sortedHand, h)) return;
-    int points[kPointTableSize];
-    const int n = collectGroups(h, prevPoint, kPairWidth, kNoSkip, kNoSkip, &excluded, points);
-    appendFirstGroups(h, points, n, wanted, kPairWidth, out);
+    int ids[kHandSlots] = {};
+    if (!indexSortedHand(sortedHand, h, ids)) return;
+    appendFirstGroups(h, h.heldAtLeast[kPairWidth], prevPoint, wanted, kPairWidth, excluded, out);
 }
 
 void CardPhase::getAbsThree(int prevPoint, const std::vector<int>& excluded,
                             const std::vector<SCard>& sortedHand, std::vector<std::vector<int>>& out) {
     SHandIndex h;
-    if (!indexSortedHand(sortedHand, h)) return;
-    int points[kPointTableSize];
-    const int n = collectGroups(h, prevPoint, kTripleWidth, kNoSkip, kNoSkip, &excluded, points);
-    appendGroups(h, points, n, kTripleWidth, out);
+    int ids[kHandSlots] = {};
+    if (!indexSortedHand(sortedHand, h, ids)) return;
+    appendGroups(h, h.heldAtLeast[kTripleWidth], prevPoint, kTripleWidth, excluded, out);
 }
 
 bool CardPhase::isIncludeVector(const std::vector<int>& a, const std::vector<int>& b) {

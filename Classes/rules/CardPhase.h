@@ -64,7 +64,8 @@ public:
 
     // ---- Generators over a sorted hand (append; see getAllOverCards for the order) ------------
     // sortedHand is as sortHand gives it: at most 20 cards, points matching their ids, slots
-    // 0..19; a malformed sorted hand appends nothing. Each generator except getBomb and
+    // 0..19, each slot once; a malformed sorted hand appends nothing. Cards of one point are taken
+    // in slot order, whatever their order in sortedHand. Each generator except getBomb and
     // getRocket ends with the fallback: when out is still empty, every bomb, else the rocket.
 
     static void getSingle(int prevPoint, const std::vector<SCard>& sortedHand,
@@ -79,6 +80,8 @@ public:
                                 std::vector<std::vector<int>>& out);
     static void getFourAndOne(int prevPoint, const std::vector<SCard>& sortedHand,
                               std::vector<std::vector<int>>& out);
+    /// Each four above prevPoint with the first two pairs of other points; when the other points
+    /// give fewer, a higher four counts as two pairs (the play reads as the lower four's).
     static void getFourAndPair(int prevPoint, const std::vector<SCard>& sortedHand,
                                std::vector<std::vector<int>>& out);
     /// Every bomb above prevPoint, lowest first; the rocket only when out is empty after that.
@@ -92,8 +95,12 @@ public:
                               std::vector<std::vector<int>>& out);
     static void getThreeFlower(int prevPoint, int prevCount, const std::vector<SCard>& sortedHand,
                                std::vector<std::vector<int>>& out);
+    /// Planes of points held exactly three times. With singles: the first lone cards, else the
+    /// first cards of the rest of the hand that keep it a plane with singles (wings that would
+    /// complete a further triple beside it are passed over for the next ones).
     static void getPlaneAndOne(int prevPoint, int prevCount, const std::vector<SCard>& sortedHand,
                                std::vector<std::vector<int>>& out);
+    /// With pairs: the first pairs of other points; when they are too few, a four counts as two.
     static void getPlaneAndPair(int prevPoint, int prevCount, const std::vector<SCard>& sortedHand,
                                 std::vector<std::vector<int>>& out);
 

@@ -80,6 +80,8 @@ public:
     }
 
     bool empty() const { return m_vOut.empty(); }
+    size_t size() const { return m_vOut.size(); }
+    const std::vector<std::vector<int>>& list() const { return m_vOut; }
 
 private:
     // One bit per possible set of the 20 slots: 2^20 bits in 64-bit words (128 KiB).
@@ -188,6 +190,25 @@ void addPatternPlays(const LaiziHand& h, const SPaiType& pai, CandidateSet& set)
     } while (laizi_detail::nextMultiset(ranks));
 }
 
+// True when the candidate, played, beats pai. Any candidate holding a natural card was checked
+// against it when generated; wildcards played alone stand as their own rank, which may not beat
+// what the substituted rank did.
+bool isPlayable(const LaiziHand& h, const SPaiType& pai, const std::vector<int>& candidate) {
+    for (int slot : candidate) {
+        if (slot < 0 || slot >= kHandSlots) return false;
+        if (!h.wild[slot]) return true;
+    }
+    const SPaiType alone = laizi_detail::wildcardsAlone(static_cast<int>(candidate.size()), h.wildPoint);
+    return CardRules::isBigType(pai, alone);
+}
+
+bool anyPlayable(const LaiziHand& h, const SPaiType& pai, const CandidateSet& set) {
+    for (const std::vector<int>& candidate : set.list()) {
+        if (isPlayable(h, pai, candidate)) return true;
+    }
+    return false;
+}
+
 // The candidates for a classified last play, in hint order.
 void addCandidates(const LaiziHand& h, const SPaiType& pai, CandidateSet& set) {
     switch (pai.type) {
@@ -208,12 +229,16 @@ void addCandidates(const LaiziHand& h, const SPaiType& pai, CandidateSet& set) {
             addEveryBomb(h, pai.point, set);
             addRocket(h, set);
             return;
-        default:
+        default: {
             addPatternPlays(h, pai, set);
-            if (!set.empty()) return;
+            // Wildcards alone may have the pattern only as a rank they do not play as; such
+            // candidates stay listed, but the bombs are offered as if there were none.
+            if (anyPlayable(h, pai, set)) return;
+            const size_t before = set.size();
             addEveryBomb(h, kPointInvalid, set);
-            if (set.empty()) addRocket(h, set);
+            if (set.size() == before) addRocket(h, set);
             return;
+        }
     }
 }
 
@@ -245,17 +270,9 @@ bool collect(const int* hand, const std::vector<int>& prev, int laizi, std::vect
     return true;
 }
 
-// True when the candidate, played, beats the last play. Any candidate holding a natural card was
-// checked against it when generated; wildcards played alone stand as their own rank, which may
-// not beat what the substituted rank did.
+// True when the candidate, played, beats the last play.
 bool isPlayable(const Request& req, const std::vector<int>& candidate) {
-    for (int slot : candidate) {
-        if (slot < 0 || slot >= kHandSlots) return false;
-        if (!req.hand.wild[slot]) return true;
-    }
-    const SPaiType alone =
-        laizi_detail::wildcardsAlone(static_cast<int>(candidate.size()), req.hand.wildPoint);
-    return CardRules::isBigType(req.pai, alone);
+    return isPlayable(req.hand, req.pai, candidate);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ public:
     /// Fills out (cleared first) with every candidate of hand that beats prev (card ids) when the
     /// cards of the laizi card's point are wild; at most four of them are used as wildcards.
     /// Order: plays of prev's own pattern, the readings of the wildcards taken multiset by
-    /// multiset (aces first, kings last) and each reading's plays lower first; only when there
-    /// are none, the bombs (soft bombs, natural bombs, the four wildcards, by strength, lower
-    /// first), else the rocket. Against a natural bomb: the four wildcards, then higher natural
+    /// multiset (aces first, kings last) and each reading's plays lower first; only when none of
+    /// them can be played, the bombs after them (soft bombs, natural bombs, the four wildcards, by
+    /// strength, lower first), else the rocket. Against a natural bomb: the four wildcards, then higher natural
     /// bombs, else the rocket; against a soft bomb: soft bombs of at least its point, every natural
     /// bomb, the four wildcards and the rocket; against the four wildcards: the rocket.
     /// No two candidates use the same set of slots. Every candidate has a reading that beats prev,

@@ -2,21 +2,18 @@
 // and the full hint list for random 17- and 20-card hands against last plays of every pattern.
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "../../tests/rules/CardWorkload.h"
+#include "HintCorpus.h"
 #include "rules/CardPhase.h"
 #include "rules/CardRules.h"
 
 namespace {
 
-// Powers of two, so the corpus index wraps with a mask. 4096 plays or requests are far more
-// than any one branch pattern the predictor could learn, and build in well under a second.
-constexpr int kCorpusSize = 4096;
-constexpr int kCorpusMask = kCorpusSize - 1;
-constexpr uint32_t kSeed = 20240611;
+using hintcorpus::kCorpusMask;
+using hintcorpus::kCorpusSize;
+using hintcorpus::kSeed;
 
 // Half plays built to a pattern (every shape in turn), half random subsets of 0..20 cards.
 std::vector<std::vector<int>> playCorpus() {
@@ -47,36 +44,7 @@ void BM_GetType(benchmark::State& state) {
 }
 BENCHMARK(BM_GetType);
 
-struct HintRequest {
-    cardtest::Hand hand;
-    std::vector<int> prev;
-};
-
-// Random hands of handSize cards, each against a valid last play built from the rest of its deck;
-// shape < 0 takes every pattern in turn, otherwise only that one.
-std::vector<HintRequest> buildHintCorpus(int handSize, int shape) {
-    cardtest::Rng rng(kSeed + static_cast<uint32_t>(handSize));
-    std::vector<HintRequest> corpus;
-    int turn = 0;
-    while (static_cast<int>(corpus.size()) < kCorpusSize) {
-        const cardtest::Deal deal = cardtest::randomDeal(rng, handSize);
-        const int s = shape >= 0 ? shape : turn++ % cardtest::kShapeCount;
-        std::vector<int> prev = cardtest::randomPlay(rng, deal.rest, static_cast<cardtest::Shape>(s));
-        if (CardRules::getType(prev).type == kPaiNone) continue;
-        corpus.push_back({deal.hand, prev});
-    }
-    return corpus;
-}
-
-// Built once per (hand size, shape), so repeated runs of a benchmark measure only the calls.
-const std::vector<HintRequest>& hintCorpus(int handSize, int shape) {
-    static std::map<std::pair<int, int>, std::vector<HintRequest>> cache;
-    auto it = cache.find({handSize, shape});
-    if (it == cache.end()) it = cache.emplace(std::make_pair(handSize, shape), buildHintCorpus(handSize, shape)).first;
-    return it->second;
-}
-
-void runHints(benchmark::State& state, const std::vector<HintRequest>& corpus) {
+void runHints(benchmark::State& state, const std::vector<hintcorpus::HintRequest>& corpus) {
     std::vector<std::vector<int>> out;  // reused, as the table layer keeps its list
     int i = 0;
     size_t candidates = 0;
@@ -93,7 +61,7 @@ void runHints(benchmark::State& state, const std::vector<HintRequest>& corpus) {
 
 // Arg: hand size. Every pattern of last play in turn.
 void BM_GetAllOverCards(benchmark::State& state) {
-    runHints(state, hintCorpus(static_cast<int>(state.range(0)), -1));
+    runHints(state, hintcorpus::get(static_cast<int>(state.range(0)), -1));
 }
 BENCHMARK(BM_GetAllOverCards)->Arg(17)->Arg(20);
 
@@ -101,7 +69,7 @@ BENCHMARK(BM_GetAllOverCards)->Arg(17)->Arg(20);
 // run, three, three with one, three with pair, plane, plane with singles, plane with pairs, four
 // with two, four with two pairs, bomb, rocket).
 void BM_GetAllOverCardsByShape(benchmark::State& state) {
-    runHints(state, hintCorpus(20, static_cast<int>(state.range(0))));
+    runHints(state, hintcorpus::get(20, static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_GetAllOverCardsByShape)->DenseRange(0, cardtest::kShapeCount - 1);
 

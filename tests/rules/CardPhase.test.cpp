@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,11 +78,20 @@ const HintCase kHintCases[] = {
     // The wings 5 5 5 would make 5-8 a plain plane, which does not answer a plane with wings:
     // that candidate is not offered, so the bomb is.
     {"5 5 5 5 6 6 6 7 7 7 8 8 8", "3 3 3 4 4 4 5 5 5 9 10 J", {"5 5 5 5"}},
+    // Wings A A A would make J-A a plain plane, which is dropped; the next wings keep the plane
+    // J-K with singles, so no bomb is offered.
+    {"J J J Q Q Q K K K A A A A 2 2 2 2", "5 5 5 6 6 6 7 7 7 3 4 SJ", {"J J J Q Q Q K K K A A 2"}},
+    // A four counts as two wing pairs when the other points give too few.
+    {"6 6 6 7 7 7 9 9 9 9", "3 3 3 4 4 4 5 5 8 8", {"6 6 6 7 7 7 9 9 9 9"}},
     // Fours with two.
     {"3 4 5 7 7 9 SJ BJ", "6 6 6 6 3 4", {"SJ BJ"}},   // no four above 6, no bomb
     {"7 7 7 7 3 5 5", "6 6 6 6 3 4", {"7 7 7 7 3 5"}},  // one lone card: the first other cards
     {"8 8 8 8 3 4 K K", "6 6 6 6 3 4", {"8 8 8 8 3 4"}},
     {"9 9 9 9 3 3 5 5 5 K", "6 6 6 6 3 3 4 4", {"9 9 9 9 3 3 5 5"}},
+    // The 9s are the 5s' two pairs; the same eight cards are not offered again from the 9s' side.
+    {"5 5 5 5 9 9 9 9 J Q K A 2 SJ BJ", "3 3 3 3 4 4 6 6", {"5 5 5 5 9 9 9 9"}},
+    // Four 9s with four 5s read as four 5s with two pairs, which does not top four 6s.
+    {"5 5 5 5 9 9 9 9", "6 6 6 6 3 3 4 4", {"5 5 5 5", "9 9 9 9"}},
     // Nothing beats the rocket or an invalid play.
     {"3 3 3 3 SJ", "SJ BJ", {}},
     {"3 3 3 3 SJ BJ", "3 4", {}},
@@ -160,7 +170,8 @@ TEST_F(CardPhaseTest, GeneratorsOverASortedHand) {
     CardPhase::getRocket(sorted, out);
     EXPECT_TRUE(out.empty());
 
-    // A malformed sorted hand (point not matching the id, slot out of range) gives nothing.
+    // A malformed sorted hand (point not matching the id, slot out of range or used twice) gives
+    // nothing.
     std::vector<SCard> bad = sorted;
     bad[0].point = 9;
     out.clear();
@@ -170,8 +181,106 @@ TEST_F(CardPhaseTest, GeneratorsOverASortedHand) {
     bad[0].slot = 20;
     CardPhase::getOnePair(4, bad, out);
     EXPECT_TRUE(out.empty());
+    bad = sorted;
+    bad[2].slot = bad[1].slot;  // two cards in one slot
+    CardPhase::getOnePair(4, bad, out);
+    EXPECT_TRUE(out.empty());
     CardPhase::getOnePair(4, sorted, out);  // and a good call still works
     EXPECT_EQ(out.size(), 3u);
+}
+
+// The generators that take a pattern with attached cards or a chain, called directly on a sorted
+// hand. prevPoint is the last play's key point (a chain's top), prevCount its length.
+enum class Generator {
+    kThreeAndOne, kThreeAndPair, kFourAndOne, kFourAndPair, kFlower, kFlowerPair, kThreeFlower,
+    kPlaneAndOne, kPlaneAndPair
+};
+
+void runGenerator(Generator g, int prevPoint, int prevCount, const std::vector<SCard>& sorted, Candidates& out) {
+    switch (g) {
+        case Generator::kThreeAndOne: CardPhase::getThreeAndOne(prevPoint, sorted, out); break;
+        case Generator::kThreeAndPair: CardPhase::getThreeAndPair(prevPoint, sorted, out); break;
+        case Generator::kFourAndOne: CardPhase::getFourAndOne(prevPoint, sorted, out); break;
+        case Generator::kFourAndPair: CardPhase::getFourAndPair(prevPoint, sorted, out); break;
+        case Generator::kFlower: CardPhase::getFlower(prevPoint, prevCount, sorted, out); break;
+        case Generator::kFlowerPair: CardPhase::getFlowerPair(prevPoint, prevCount, sorted, out); break;
+        case Generator::kThreeFlower: CardPhase::getThreeFlower(prevPoint, prevCount, sorted, out); break;
+        case Generator::kPlaneAndOne: CardPhase::getPlaneAndOne(prevPoint, prevCount, sorted, out); break;
+        case Generator::kPlaneAndPair: CardPhase::getPlaneAndPair(prevPoint, prevCount, sorted, out); break;
+    }
+}
+
+struct GeneratorCase {
+    Generator generator;
+    int prevPoint;
+    int prevCount;
+    const char* hand;
+    std::vector<std::string> expected;
+    const char* working;
+};
+
+// Points: J 11, Q 12, K 13, A 14, 2 15. Expected lists worked out by hand from the generator rules.
+const GeneratorCase kGeneratorCases[] = {
+    {Generator::kThreeAndOne, 4, 1, "3 5 5 8 8 8 K", {"8 8 8 3", "8 8 8 K"},
+     "the triple of 8s with each lone card (3, K), not the paired 5s"},
+    {Generator::kThreeAndOne, 4, 1, "5 5 7 7 7 SJ BJ", {"7 7 7 SJ", "7 7 7 BJ"}, "each joker is lone"},
+    {Generator::kThreeAndOne, 8, 1, "3 5 5 8 8 8 K", {}, "no triple above 8, no bomb, no rocket"},
+    {Generator::kThreeAndPair, 5, 1, "9 9 9 3 3 K K K", {"9 9 9 3 3", "9 9 9 K K", "K K K 3 3", "K K K 9 9"},
+     "each triple above 5 with each pair of another point, a pair taken out of the other triple"},
+    {Generator::kThreeAndPair, 5, 1, "7 7 7 4 4 4 4 SJ BJ", {"7 7 7 4 4"},
+     "a pair out of the four 4s; the jokers are no pair"},
+    {Generator::kThreeAndPair, 13, 1, "A A A 3 SJ BJ", {"SJ BJ"},
+     "the aces have no pair to take and there is no bomb: the rocket"},
+    {Generator::kFourAndOne, 6, 1, "7 7 7 7 3 5 5", {"7 7 7 7 3 5"},
+     "one lone card only (3): the first two other cards, 3 and a 5"},
+    {Generator::kFourAndOne, 6, 1, "8 8 8 8 3 4 K K", {"8 8 8 8 3 4"}, "the first two lone cards"},
+    {Generator::kFourAndOne, 6, 1, "5 5 5 5 9 9 9 9 J Q", {"9 9 9 9 J Q"}, "the four 5s are not above 6"},
+    {Generator::kFourAndOne, 9, 1, "5 5 5 5 9 9 9 9 J Q", {"5 5 5 5", "9 9 9 9"},
+     "no four above 9: every bomb of the hand, lowest first"},
+    {Generator::kFourAndPair, 6, 1, "9 9 9 9 3 3 5 5 5 K", {"9 9 9 9 3 3 5 5"}, "the first two pairs, 3s and 5s"},
+    {Generator::kFourAndPair, 6, 1, "9 9 9 9 3 3 K", {"9 9 9 9"}, "one pair only: no play, so the bomb"},
+    {Generator::kFourAndPair, 3, 1, "5 5 5 5 9 9 9 9 J Q K A 2 SJ BJ", {"5 5 5 5 9 9 9 9"},
+     "no pair but the four 9s, which count as two; from the 9s' side the 5s would be the same play"},
+    {Generator::kFourAndPair, 3, 1, "5 5 5 5 6 6 6 6", {"5 5 5 5", "6 6 6 6"},
+     "four 5s with four 6s read as a plane with singles: the bombs"},
+    {Generator::kFlower, 7, 5, "3 4 5 6 7 8 9 9", {"4 5 6 7 8", "5 6 7 8 9"},
+     "runs of five points from 4 up, overlapping, lowest first"},
+    {Generator::kFlower, 12, 5, "9 10 J Q K A 2", {"9 10 J Q K", "10 J Q K A"}, "no straight reaches the two"},
+    {Generator::kFlower, 8, 6, "4 5 6 7 8 9 10 10", {"4 5 6 7 8 9", "5 6 7 8 9 10"}, "six cards against six"},
+    {Generator::kFlower, 14, 5, "3 4 5 6 7 8 8 8 8", {"8 8 8 8"}, "nothing tops a straight to the ace"},
+    {Generator::kFlowerPair, 5, 3, "4 4 5 5 6 6 7 7 7", {"4 4 5 5 6 6", "5 5 6 6 7 7"},
+     "runs of three pairs from 4 up; the 7s give a pair"},
+    {Generator::kFlowerPair, 13, 3, "Q Q K K A A 2 2", {"Q Q K K A A"}, "the twos take no part"},
+    {Generator::kThreeFlower, 4, 2, "5 5 5 6 6 6 7 7 7 7 8 8 8 9 9 9", {"5 5 5 6 6 6", "8 8 8 9 9 9"},
+     "the 7s are held four times and break the run"},
+    {Generator::kThreeFlower, 5, 3, "4 4 4 5 5 5 6 6 6 7 7 7", {"4 4 4 5 5 5 6 6 6", "5 5 5 6 6 6 7 7 7"},
+     "three triples against three, tops 6 and 7"},
+    {Generator::kPlaneAndOne, 4, 2, "6 6 6 7 7 7 3 9 K", {"6 6 6 7 7 7 3 9"}, "the first two lone cards"},
+    {Generator::kPlaneAndOne, 4, 2, "4 4 4 5 5 5 5 6 6 6 7 7 7", {"6 6 6 7 7 7 4 4"},
+     "4-5 is no plane (four 5s); no lone card, so the first other cards, two 4s"},
+    {Generator::kPlaneAndOne, 7, 3, "J J J Q Q Q K K K A A A A 2 2 2 2", {"J J J Q Q Q K K K A A 2"},
+     "the aces, held four times, are no triple of the plane; wings A A A would read as the plain "
+     "plane J-A, so the next wings A A 2"},
+    {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 3 3 9 9 9 9 K", {"6 6 6 7 7 7 3 3 9 9"},
+     "the first two pairs of other points; the four 9s give one while there are enough"},
+    {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 9 9 9 9", {"6 6 6 7 7 7 9 9 9 9"},
+     "no other pair: the four 9s count as two"},
+    {Generator::kPlaneAndPair, 5, 3, "4 4 4 5 5 5 6 6 6 3 3 3 3 8 8", {"4 4 4 5 5 5 6 6 6 3 3 3 3 8 8"},
+     "pairs 3 and 8 are too few: the four 3s give two, then the 8s"},
+    {Generator::kPlaneAndPair, 4, 2, "6 6 6 7 7 7 3 3 SJ BJ", {"SJ BJ"},
+     "one pair only and no bomb: the rocket"},
+};
+
+TEST_F(CardPhaseTest, GeneratorsForAttachedCardsAndChains) {
+    for (const GeneratorCase& c : kGeneratorCases) {
+        for (const Hand& hand : {cardtest::hand(c.hand), reversedHand(c.hand)}) {
+            std::vector<SCard> sorted;
+            ASSERT_TRUE(CardPhase::sortHand(hand.slots, sorted));
+            Candidates out;
+            runGenerator(c.generator, c.prevPoint, c.prevCount, sorted, out);
+            EXPECT_EQ(candidatePoints(hand, out), pointsList(c.expected)) << '"' << c.hand << "\": " << c.working;
+        }
+    }
 }
 
 TEST_F(CardPhaseTest, AbsHelpersPickLoneCardsAndGroups) {
@@ -476,6 +585,98 @@ TEST_F(CardPhaseTest, RandomDealsEveryCandidateBeatsAndCyclingCoversAll) {
     for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}) {
         EXPECT_GT(answeredInKind[type], 0) << "type " << type;
     }
+}
+
+// ---- Bombs only when nothing of the pattern beats --------------------------------------------
+
+// A deal rich in fours (and, by turns, triples, pairs or lone cards), where wings and planes get
+// crowded: the points in turn, each taken a number of times drawn from the deal's mix, until the
+// hand is full. Taking the points in rising order (from a random start) makes planes with fours
+// and triples beside them; a random order, fours beside few pairs. The rest of the deck stays for
+// the last play.
+cardtest::Deal groupedDeal(cardtest::Rng& rng, int handSize, bool rising) {
+    static const size_t kMixes[][3] = {{3, 4, 4}, {1, 4, 4}, {1, 3, 4}, {2, 4, 4}, {3, 3, 4}};
+    const size_t* mix = kMixes[cardtest::pick(rng, 5)];
+    std::vector<int> order;
+    const int start = cardtest::pick(rng, 13);
+    for (int i = 0; i < 13; ++i) order.push_back(cardtest::kThree + (start + i) % 13);
+    order.push_back(cardtest::kSmall);
+    order.push_back(cardtest::kBig);
+    if (!rising) order = cardtest::randomSubset(rng, order, static_cast<int>(order.size()));
+    std::vector<int> byPoint[cardtest::kBig + 1];
+    for (int id : cardtest::shuffledDeck(rng)) byPoint[cardtest::pointOfId(id)].push_back(id);
+    std::vector<int> hand;
+    std::vector<int> rest;
+    for (int point : order) {
+        const size_t take = std::min(mix[cardtest::pick(rng, 3)], static_cast<size_t>(handSize) - hand.size());
+        for (size_t i = 0; i < byPoint[point].size(); ++i) (i < take ? hand : rest).push_back(byPoint[point][i]);
+    }
+    return {cardtest::handOf(hand), rest};
+}
+
+// True when some cards of the hand form a play of prev's pattern that beats it, found by trying
+// every multiset of the hand's points of prev's size. A plane whose triples include a point the
+// hand holds four times does not count: the hints do not break up a four for a plane.
+bool samePatternPlayExists(const Hand& hand, const SPaiType& prev, int size) {
+    int held[cardtest::kBig + 1] = {};
+    for (int id : hand.slots) {
+        if (id != 0) ++held[cardtest::pointOfId(id)];
+    }
+    int room[cardtest::kBig + 2] = {};  // cards of the points from p up
+    for (int p = cardtest::kBig; p >= cardtest::kThree; --p) room[p] = room[p + 1] + held[p];
+    std::vector<int> points;
+    auto counts = [&](const SPaiType& t) {
+        if (t.type != prev.type || !CardRules::isBigType(prev, t)) return false;
+        if (t.type != kPaiThreeFlower && t.type != kPaiPlaneWithWings) return true;
+        for (int p = t.point - t.count + 1; p <= t.point; ++p) {
+            if (held[p] == 4) return false;
+        }
+        return true;
+    };
+    auto search = [&](auto& self, int point, int left) -> bool {
+        if (left == 0) return counts(CardRules::checkCards(points));
+        if (point > cardtest::kBig || room[point] < left) return false;
+        for (int take = std::min(held[point], left); take >= 0; --take) {
+            points.insert(points.end(), take, point);
+            const bool found = self(self, point + 1, left - take);
+            points.resize(points.size() - take);
+            if (found) return true;
+        }
+        return false;
+    };
+    return search(search, cardtest::kThree, size);
+}
+
+TEST_F(CardPhaseTest, RandomDealsOfferBombsOnlyWhenNoPlayOfThePatternBeats) {
+    using cardtest::Shape;
+    const Shape shapes[] = {Shape::kThreeOne, Shape::kThreePair, Shape::kPlane, Shape::kPlaneSingles,
+                            Shape::kPlanePairs, Shape::kFourTwo, Shape::kFourTwoPairs};
+    cardtest::Rng rng(20240613);
+    int answerable = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const cardtest::Deal deal = groupedDeal(rng, round % 4 < 2 ? 20 : 17, round % 2 == 0);
+        // Last plays of low points (jokers allowed as wings), which much of the hand can beat.
+        std::vector<int> low;
+        for (int id : deal.rest) {
+            if (cardtest::pointOfId(id) <= 8 || cardtest::pointOfId(id) >= cardtest::kSmall) low.push_back(id);
+        }
+        for (Shape shape : shapes) {
+            const std::vector<int> prev = cardtest::randomPlay(rng, low, shape);
+            const SPaiType prevType = CardRules::getType(prev);
+            if (prevType.type == kPaiNone) continue;
+            Candidates all;
+            CardPhase::getAllOverCards(deal.hand.slots, prev, all);
+            bool inKind = false;
+            for (const std::vector<int>& c : all) {
+                inKind = inKind || CardRules::getType(cardtest::candidateIds(deal.hand, c)).type == prevType.type;
+            }
+            if (!samePatternPlayExists(deal.hand, prevType, static_cast<int>(prev.size()))) continue;
+            ++answerable;
+            ASSERT_TRUE(inKind) << "round " << round << ": a play of type " << prevType.type
+                                << " beats the last play, yet only bombs or nothing are offered";
+        }
+    }
+    EXPECT_GT(answerable, 10000);
 }
 
 }  // namespace

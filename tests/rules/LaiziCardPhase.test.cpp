@@ -118,6 +118,25 @@ TEST_F(LaiziCardPhaseTest, FallsBackToBombsOnlyWhenNoReadingHasThePattern) {
     expectLists(rows);
 }
 
+TEST_F(LaiziCardPhaseTest, FallsBackToBombsWhenNoPatternPlayCanBePlayed) {
+    // Against a king only the wildcard, read as an ace or a two, has the pattern; played alone it
+    // is a 9. So the bombs are offered after it, and they are what a press shows.
+    const Hand h = hand("3 9 5 5 5 5");
+    EXPECT_EQ(all(h, "K"), (Candidates{{1}, {2, 3, 4, 5}}));
+    EXPECT_EQ(press(h, "K"), (std::vector<int>{2, 3, 4, 5}));
+    std::vector<int> out;
+    bool found = false;
+    LaiziCardPhase::getTipOverCards(h.slots, ids("K"), ids("5"), out, found, kLaiziNine);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(out, (std::vector<int>{2, 3, 4, 5}));
+    // Two wildcards read as aces pair above kings but play as two 9s: with no bomb, the rocket.
+    EXPECT_EQ(all(hand("9 9 SJ BJ 3"), "K K"), (Candidates{{0, 1}, {2, 3}}));
+    EXPECT_EQ(press(hand("9 9 SJ BJ 3"), "K K"), (std::vector<int>{2, 3}));
+    // With neither, nothing can be played.
+    LaiziCardPhase::getTipOverCards(hand("3 9 Q").slots, ids("K"), {}, out, found, kLaiziNine);
+    EXPECT_FALSE(found);
+}
+
 // ---- One hint per press -----------------------------------------------------------------------------
 
 TEST_F(LaiziCardPhaseTest, PressesCycleThroughThePlayableCandidates) {
@@ -168,8 +187,8 @@ TEST_F(LaiziCardPhaseTest, ThreeWildcardsAloneAreReadAsTheirRank) {
     // its first cards (both wildcards). The rules do not check that all cards come from one deck.
     const Hand h = hand("9 9 9 3");
     EXPECT_EQ(press(h, "9 9 5"), (std::vector<int>{0, 1, 2}));
-    // Against three 10s they would not: nothing is shown.
-    EXPECT_EQ(press(h, "10 10 10"), std::vector<int>{});
+    // Against three 10s they would not, so the bombs are offered: the 3 with the three wildcards.
+    EXPECT_EQ(press(h, "10 10 10"), (std::vector<int>{3, 0, 1, 2}));
 }
 
 // ---- The turn-start test --------------------------------------------------------------------------
