@@ -1,5 +1,6 @@
 #include "desktop/DesktopOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -80,8 +81,15 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       continue;
     }
 
+    static const char* const kValueFlags[] = {"--lobby",   "--data",     "--assets",
+                                              "--frame",   "--script",   "--timeout",
+                                              "--account", "--password", "--screenshot"};
+    if (std::find(std::begin(kValueFlags), std::end(kValueFlags), flag) == std::end(kValueFlags)) {
+      error = flag.rfind("--", 0) == 0 ? "unknown flag " + flag : "unexpected argument " + flag;
+      return false;
+    }
     if (i + 1 >= args.size()) {
-      error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unexpected argument " + flag;
+      error = flag + " needs a value";
       return false;
     }
     const std::string& value = args[++i];
@@ -107,12 +115,9 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       options.account = value;
     } else if (flag == "--password") {
       options.password = value;
-    } else if (flag == "--screenshot") {
+    } else {  // --screenshot
       ok = !value.empty();
       options.screenshotDir = value;
-    } else {
-      error = "unknown flag " + flag;
-      return false;
     }
     if (!ok) {
       // The password's value is never echoed.
