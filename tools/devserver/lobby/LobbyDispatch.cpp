@@ -1,0 +1,59 @@
+// The dispatch table, and the payload check every kind shares.
+#include "devserver/lobby/LobbyDispatch.h"
+
+#include "devserver/lobby/Login.h"
+#include "devserver/lobby/ProductSettingsRequest.h"
+#include "devserver/lobby/Refusal.h"
+#include "devserver/lobby/RoomListRequest.h"
+#include "devserver/lobby/UserPropsRequest.h"
+#include "devserver/lobby/VersionCheck.h"
+
+#include "MasterMessage.pb.h"
+
+namespace devserver {
+
+namespace {
+
+using Handler = void (*)(LobbySession&, const protocol::MMessageWrapper&, LobbyServices&);
+
+// Every kind's payload field is numbered kind + 1.
+bool hasPayload(const protocol::MMessageWrapper& envelope) {
+  const auto* field = envelope.GetDescriptor()->FindFieldByNumber(envelope.messagetype() + 1);
+  return field != nullptr && envelope.GetReflection()->HasField(envelope, field);
+}
+
+Handler handlerOrNull(protocol::MMessageWrapper::MMessageType kind) {
+  using W = protocol::MMessageWrapper;
+  switch (kind) {
+    case W::MVersionValid:
+      return &handleVersionValid;
+    case W::MLogin:
+      return &handleLogin;
+    case W::MProduct:
+      return &handleProduct;
+    case W::MRoomList:
+      return &handleRoomList;
+    case W::MUserPropsReq:
+      return &handleUserPropsReq;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void dispatchLobbyEnvelope(LobbySession& session, const protocol::MMessageWrapper& envelope,
+                           LobbyServices& services) {
+  const Handler handler = handlerOrNull(envelope.messagetype());
+  if (handler == nullptr) {
+    refuseRequest(session, envelope, services, "not served yet");
+    return;
+  }
+  if (!hasPayload(envelope)) {
+    refuseRequest(session, envelope, services, "the envelope carries no payload of its kind");
+    return;
+  }
+  handler(session, envelope, services);
+}
+
+}  // namespace devserver

@@ -1,0 +1,17 @@
+// The product settings a logged-in client asks for first.
+#pragma once
+
+namespace protocol {
+class MMessageWrapper;
+}
+
+namespace devserver {
+
+class LobbySession;
+struct LobbyServices;
+
+/// `MProduct`: answers `MProductResult` from the settings; refused before a login.
+void handleProduct(LobbySession& session, const protocol::MMessageWrapper& envelope,
+                   LobbyServices& services);
+
+}  // namespace devserver

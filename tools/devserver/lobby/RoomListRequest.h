@@ -1,0 +1,24 @@
+// The room list that opens the hall.
+#pragma once
+
+namespace protocol {
+class MMessageWrapper;
+class MRoomListResult;
+}  // namespace protocol
+
+namespace devserver {
+
+class LobbySession;
+class TableServer;
+struct LobbyServices;
+
+/// `MRoomList`: answers the eight rooms of the catalogue, each at the table server's address;
+/// refused before a login or for another user's id.
+void handleRoomList(LobbySession& session, const protocol::MMessageWrapper& envelope,
+                    LobbyServices& services);
+
+/// The rooms as the lobby lists them: the catalogue, 127.0.0.1 and the table server's port,
+/// and the players the table server has seated in each room now.
+void fillRoomList(const TableServer& table, protocol::MRoomListResult& result);
+
+}  // namespace devserver
