@@ -216,8 +216,8 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
     }
     if (!roads.empty() && runner.status() != RoadRunner::EStatus::kPassed) exitCode = kExitFailed;
     if (g_interrupted.load()) printer.plain("interrupted");
-    printer.plain(std::string(exitCode == kExitPassed ? "ended" : "FAILED") + " at " +
-                  monitor.lastScreen());
+    const char* verdict = roads.empty() ? "" : exitCode == kExitPassed ? " (passed)" : " (failed)";
+    printer.plain("ended at " + monitor.lastScreen() + verdict);
   }
 
   // The network thread stops first, so no report reaches a core that is being torn down.
