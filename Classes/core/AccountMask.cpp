@@ -12,7 +12,9 @@ bool startsWith(const std::string& text, const char* prefix) {
 
 }  // namespace
 
-std::string AccountMask::hidden(std::size_t bytes) { return "<hidden " + std::to_string(bytes) + " bytes>"; }
+std::string AccountMask::hidden(std::size_t bytes) {
+  return "<hidden " + std::to_string(bytes) + " bytes>";
+}
 
 bool AccountMask::isCredential(const std::string& name, const std::string& credential) {
   if (name.empty()) return false;

@@ -26,7 +26,8 @@ class AccountMask {
   /// settles on (`credential`; the fallback that takes the nickname as account and credential);
   /// otherwise A + "##" + B gives mask(A, A) + "##" + B, and a nickname without the marker is
   /// given as it is.
-  [[nodiscard]] static std::string maskNickname(const std::string& nickname, const std::string& credential);
+  [[nodiscard]] static std::string maskNickname(const std::string& nickname,
+                                                const std::string& credential);
 
  private:
   static std::string hidden(std::size_t bytes);

@@ -62,6 +62,8 @@ void ConfirmLayer::setMessage(const std::string& text, engine::Ref* target, SEL_
       dialog::createButton(art.normal, art.pressed, [this](engine::Ref* sender) { yesCallback(sender); });
   engine::MenuItemSprite* noButton = dialog::createButton(
       "btn_cancel.png", "btn_cancel_hover.png", [this](engine::Ref* sender) { noCallback(sender); });
+  yesButton->setName(kYesButtonName);
+  noButton->setName(kNoButtonName);
   const bool leaving = isLeavingKind(m_eKind);
   yesButton->setPosition(dialog::fromCentre(leaving ? -kButtonOffsetX : kButtonOffsetX, kButtonOffsetY));
   noButton->setPosition(dialog::fromCentre(leaving ? kButtonOffsetX : -kButtonOffsetX, kButtonOffsetY));

@@ -25,6 +25,9 @@ class ConfirmLayer : public engine::Layer {
  public:
   static constexpr int kZOrder = 999;
   static constexpr int kTag = 117;
+  /// Node names of the two buttons (a host or test finds them by name).
+  static constexpr const char* kYesButtonName = "yes";
+  static constexpr const char* kNoButtonName = "no";
 
   /// An empty dialog of `kind` with z order 999 and tag 117 (never null). The caller adds it
   /// and keeps no pointer: the dialog removes itself when a button is pressed.

@@ -18,6 +18,8 @@ class MessageLayer : public engine::Layer {
  public:
   static constexpr int kZOrder = 999;
   static constexpr int kTag = 116;
+  /// Node name of the OK button (a host or test finds it by name).
+  static constexpr const char* kOkButtonName = "ok";
 
   /// An empty message box with z order 999 and tag 116 (never null). The caller adds it where
   /// it wants it and keeps no pointer: the box removes itself when OK is pressed.

@@ -14,15 +14,13 @@ namespace devserver {
 
 namespace {
 
-using Handler = void (*)(LobbySession&, const protocol::MMessageWrapper&, LobbyServices&);
-
 // Every kind's payload field is numbered kind + 1.
 bool hasPayload(const protocol::MMessageWrapper& envelope) {
   const auto* field = envelope.GetDescriptor()->FindFieldByNumber(envelope.messagetype() + 1);
   return field != nullptr && envelope.GetReflection()->HasField(envelope, field);
 }
 
-Handler handlerOrNull(protocol::MMessageWrapper::MMessageType kind) {
+LobbyHandler handlerOrNull(protocol::MMessageWrapper::MMessageType kind) {
   using W = protocol::MMessageWrapper;
   switch (kind) {
     case W::MVersionValid:
@@ -44,7 +42,7 @@ Handler handlerOrNull(protocol::MMessageWrapper::MMessageType kind) {
 
 void dispatchLobbyEnvelope(LobbySession& session, const protocol::MMessageWrapper& envelope,
                            LobbyServices& services) {
-  const Handler handler = handlerOrNull(envelope.messagetype());
+  const LobbyHandler handler = handlerOrNull(envelope.messagetype());
   if (handler == nullptr) {
     refuseRequest(session, envelope, services, "not served yet");
     return;

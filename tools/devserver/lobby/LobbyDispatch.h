@@ -2,14 +2,9 @@
 // log line (see Refusal.h), never dropped in silence.
 #pragma once
 
-namespace protocol {
-class MMessageWrapper;
-}
+#include "devserver/lobby/LobbyHandler.h"
 
 namespace devserver {
-
-class LobbySession;
-struct LobbyServices;
 
 /// Hands `envelope` to the handler of its kind. An envelope without the payload of its kind is
 /// refused: reading its defaults would turn an empty login into a guest login.

@@ -41,11 +41,9 @@ class LobbySession : public FramedConnection {
 
  protected:
   void onFrame(const unsigned char* envelope, std::size_t size) override;
-  void onClosed(const std::string& reason) override;
 
  private:
   LobbyServices& services_;
-  std::function<void()> onGone_;
   bool versionAccepted_ = false;
   bool loginPending_ = false;
   int64_t userId_ = 0;

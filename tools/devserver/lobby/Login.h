@@ -3,17 +3,12 @@
 // pool; the answer comes back on the network thread to a session that may have gone meanwhile.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "devserver/lobby/LobbyHandler.h"
 
-namespace protocol {
-class MMessageWrapper;
-}
+#include <cstdint>
+#include <string>
 
 namespace devserver {
-
-class LobbySession;
-struct LobbyServices;
 
 /// `MLogin`: refused (LOGININCORRECT) before an accepted version check, while another login of
 /// the session runs, for a WeChat account, for a credential without an account name, for

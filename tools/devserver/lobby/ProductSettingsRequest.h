@@ -1,14 +1,9 @@
 // The product settings a logged-in client asks for first.
 #pragma once
 
-namespace protocol {
-class MMessageWrapper;
-}
+#include "devserver/lobby/LobbyHandler.h"
 
 namespace devserver {
-
-class LobbySession;
-struct LobbyServices;
 
 /// `MProduct`: answers `MProductResult` from the settings; refused before a login.
 void handleProduct(LobbySession& session, const protocol::MMessageWrapper& envelope,

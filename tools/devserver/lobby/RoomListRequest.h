@@ -1,16 +1,15 @@
 // The room list that opens the hall.
 #pragma once
 
+#include "devserver/lobby/LobbyHandler.h"
+
 namespace protocol {
-class MMessageWrapper;
 class MRoomListResult;
-}  // namespace protocol
+}
 
 namespace devserver {
 
-class LobbySession;
 class TableServer;
-struct LobbyServices;
 
 /// `MRoomList`: answers the eight rooms of the catalogue, each at the table server's address;
 /// refused before a login or for another user's id.

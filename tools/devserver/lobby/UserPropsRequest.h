@@ -1,14 +1,9 @@
 // The account's properties, the last of the three requests after a login.
 #pragma once
 
-namespace protocol {
-class MMessageWrapper;
-}
+#include "devserver/lobby/LobbyHandler.h"
 
 namespace devserver {
-
-class LobbySession;
-struct LobbyServices;
 
 /// `MUserPropsReq`: answers `MUserPropsRep` from the store; refused before a login or for
 /// another user's id.

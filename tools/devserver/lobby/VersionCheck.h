@@ -1,14 +1,9 @@
 // The version check that opens every lobby conversation.
 #pragma once
 
-namespace protocol {
-class MMessageWrapper;
-}
+#include "devserver/lobby/LobbyHandler.h"
 
 namespace devserver {
-
-class LobbySession;
-struct LobbyServices;
 
 /// `MVersionValid`: answers VERSIONCORRECT for the accepted version and VERSIONERROR for any
 /// other, and remembers the verdict for the login that follows.

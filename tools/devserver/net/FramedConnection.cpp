@@ -1,11 +1,17 @@
 // The read loop, the write queue and closing.
 #include "devserver/net/FramedConnection.h"
 
+#include "devserver/ServerLog.h"
 #include "protocol/FrameWriter.h"
+
+#include <google/protobuf/message_lite.h>
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/asio/write.hpp>
+
+#include <climits>
+#include <utility>
 
 namespace devserver {
 
@@ -25,8 +31,13 @@ std::string framingError(const FrameReader::Result& result, std::size_t maxFrame
 }  // namespace
 
 FramedConnection::FramedConnection(asio::ip::tcp::socket socket, std::string label,
-                                   std::size_t maxFrameBytes)
-    : socket_(std::move(socket)), label_(std::move(label)), maxFrameBytes_(maxFrameBytes) {}
+                                   std::size_t maxFrameBytes, ServerLog& log,
+                                   std::function<void()> onGone)
+    : socket_(std::move(socket)),
+      label_(std::move(label)),
+      maxFrameBytes_(maxFrameBytes),
+      log_(log),
+      onGone_(std::move(onGone)) {}
 
 void FramedConnection::start() {
   read();
@@ -99,7 +110,20 @@ void FramedConnection::close(const std::string& reason) {
   // The reader is left alone: close() may run inside its callback, on its own pending bytes.
   if (!writing_) queue_.clear();
   queuedBytes_ = 0;
-  onClosed(reason);
+  log_.write(label_ + ": closed: " + reason);
+  if (onGone_) std::exchange(onGone_, nullptr)();
+}
+
+bool FramedConnection::parseOrClose(google::protobuf::MessageLite& message,
+                                    const unsigned char* envelope, std::size_t size,
+                                    const char* what) {
+  // A failed parse is also what an unknown kind or a payload missing a required field gives.
+  if (size <= static_cast<std::size_t>(INT_MAX) &&
+      message.ParseFromArray(envelope, static_cast<int>(size))) {
+    return true;
+  }
+  close("a frame of " + std::to_string(size) + " bytes that is not " + what);
+  return false;
 }
 
 }  // namespace devserver

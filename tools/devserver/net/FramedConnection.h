@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,15 +22,17 @@ class MessageLite;
 
 namespace devserver {
 
+class ServerLog;
+
 class FramedConnection : public std::enable_shared_from_this<FramedConnection> {
  public:
   /// Bytes queued for writing beyond which the client counts as not reading, and is closed.
   static constexpr std::size_t kMaxQueuedBytes = std::size_t{8} << 20;
 
   /// `label` names the connection in log lines (e.g. "lobby#3"); `maxFrameBytes` is the
-  /// largest envelope accepted.
+  /// largest envelope accepted; `onGone` runs once, after the connection has closed.
   FramedConnection(boost::asio::ip::tcp::socket socket, std::string label,
-                   std::size_t maxFrameBytes);
+                   std::size_t maxFrameBytes, ServerLog& log, std::function<void()> onGone);
   FramedConnection(const FramedConnection&) = delete;
   FramedConnection& operator=(const FramedConnection&) = delete;
   virtual ~FramedConnection() = default;
@@ -39,8 +42,9 @@ class FramedConnection : public std::enable_shared_from_this<FramedConnection> {
   /// Queues one frame of `envelope`. Ignored once closed; closes the connection when the
   /// client has stopped reading (kMaxQueuedBytes).
   void send(const google::protobuf::MessageLite& envelope);
-  /// Closes the socket at once (queued frames are dropped) and calls onClosed(reason) once.
-  /// Frames already read but not yet handed over are dropped too. Safe to call from onFrame.
+  /// Closes the socket at once (queued frames are dropped), logs "<label>: closed: <reason>"
+  /// and runs onGone, once. Frames already read but not yet handed over are dropped too. Safe
+  /// to call from onFrame.
   void close(const std::string& reason);
 
   [[nodiscard]] bool isOpen() const { return open_; }
@@ -49,8 +53,11 @@ class FramedConnection : public std::enable_shared_from_this<FramedConnection> {
  protected:
   /// One whole frame's envelope bytes, valid during the call.
   virtual void onFrame(const unsigned char* envelope, std::size_t size) = 0;
-  /// The connection has closed, for `reason` (peer gone, framing error, server stop...).
-  virtual void onClosed(const std::string& reason) = 0;
+  /// Parses `envelope` into `message`; when it does not parse, closes the connection ("a frame
+  /// of N bytes that is not <what>") and returns false.
+  bool parseOrClose(google::protobuf::MessageLite& message, const unsigned char* envelope,
+                    std::size_t size, const char* what);
+  [[nodiscard]] ServerLog& log() { return log_; }
 
  private:
   void read();
@@ -59,6 +66,8 @@ class FramedConnection : public std::enable_shared_from_this<FramedConnection> {
   boost::asio::ip::tcp::socket socket_;
   std::string label_;
   std::size_t maxFrameBytes_ = 0;
+  ServerLog& log_;
+  std::function<void()> onGone_;
   FrameReader reader_;
   std::array<unsigned char, 16 * 1024> chunk_{};
   std::deque<std::vector<unsigned char>> queue_;  // front is being written

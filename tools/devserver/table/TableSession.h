@@ -8,8 +8,6 @@
 
 namespace devserver {
 
-class ServerLog;
-
 class TableSession : public FramedConnection {
  public:
   /// `onGone` runs once, when the connection has closed.
@@ -18,11 +16,6 @@ class TableSession : public FramedConnection {
 
  protected:
   void onFrame(const unsigned char* envelope, std::size_t size) override;
-  void onClosed(const std::string& reason) override;
-
- private:
-  ServerLog& log_;
-  std::function<void()> onGone_;
 };
 
 }  // namespace devserver
