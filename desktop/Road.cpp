@@ -34,6 +34,12 @@ SRoadStep act(std::string action) {
 // Buttons and boxes the roads name.
 constexpr const char* kGuestButton = "frame:btn_kuaijiedenglu.png";
 constexpr const char* kAccountButton = "frame:btn_putongdenglu.png";
+constexpr const char* kAccountBox = "name:account";
+constexpr const char* kPasswordBox = "name:password";
+constexpr const char* kFormOk = "name:ok";
+constexpr const char* kErrorTip = "name:errorTip";
+constexpr const char* kHallLogout = "name:logout";
+constexpr const char* kConfirmLogout = "frame:btn_blogout.png";
 constexpr const char* kDisconnectBox = "tag:10001";
 constexpr const char* kVersionRefusedText = "text:对不起，游戏版本过低，请升级！";
 
@@ -56,9 +62,18 @@ std::vector<SRoadStep> guestToHall() {
                {screen("HallLayer")}});
 }
 
-std::vector<SRoadStep> openAccountForm() {
-  return {screen("StartLayer"), tap(kAccountButton), screen("LoginUserPasswdLayer"),
-          act("account-login")};
+SRoadStep type(std::string selector, std::string text) {
+  return {EKind::kType, std::move(selector), std::move(text)};
+}
+
+// The entry screen's account button, then the account form filled in and sent.
+std::vector<SRoadStep> accountForm() {
+  return {screen("StartLayer"),
+          tap(kAccountButton),
+          screen("LoginUserPasswdLayer"),
+          type(kAccountBox, "{account}"),
+          type(kPasswordBox, "{password}"),
+          tap(kFormOk)};
 }
 
 MainScene* lobbyOrNull(std::string& message) {
@@ -67,33 +82,10 @@ MainScene* lobbyOrNull(std::string& message) {
   return lobby;
 }
 
-// The account form is still a placeholder without fields: log in through the lobby scene the
-// way the form's submit button will (account login form, then the loading screen).
-bool accountLogin(const SRoadContext& context, std::string& message) {
-  MainScene* lobby = lobbyOrNull(message);
-  if (lobby == nullptr) return false;
-  lobby->setUsername(context.account);
-  lobby->setPassword(context.password);
-  lobby->setLoginForm(MainScene::kLoginFormAccount);
-  if (lobby->enterLayer(MainScene::kScreenLoading) == nullptr) {
-    message = "the lobby scene did not open the loading screen";
-    return false;
-  }
-  message = "the account form has no fields yet: driving the lobby scene's account login directly";
-  return true;
-}
-
-bool logout(const SRoadContext&, std::string& message) {
-  MainScene* lobby = lobbyOrNull(message);
-  if (lobby == nullptr) return false;
-  message = "this build's lobby scene has no logout";
-  return false;
-}
-
 bool loginErrorShown(const SRoadContext&, std::string& message) {
   MainScene* lobby = lobbyOrNull(message);
   if (lobby == nullptr) return false;
-  if (!lobby->getLoginError()) {
+  if (!lobby->isLoginError()) {
     message = "the lobby scene's login error flag is not set";
     return false;
   }
@@ -134,18 +126,15 @@ const std::vector<SRoad>& builtInRoads() {
       {"stored-login", "a start with a stored account: loading screen, hall",
        join({{screen("LoadingLayer")}, loginConversation(), {screen("HallLayer")}})},
       {"account-login", "entry screen, account form (--account, --password), loading screen, hall",
-       join({openAccountForm(),
-             {screen("LoadingLayer")},
-             loginConversation(),
-             {screen("HallLayer")}})},
+       join({accountForm(), {screen("LoadingLayer")}, loginConversation(), {screen("HallLayer")}})},
       {"account-refused",
-       "as account-login, but the login is refused: back to the form with its error flag",
-       join({openAccountForm(),
-             {screen("LoadingLayer"), host("send master MLogin"), screen("LoginUserPasswdLayer"),
-              act("expect-login-error")}})},
+       "as account-login, but the login is refused: back to the form with its error tip",
+       join({accountForm(),
+             {screen("LoadingLayer"), host("send master MLogin"), host("recv master MLoginResult"),
+              screen("LoginUserPasswdLayer"), node(kErrorTip), act("expect-login-error")}})},
       {"logout",
-       "hall, logout, entry screen",
-       {screen("HallLayer"), act("logout"), screen("StartLayer")}},
+       "hall, logout and its confirmation, entry screen",
+       {screen("HallLayer"), tap(kHallLogout), tap(kConfirmLogout), screen("StartLayer")}},
       {"version-refused",
        "entry screen, guest button; the version is refused: entry screen with the message",
        {screen("StartLayer"), tap(kGuestButton), host("send master MVersionValid"),
@@ -169,8 +158,6 @@ const SRoad* findRoad(const std::string& name) {
 
 const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
   static const std::vector<std::pair<std::string, RoadAction>> actions{
-      {"account-login", accountLogin},
-      {"logout", logout},
       {"expect-login-error", loginErrorShown},
   };
   return actions;

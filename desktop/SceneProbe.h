@@ -23,7 +23,8 @@ struct SNodeQuery {
 /// Parses a selector; false with `error` for an unknown prefix or a bad tag.
 bool parseNodeQuery(const std::string& selector, SNodeQuery& query, std::string& error);
 
-/// The demangled class name of a node ("StartLayer").
+/// The demangled class name of a node ("StartLayer"); for a lobby placeholder, the class of the
+/// screen it stands for.
 [[nodiscard]] std::string className(const engine::Node* node);
 /// The lobby scene on the stage (a child of the running scene), or null.
 [[nodiscard]] MainScene* findLobbyScene();
