@@ -131,23 +131,24 @@ struct AsioHostBridge::Impl {
     write(link);
   }
 
+  // A connect that failed, or an open connection that broke: closed, then reported once.
   void fail(Link& link, const error_code& error) {
-    note(std::string(link.name()) + " connect failed: " + describe(error));
-    close(link);
-    if (link.kind == EStreamKind::kLobby) {
-      NativeCalls::callMasterConnectFailed();
-    } else {
-      NativeCalls::callRoomConnectFailed();
-    }
+    end(link, " connect failed: " + describe(error), NativeCalls::callMasterConnectFailed,
+        NativeCalls::callRoomConnectFailed);
   }
 
   void lose(Link& link, const error_code& error) {
-    note(std::string(link.name()) + " lost: " + describe(error));
+    end(link, " lost: " + describe(error), NativeCalls::callMasterDisconnected,
+        [] { NativeCalls::callRoomDisconnected(false); });
+  }
+
+  void end(Link& link, const std::string& why, void (*reportMaster)(), void (*reportRoom)()) {
+    note(link.name() + why);
     close(link);
     if (link.kind == EStreamKind::kLobby) {
-      NativeCalls::callMasterDisconnected();
+      reportMaster();
     } else {
-      NativeCalls::callRoomDisconnected(false);
+      reportRoom();
     }
   }
 

@@ -186,8 +186,7 @@ std::string describeStep(const SRoadStep& step) {
     case EKind::kTap:
       return "tap " + step.target;
     case EKind::kType:
-      // What is typed may be a password: only its length is shown.
-      return "type into " + step.target + " (" + std::to_string(step.text.size()) + " bytes)";
+      return "type into " + step.target;  // never what is typed: it may be a password
     case EKind::kExpectNode:
       return "expect " + step.target;
     case EKind::kExpectLog:

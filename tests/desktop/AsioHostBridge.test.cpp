@@ -201,6 +201,11 @@ class AsioHostBridgeTest : public ::testing::Test {
     bridge_->start();
     return *bridge_;
   }
+  // Opens the lobby connection to `server` (its `nth`) and waits until both ends know it.
+  bool openLobby(AsioHostBridge& host, FakeServer& server, std::size_t nth = 1) {
+    host.connectMaster("127.0.0.1", server.port());
+    return queued(nth) && server.waitAccepted(nth);
+  }
   // Everything the network thread did so far has reached the queue once this returns.
   std::vector<std::string> eventsAfterSentinel() {
     (void)bridge_->callLocalString("pay", "pay order0001");
@@ -244,10 +249,8 @@ TEST_F(AsioHostBridgeTest, ConnectsToTheLobbyGivenByTheHostAndWritesFramesInOrde
 TEST_F(AsioHostBridgeTest, AFrameArrivingInPiecesIsQueuedOnceWhenItsLastByteArrives) {
   FakeServer server;
   AsioHostBridge& host = bridge();
-  host.connectMaster("127.0.0.1", server.port());
-  ASSERT_TRUE(queued(1));
+  ASSERT_TRUE(openLobby(host, server));
   ASSERT_EQ(takeEvents(), std::vector<std::string>{kConnected});
-  ASSERT_TRUE(server.waitAccepted(1));
 
   // Split inside the size prefix's neighbourhood and inside the body; each piece is known to
   // have reached the core (its unfinished frame grew) before the next is sent.
@@ -273,9 +276,7 @@ TEST_F(AsioHostBridgeTest, AFrameArrivingInPiecesIsQueuedOnceWhenItsLastByteArri
 TEST_F(AsioHostBridgeTest, ALobbyClosedByTheServerIsReportedLostOnce) {
   FakeServer server;
   AsioHostBridge& host = bridge();
-  host.connectMaster("127.0.0.1", server.port());
-  ASSERT_TRUE(queued(1));
-  ASSERT_TRUE(server.waitAccepted(1));
+  ASSERT_TRUE(openLobby(host, server));
   server.close(0);
   ASSERT_TRUE(queued(2));
   EXPECT_EQ(eventsAfterSentinel(), (std::vector<std::string>{kConnected, kDisconnected}));
@@ -288,8 +289,7 @@ TEST_F(AsioHostBridgeTest, ALobbyClosedByTheServerIsReportedLostOnce) {
 TEST_F(AsioHostBridgeTest, ASecondLobbyConnectClosesTheFirstWithoutALossReport) {
   FakeServer server;
   AsioHostBridge& host = bridge();
-  host.connectMaster("127.0.0.1", server.port());
-  ASSERT_TRUE(queued(1));
+  ASSERT_TRUE(openLobby(host, server));
   host.connectMaster("127.0.0.1", server.port());
   ASSERT_TRUE(waitUntil([&] { return server.accepted() == 2 && server.closedByPeer(0); }, kWait));
   ASSERT_TRUE(queued(2));
@@ -303,8 +303,7 @@ TEST_F(AsioHostBridgeTest, ASecondLobbyConnectClosesTheFirstWithoutALossReport) 
 TEST_F(AsioHostBridgeTest, DisconnectMasterClosesWithoutAReport) {
   FakeServer server;
   AsioHostBridge& host = bridge();
-  host.connectMaster("127.0.0.1", server.port());
-  ASSERT_TRUE(queued(1));
+  ASSERT_TRUE(openLobby(host, server));
   host.disconnectMaster();
   ASSERT_TRUE(waitUntil([&] { return server.closedByPeer(0); }, kWait));
   EXPECT_EQ(eventsAfterSentinel(), std::vector<std::string>{kConnected});
