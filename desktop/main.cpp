@@ -5,6 +5,7 @@
 
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
+#include "desktop/Road.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(desktopUsage().c_str(), stdout);
+    std::fputs("roads:\n", stdout);
+    for (const SRoad& road : builtInRoads()) std::printf("  %-16s %s\n", road.name.c_str(), road.summary.c_str());
     return kExitPassed;
   }
   return runDesktopHost(options, stdout);
