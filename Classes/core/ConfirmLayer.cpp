@@ -53,6 +53,11 @@ void ConfirmLayer::onEnter() {
   zvk::ZVKDirector::endableDialogMode(this, engine::Rect::ZERO, false);
 }
 
+void ConfirmLayer::cleanup() {
+  m_oTarget = DialogTarget();
+  engine::Layer::cleanup();
+}
+
 void ConfirmLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND yes, void* data,
                               SEL_CallFunc no) {
   m_oTarget.set(target, yes, data, no);

@@ -21,6 +21,11 @@ void MessageLayer::onEnter() {
   dialog::addBackground(this);
 }
 
+void MessageLayer::cleanup() {
+  m_oTarget = DialogTarget();
+  engine::Layer::cleanup();
+}
+
 void MessageLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND ok, void* data) {
   m_oTarget.set(target, ok, data, nullptr);
   dialog::addMessage(this, text);

@@ -27,6 +27,9 @@ class MessageLayer : public engine::Layer {
   bool init() override;
   /// Adds the background when the box enters the stage.
   void onEnter() override;
+  /// Lets the target go: a box cleaned up with its screen will run no callback, and a target
+  /// that holds the box (the scene it hangs on) must not be kept alive by it.
+  void cleanup() override;
 
   /// Builds the text and the OK button. `target` (retained until the box goes) and `ok` may be
   /// null; with both set, OK calls target->*ok(nullptr, data) after the box has left its parent.

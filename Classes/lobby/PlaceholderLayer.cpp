@@ -42,10 +42,10 @@ engine::extension::EditBox* box(const char* name, float offsetY, bool password) 
 
 PlaceholderLayer* PlaceholderLayer::create(const SSpec& spec, int callerId) {
   auto* layer = new PlaceholderLayer();
-  return engine::autoreleaseIfInitialised(layer, layer->init(spec, callerId));
+  return engine::autoreleaseIfInitialised(layer, layer->initWithSpec(spec, callerId));
 }
 
-bool PlaceholderLayer::init(const SSpec& spec, int callerId) {
+bool PlaceholderLayer::initWithSpec(const SSpec& spec, int callerId) {
   if (!engine::Layer::init()) return false;
   m_sClassName = spec.className;
   m_iScreenId = spec.screenId;

@@ -54,7 +54,7 @@ class PlaceholderLayer : public engine::Layer {
 
   /// A placeholder of `spec` opened from the screen tagged `callerId`; never null.
   static PlaceholderLayer* create(const SSpec& spec, int callerId);
-  bool init(const SSpec& spec, int callerId);
+  bool initWithSpec(const SSpec& spec, int callerId);
   /// Builds the title, the buttons and, for a form, the edit boxes and the error tip.
   void onEnter() override;
 
