@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/AccountMask.h"
 #include "core/DataManager.h"
 #include "core/GameConfig.h"
 #include "core/HostDeliveryGate.h"
@@ -40,9 +41,12 @@ void Callback::callMasterConnectFailed(const std::string& host, int port) {
   engine::log("callMasterConnectFailed");
   MtaServiceCC::trackCustomKVEvent("masterConnectFailed", address(host, port));
   MtaServiceCC::trackCustomEndKVEvent("connectMaster", masterAddress());
-  // The stored account lives in the engine's key-value store, which only the engine thread reads.
+  // The stored account lives in the settings stores, which only the engine thread reads. An
+  // account name that is a credential is reported masked.
   engine::Director::getInstance()->performFunctionInEngineThread([] {
-    MtaServiceCC::trackCustomEndKVEvent("login", {{"username", DataManager::getStoredUsername()}});
+    const std::string username =
+        AccountMask::mask(DataManager::getStoredUsername(), DataManager::getStoredPassword());
+    MtaServiceCC::trackCustomEndKVEvent("login", {{"username", username}});
   });
   NativeCalls::callMasterConnectFailed();
 }

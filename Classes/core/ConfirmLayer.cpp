@@ -53,6 +53,11 @@ void ConfirmLayer::onEnter() {
   zvk::ZVKDirector::endableDialogMode(this, engine::Rect::ZERO, false);
 }
 
+void ConfirmLayer::cleanup() {
+  m_oTarget = DialogTarget();
+  engine::Layer::cleanup();
+}
+
 void ConfirmLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND yes, void* data,
                               SEL_CallFunc no) {
   m_oTarget.set(target, yes, data, no);
@@ -62,6 +67,8 @@ void ConfirmLayer::setMessage(const std::string& text, engine::Ref* target, SEL_
       dialog::createButton(art.normal, art.pressed, [this](engine::Ref* sender) { yesCallback(sender); });
   engine::MenuItemSprite* noButton = dialog::createButton(
       "btn_cancel.png", "btn_cancel_hover.png", [this](engine::Ref* sender) { noCallback(sender); });
+  yesButton->setName(kYesButtonName);
+  noButton->setName(kNoButtonName);
   const bool leaving = isLeavingKind(m_eKind);
   yesButton->setPosition(dialog::fromCentre(leaving ? -kButtonOffsetX : kButtonOffsetX, kButtonOffsetY));
   noButton->setPosition(dialog::fromCentre(leaving ? kButtonOffsetX : -kButtonOffsetX, kButtonOffsetY));

@@ -25,6 +25,9 @@ class ConfirmLayer : public engine::Layer {
  public:
   static constexpr int kZOrder = 999;
   static constexpr int kTag = 117;
+  /// Node names of the two buttons (a host or test finds them by name).
+  static constexpr const char* kYesButtonName = "yes";
+  static constexpr const char* kNoButtonName = "no";
 
   /// An empty dialog of `kind` with z order 999 and tag 117 (never null). The caller adds it
   /// and keeps no pointer: the dialog removes itself when a button is pressed.
@@ -33,6 +36,9 @@ class ConfirmLayer : public engine::Layer {
   bool init(ETypeConfirm kind);
   /// Adds the background and makes the dialog modal when it enters the stage.
   void onEnter() override;
+  /// Lets the target go: a dialog cleaned up with its screen will run no callback, and a target
+  /// that holds the dialog (the lobby scene it hangs on) must not be kept alive by it.
+  void cleanup() override;
 
   /// Builds the text and the two buttons. `target` is retained until the dialog goes; any
   /// callback may be null. Yes calls target->*yes(nullptr, data), No calls target->*no(), each

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "MasterMessage.pb.h"
+#include "core/AccountMask.h"
 #include "core/NetworkManager.h"
 #include "core/VisibleRect.h"
 #include "engine/base/Log.h"
@@ -52,22 +53,23 @@ const char* const kPhrases[] = {
     "下次再玩吧，我要走了",           "再见了，我会想念大家的", "怎么又断网，网络怎么这么差",
 };
 
-// A volume read from the store or set by a screen: NaN and values outside 0..1 are not volumes.
+// A stored volume is kept as it is (the audio players bound it); only a value that is not a
+// number at all reads as the default.
 float readVolumn(const char* key) {
   const float stored = engine::UserDefault::getInstance()->getFloatForKey(key, DataManager::kDefaultVolumn);
-  if (std::isnan(stored) || stored < 0.f || stored > 1.f) {
-    engine::log("stored %s is not a volume in 0..1; using %.1f", key, DataManager::kDefaultVolumn);
+  if (std::isnan(stored)) {
+    engine::log("stored %s is not a number; using %.1f", key, DataManager::kDefaultVolumn);
     return DataManager::kDefaultVolumn;
   }
   return stored;
 }
 
-float boundVolumn(float volumn, float previous) {
+float acceptedVolumn(float volumn, float previous) {
   if (std::isnan(volumn)) {
     engine::log("volume refused: not a number");
     return previous;
   }
-  return std::clamp(volumn, 0.f, 1.f);
+  return volumn;
 }
 
 // Credentials live in the protected store. An older install may have left one in the plain
@@ -387,7 +389,7 @@ std::string DataManager::getDisplayName() const {
 
 bool DataManager::startWith(const std::string& text, const std::string& prefix) {
   if (text.empty() || prefix.empty()) return false;
-  engine::log("startWith %s %s", text.c_str(), prefix.c_str());
+  engine::log("startWith %s %s", AccountMask::mask(text, getStoredPassword()).c_str(), prefix.c_str());
   return zvk::StringUtil::startWidth(text, prefix);
 }
 
@@ -406,12 +408,12 @@ float DataManager::getTableInner() {
 // --- settings -----------------------------------------------------------------------------------
 
 void DataManager::setMusicVolumn(float volumn) {
-  m_fMusicVolumn = boundVolumn(volumn, m_fMusicVolumn);
+  m_fMusicVolumn = acceptedVolumn(volumn, m_fMusicVolumn);
   engine::UserDefault::getInstance()->setFloatForKey(kKeyMusicVolumn, m_fMusicVolumn);
 }
 
 void DataManager::setEffectVolumn(float volumn) {
-  m_fEffectVolumn = boundVolumn(volumn, m_fEffectVolumn);
+  m_fEffectVolumn = acceptedVolumn(volumn, m_fEffectVolumn);
   engine::UserDefault::getInstance()->setFloatForKey(kKeyEffectVolumn, m_fEffectVolumn);
 }
 
@@ -424,14 +426,37 @@ void DataManager::doShake() const {
 }
 
 std::string DataManager::getStoredUsername() {
-  return engine::UserDefault::getInstance()->getStringForKey(kKeyUsername, "");
+  engine::UserDefault* plain = engine::UserDefault::getInstance();
+  platform::SecretStore* secrets = platform::SecretStore::getInstance();
+  if (!plain->hasKey(kKeyUsername)) return secrets->getStringForKey(kKeyUsername, "");
+  const std::string username = plain->getStringForKey(kKeyUsername, "");
+  // An older install kept every account name in the plain store, credentials included.
+  if (AccountMask::isCredential(username, getStoredPassword()) && secrets->setStringForKey(kKeyUsername, username)) {
+    plain->deleteValueForKey(kKeyUsername);
+    plain->flush();
+    engine::log("moved the stored username into the protected store");
+  }
+  return username;
 }
 
 std::string DataManager::getStoredPassword() { return readCredential(kKeyPassword); }
 
 bool DataManager::setStoredAccount(const std::string& username, const std::string& password) {
-  engine::UserDefault::getInstance()->setStringForKey(kKeyUsername, username);
-  return writeCredential(kKeyPassword, password);
+  engine::UserDefault* plain = engine::UserDefault::getInstance();
+  platform::SecretStore* secrets = platform::SecretStore::getInstance();
+  bool kept = writeCredential(kKeyPassword, password);
+  if (AccountMask::isCredential(username, password)) {
+    if (secrets->setStringForKey(kKeyUsername, username)) {
+      plain->deleteValueForKey(kKeyUsername);
+    } else {
+      engine::log("could not keep the username credential");
+      kept = false;
+    }
+  } else {
+    plain->setStringForKey(kKeyUsername, username);
+    if (secrets->hasKey(kKeyUsername) && !secrets->deleteValueForKey(kKeyUsername)) kept = false;
+  }
+  return kept;
 }
 
 void DataManager::setStoredLoginType(int type) { engine::UserDefault::getInstance()->setIntegerForKey(kKeyLoginType, type); }
@@ -445,6 +470,17 @@ void DataManager::setStoredMobile(const std::string& mobile) {
 void DataManager::clearStoredAccount() {
   setStoredAccount("", "");
   setStoredMobile("");
+  setInputUsername("");
+  setInputPassword("");
+  engine::UserDefault::getInstance()->flush();
+}
+
+std::string DataManager::getInputUsername() {
+  return engine::UserDefault::getInstance()->getStringForKey(kKeyInputUsername, "");
+}
+
+void DataManager::setInputUsername(const std::string& username) {
+  engine::UserDefault::getInstance()->setStringForKey(kKeyInputUsername, username);
 }
 
 std::string DataManager::getInputPassword() { return readCredential(kKeyInputPassword); }

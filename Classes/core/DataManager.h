@@ -32,11 +32,13 @@ class DataManager {
  public:
   /// Keys of the persistent settings. "password" and "input_password" are credentials: they are
   /// kept in the protected store (platform::SecretStore), never in the engine's key-value store,
-  /// and never logged.
+  /// and never logged. "username" is a plain setting unless the account name is a credential
+  /// itself (AccountMask::isCredential), which then goes to the protected store under that key.
   static constexpr const char* kKeyUsername = "username";
   static constexpr const char* kKeyPassword = "password";
   static constexpr const char* kKeyLoginType = "logintype";
   static constexpr const char* kKeyMobile = "mobile";
+  static constexpr const char* kKeyInputUsername = "input_username";
   static constexpr const char* kKeyInputPassword = "input_password";
   static constexpr const char* kKeyMusicVolumn = "musicvolumn";
   static constexpr const char* kKeyEffectVolumn = "effectvolumn";
@@ -133,7 +135,8 @@ class DataManager {
   [[nodiscard]] bool isGuestUser() const;
   [[nodiscard]] bool isWeixinUser() const;
   [[nodiscard]] bool isMobileUser() const;
-  /// False when `text` or `prefix` is empty; otherwise logs "startWith %s %s" and tests.
+  /// False when `text` or `prefix` is empty; otherwise logs "startWith %s %s" (the text masked
+  /// when it is a credential, against the stored one) and tests.
   static bool startWith(const std::string& text, const std::string& prefix);
   /// The margin lobby panels keep: visible width x 31 / 1024.
   [[nodiscard]] static float getTableInner();
@@ -148,8 +151,9 @@ class DataManager {
   void setNewMessages(int count) { m_iNewMessages = count; }
 
   // --- settings ---------------------------------------------------------------------------------
-  /// Volumes 0..1, read at construction or last set. Setting one stores it; a stored value that
-  /// is not a number in 0..1 reads as the default, and a set value is clamped into 0..1.
+  /// Volumes (0..1 meant), read at construction or last set, kept and stored as given: the
+  /// audio players bring a value into 0..1 where it reaches them. Only a value that is not a
+  /// number is refused (set: logged and ignored; stored: read as the default).
   [[nodiscard]] float getMusicVolumn() const { return m_fMusicVolumn; }
   [[nodiscard]] float getEffectVolumn() const { return m_fEffectVolumn; }
   void setMusicVolumn(float volumn);
@@ -160,18 +164,25 @@ class DataManager {
   /// Vibrates the device for 0.5 s when the vibration setting is on.
   void doShake() const;
 
-  /// The stored account ("username", plain) and credential ("password", protected).
+  /// The stored account ("username": plain, or protected when it is a credential) and
+  /// credential ("password", protected). A plain "username" that is a credential, left by an
+  /// older install, moves to the protected store when it is read.
   [[nodiscard]] static std::string getStoredUsername();
   [[nodiscard]] static std::string getStoredPassword();
-  /// Stores both; false with a log line (naming no value) when the credential could not be kept.
+  /// Stores both, the name in the protected store when it is a credential; false with a log
+  /// line (naming no value) when a secret could not be kept.
   static bool setStoredAccount(const std::string& username, const std::string& password);
   /// "logintype"; login success stores 1.
   static void setStoredLoginType(int type);
   [[nodiscard]] static std::string getStoredMobile();
   static void setStoredMobile(const std::string& mobile);
-  /// Logout: account, credential and phone number become empty.
+  /// Logout: account, credential and phone number become empty, and so do what the login
+  /// forms remembered ("input_username", "input_password"); the plain store is flushed.
   static void clearStoredAccount();
-  /// The login form's remembered credential ("input_password", protected).
+  /// What the login forms remember: the typed name ("input_username", plain) and credential
+  /// ("input_password", protected).
+  [[nodiscard]] static std::string getInputUsername();
+  static void setInputUsername(const std::string& username);
   [[nodiscard]] static std::string getInputPassword();
   static bool setInputPassword(const std::string& password);
 

@@ -3,6 +3,7 @@
 // content (background, text, buttons). Engine thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -55,6 +56,11 @@ class DialogTarget {
 };
 
 namespace dialog {
+
+/// The data pointer of a callback that carries a number itself (a coin pack's key, an amount),
+/// and the number back. Nothing is pointed to.
+[[nodiscard]] inline void* valueData(std::uintptr_t value) { return reinterpret_cast<void*>(value); }
+[[nodiscard]] inline std::uintptr_t dataValue(const void* data) { return reinterpret_cast<std::uintptr_t>(data); }
 
 /// The point at `offset` from the centre of the visible area.
 [[nodiscard]] engine::Vec2 fromCentre(float offsetX, float offsetY);

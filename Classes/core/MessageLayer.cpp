@@ -21,12 +21,18 @@ void MessageLayer::onEnter() {
   dialog::addBackground(this);
 }
 
+void MessageLayer::cleanup() {
+  m_oTarget = DialogTarget();
+  engine::Layer::cleanup();
+}
+
 void MessageLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND ok, void* data) {
   m_oTarget.set(target, ok, data, nullptr);
   dialog::addMessage(this, text);
   engine::MenuItemSprite* button =
       dialog::createButton("btn_ok.png", "btn_ok_hover.png", [this](engine::Ref* sender) { okCallback(sender); });
   button->setPosition(dialog::fromCentre(0.f, -20.f));
+  button->setName(kOkButtonName);
   if (m_pMenu != nullptr) m_pMenu->removeFromParentAndCleanup(true);
   m_pMenu = engine::Menu::create(button);
   m_pMenu->setPosition(engine::Vec2::ZERO);

@@ -18,6 +18,8 @@ class MessageLayer : public engine::Layer {
  public:
   static constexpr int kZOrder = 999;
   static constexpr int kTag = 116;
+  /// Node name of the OK button (a host or test finds it by name).
+  static constexpr const char* kOkButtonName = "ok";
 
   /// An empty message box with z order 999 and tag 116 (never null). The caller adds it where
   /// it wants it and keeps no pointer: the box removes itself when OK is pressed.
@@ -25,6 +27,9 @@ class MessageLayer : public engine::Layer {
   bool init() override;
   /// Adds the background when the box enters the stage.
   void onEnter() override;
+  /// Lets the target go: a box cleaned up with its screen will run no callback, and a target
+  /// that holds the box (the scene it hangs on) must not be kept alive by it.
+  void cleanup() override;
 
   /// Builds the text and the OK button. `target` (retained until the box goes) and `ok` may be
   /// null; with both set, OK calls target->*ok(nullptr, data) after the box has left its parent.

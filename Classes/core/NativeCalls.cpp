@@ -99,7 +99,7 @@ void NativeCalls::callShareResult(const std::string& platform, const std::string
   if (platform == kPlatformWeixin && result == "success") deliver(kMsgWeixinShareSuccess);
 }
 
-void NativeCalls::callPayOk(const std::string& platform, const std::string& orderNo) {
+void NativeCalls::callPayOk(const std::string& platform, const std::string& orderNo, const std::string& receipt) {
   HostDeliveryGate::Pass pass;
   if (!pass) return;
   auto* envelope = new protocol::MMessageWrapper();
@@ -107,6 +107,7 @@ void NativeCalls::callPayOk(const std::string& platform, const std::string& orde
   protocol::MCharge* charge = envelope->mutable_charge();
   charge->set_orderno(orderNo);
   charge->set_quantity(1);
+  if (!receipt.empty()) charge->set_receipt(receipt);
   NetworkManager::sharedNetworkManager()->sendMaster(envelope);
   Callback::callRemoveChargeLoading();
   if (platform == kPlatformWeixin) queueMessage(kMsgWeixinPaySuccess, orderNo);
@@ -121,6 +122,7 @@ void NativeCalls::callStatusChange() { deliver(kMsgStatusChange); }
 void NativeCalls::callAvatarChange(const void* bytes, std::size_t length) {
   if (length > kMaxAvatarBytes) {
     engine::log("callAvatarChange refused a picture of %zu bytes (at most %zu)", length, kMaxAvatarBytes);
+    deliver(kMsgAvatarChange);  // told as a picture that does not decode: the screen falls back
     return;
   }
   if (bytes == nullptr && length > 0) {

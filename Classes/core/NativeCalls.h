@@ -15,8 +15,9 @@
 
 class NativeCalls {
  public:
-  /// Largest avatar picture accepted from the host (bytes); a larger one is refused with a log
-  /// line and queues nothing, so a runaway host cannot fill the queue with one call.
+  /// Largest avatar picture accepted from the host (bytes). A larger one is refused with a log
+  /// line and reaches the profile screen as a picture that does not decode (an empty one), so
+  /// the screen takes its usual fallback and a runaway host cannot fill the queue with one call.
   static constexpr std::size_t kMaxAvatarBytes = 2u * 1024u * 1024u;
 
   /// Queues a local event of `type` with `body` (any bytes). Any thread.
@@ -45,16 +46,18 @@ class NativeCalls {
   static void callLoginThirdFail(const std::string& platform, const std::string& message);
   /// Platform "weixin" with result "success" queues kMsgWeixinShareSuccess; anything else nothing.
   static void callShareResult(const std::string& platform, const std::string& result);
-  /// Sends the charge confirmation (lobby envelope MCharge: `orderNo`, quantity 1), then queues
-  /// kMsgRemoveChargeLoading and, for platform "weixin" only, kMsgWeixinPaySuccess with `orderNo`.
-  static void callPayOk(const std::string& platform, const std::string& orderNo);
+  /// Sends the charge confirmation (lobby envelope MCharge: `orderNo`, quantity 1, and the
+  /// payment's `receipt` when the host gives one), then queues kMsgRemoveChargeLoading and, for
+  /// platform "weixin" only, kMsgWeixinPaySuccess with `orderNo`.
+  static void callPayOk(const std::string& platform, const std::string& orderNo,
+                        const std::string& receipt = std::string());
   /// Queue kMsgRemoveChargeLoading.
   static void callPayCancel();
   static void callRemoveChargeLoading();
   /// Queues kMsgStatusChange.
   static void callStatusChange();
   /// Queues kMsgAvatarChange with exactly these bytes (zero bytes included); more than
-  /// kMaxAvatarBytes is refused with a log line.
+  /// kMaxAvatarBytes is refused with a log line and queued with an empty body.
   static void callAvatarChange(const void* bytes, std::size_t length);
   /// Queues kMsgAvatarSelected with the file path.
   static void callAvatarSelected(const std::string& path);

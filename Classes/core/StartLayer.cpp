@@ -47,20 +47,21 @@ void StartLayer::onEnter() {
 
   engine::Menu* menu = engine::Menu::create();
   menu->setPosition(engine::Vec2::ZERO);
-  const auto addButton = [menu](const char* normal, const char* pressed, float offsetX,
+  const auto addButton = [menu](const char* name, const char* normal, const char* pressed, float offsetX,
                                 const engine::MenuItem::Callback& action) {
     engine::MenuItemSprite* button = dialog::createButton(normal, pressed, action);
+    button->setName(name);
     button->setScale(kButtonScale);
     button->setPosition(dialog::fromCentre(offsetX, kButtonRowY));
     menu->addChild(button);
   };
-  addButton("btn_kuaijiedenglu.png", "btn_kuaijiedenglu_s.png", -350.f,
+  addButton(kGuestButtonName, "btn_kuaijiedenglu.png", "btn_kuaijiedenglu_s.png", -350.f,
             [this](engine::Ref* sender) { onGuestLogin(sender); });
   if (fn::FunctionFactory::getInstance()->invoke("weixin", "checkInstalled") == "true") {
-    addButton("btn_wxlogin_normal.png", "btn_wxlogin_selected.png", 0.f,
+    addButton(kWeixinButtonName, "btn_wxlogin_normal.png", "btn_wxlogin_selected.png", 0.f,
               [this](engine::Ref* sender) { onWeixinLogin(sender); });
   }
-  addButton("btn_putongdenglu.png", "btn_putongdenglu_s.png", 350.f,
+  addButton(kAccountButtonName, "btn_putongdenglu.png", "btn_putongdenglu_s.png", 350.f,
             [this](engine::Ref* sender) { onAccountLogin(sender); });
   addChild(menu, 1);
 }

@@ -15,6 +15,10 @@ class StartLayer : public engine::Layer {
  public:
   static constexpr int kZOrder = 2;
   static constexpr int kTag = 100;
+  /// Node names of the buttons (a host or test finds them by name).
+  static constexpr const char* kGuestButtonName = "guest";
+  static constexpr const char* kWeixinButtonName = "weixin";
+  static constexpr const char* kAccountButtonName = "account";
 
   /// The screen with z order 2 and tag 100 (never null), for the lobby scene to add.
   static StartLayer* create();

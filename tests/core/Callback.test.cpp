@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataManager.h"
 #include "core/EventManager.h"
 #include "core/GameConfig.h"
 #include "core/GameEvent.h"
@@ -16,6 +17,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/EngineTest.h"
 #include "platform/analytics/MtaServiceCC.h"
+#include "platform/secrets/SecretStore.h"
 #include "tests/core/support/NetworkFixture.h"
 #include "tests/core/support/RecordingHostBridge.h"
 
@@ -27,6 +29,7 @@ class CallbackTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    platform::SecretStore::reset();  // the protected store follows the test's writable folder
     HostDeliveryGate::open();
     GameConfig::resetSettings();
     NetworkManager::purgeNetworkManager();
@@ -38,6 +41,7 @@ class CallbackTest : public engine::testing::EngineTest {
   void TearDown() override {
     setHostBridge(nullptr);
     EventManager::sharedEventManager()->clear();
+    platform::SecretStore::reset();
     EngineTest::TearDown();
   }
 
@@ -71,6 +75,15 @@ TEST_F(CallbackTest, MasterConnectFailedReportsAddressAndTheStoredAccount) {
   EXPECT_EQ(analytics(), (Strings{"trackCustomKVEvent masterConnectFailed address=10.1.2.3:3412",
                                   "trackCustomEndKVEvent connectMaster address=127.0.0.1:3411",
                                   "trackCustomEndKVEvent login username=来宾123"}));
+}
+
+// A guest's stored name is its credential: the report carries its masked form.
+TEST_F(CallbackTest, MasterConnectFailedMasksAStoredNameThatIsTheCredential) {
+  ASSERT_TRUE(DataManager::setStoredAccount("来宾123", "来宾123"));
+  Callback::callMasterConnectFailed("10.1.2.3", 3412);
+  (void)drain();
+  step();
+  EXPECT_EQ(analytics().back(), "trackCustomEndKVEvent login username=<hidden 9 bytes>");
 }
 
 TEST_F(CallbackTest, MasterDisconnectedQueuesThenClosesTheTable) {

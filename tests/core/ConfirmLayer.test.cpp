@@ -171,6 +171,23 @@ TEST_F(ConfirmLayerTest, KeepsItsTargetAliveUntilTheCallbackHasRun) {
   }
 }
 
+// A scene layer that hangs its own confirmation and is its target: when the layer goes with
+// cleanup, the dialog lets it go, so neither keeps the other alive.
+TEST_F(ConfirmLayerTest, ATargetThatHoldsTheDialogIsFreedWithIt) {
+  testing_support::RecordingNode* holder = testing_support::RecordingNode::create(&events_);
+  scene_->addChild(holder);
+  ConfirmLayer* dialog = ConfirmLayer::create(kConfirmLogout);
+  dialog->setMessage("是否注销当前账号？", holder,
+                     static_cast<SEL_CallFuncND>(&testing_support::RecordingNode::onData), nullptr, nullptr);
+  holder->addChild(dialog);
+  step();
+
+  holder->removeFromParentAndCleanup(true);
+  step();  // drains the autorelease pool
+
+  EXPECT_EQ(events_, std::vector<std::string>{"destroyed"});
+}
+
 TEST_F(ConfirmLayerTest, SwallowsTapsMeantForTheScreenBelowUntilItCloses) {
   addButtonBelow(kOutside);
   showDialog(kConfirmOk, nullptr, nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/device/Device.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/textures/Image.h"
@@ -465,12 +466,30 @@ TEST_F(DataManagerTest, AccountKindsByPrefix) {
 }
 
 TEST_F(DataManagerTest, StartWithLogsOnlyWhenBothTextsAreThere) {
+  (void)DataManager::getStoredPassword();  // the stores' first-use lines are not the test's
+  clearLog();
   EXPECT_FALSE(DataManager::startWith("", "a"));
   EXPECT_FALSE(DataManager::startWith("a", ""));
   EXPECT_TRUE(logLines().empty());
   EXPECT_TRUE(DataManager::startWith("abc", "ab"));
   EXPECT_FALSE(DataManager::startWith("ab", "abc"));
   EXPECT_EQ(logLines(), (Lines{"startWith abc ab", "startWith ab abc"}));
+}
+
+// The account kinds are tested on the player's account name, which may be a credential itself.
+TEST_F(DataManagerTest, StartWithNeverLogsAnAccountNameThatIsACredential) {
+  ASSERT_TRUE(DataManager::setStoredAccount("来宾abc", "来宾abc"));  // a guest: name = credential
+  data();
+  clearLog();
+  data()->getPlayerinfo()->username = "来宾abc";
+  EXPECT_TRUE(data()->isGuestUser());
+  data()->getPlayerinfo()->username = "微信认证tok3n";
+  EXPECT_TRUE(data()->isWeixinUser());
+  data()->getPlayerinfo()->username = "手机138";  // a phone number is no credential
+  EXPECT_TRUE(data()->isMobileUser());
+  // "来宾abc" is 9 bytes of UTF-8; the WeChat credential "tok3n" 5.
+  EXPECT_EQ(logLines(), (Lines{"startWith <hidden 9 bytes> 来宾", "startWith 微信认证<hidden 5 bytes> 微信",
+                               "startWith 手机138 手机"}));
 }
 
 TEST_F(DataManagerTest, TableInnerIsThirtyOneOf1024OfTheVisibleWidth) {
@@ -551,19 +570,29 @@ TEST_F(DataManagerTest, VolumesDefaultToHalfAndAreStored) {
   EXPECT_FLOAT_EQ(data()->getEffectVolumn(), 0.75f);
 }
 
-TEST_F(DataManagerTest, StoredVolumesOutsideZeroToOneReadAsTheDefault) {
+TEST_F(DataManagerTest, StoredVolumesAreReadAsGivenAndOnlyANonNumberAsTheDefault) {
   engine::UserDefault::getInstance()->setFloatForKey("musicvolumn", 7.f);
   engine::UserDefault::getInstance()->setStringForKey("effectvolumn", "nan");
-  EXPECT_FLOAT_EQ(data()->getMusicVolumn(), 0.5f);
+  EXPECT_FLOAT_EQ(data()->getMusicVolumn(), 7.f);
   EXPECT_FLOAT_EQ(data()->getEffectVolumn(), 0.5f);
-  EXPECT_EQ(logCount("stored musicvolumn is not a volume in 0..1; using 0.5"), 1u);
+  EXPECT_EQ(logCount("stored effectvolumn is not a number; using 0.5"), 1u);
+  EXPECT_EQ(logCount("stored musicvolumn"), 0u);
 }
 
-TEST_F(DataManagerTest, SetVolumesAreClampedAndNanRefused) {
+// The store keeps what the settings screen set; the players bound it where it reaches them.
+TEST_F(DataManagerTest, SetVolumesAreStoredAsGivenAndBoundedByThePlayers) {
   data()->setMusicVolumn(1.5f);
-  EXPECT_FLOAT_EQ(data()->getMusicVolumn(), 1.f);
   data()->setEffectVolumn(-2.f);
-  EXPECT_FLOAT_EQ(data()->getEffectVolumn(), 0.f);
+  EXPECT_FLOAT_EQ(data()->getMusicVolumn(), 1.5f);
+  EXPECT_FLOAT_EQ(data()->getEffectVolumn(), -2.f);
+  EXPECT_FLOAT_EQ(engine::UserDefault::getInstance()->getFloatForKey("musicvolumn"), 1.5f);
+  EXPECT_FLOAT_EQ(engine::UserDefault::getInstance()->getFloatForKey("effectvolumn"), -2.f);
+  engine::SimpleAudioEngine* audio = engine::SimpleAudioEngine::getInstance();
+  audio->setBackgroundMusicVolume(data()->getMusicVolumn());
+  audio->setEffectsVolume(data()->getEffectVolumn());
+  EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.f);
+  EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.f);
+
   data()->setMusicVolumn(0.3f);
   data()->setMusicVolumn(std::nanf(""));
   EXPECT_FLOAT_EQ(data()->getMusicVolumn(), 0.3f);
@@ -615,15 +644,55 @@ TEST_F(DataManagerTest, CredentialsGoToTheProtectedStoreNeverThePlainOneOrTheLog
   }
 }
 
-TEST_F(DataManagerTest, LogoutEmptiesAccountCredentialAndPhone) {
+TEST_F(DataManagerTest, LogoutEmptiesAccountCredentialPhoneAndTheFormsInput) {
   ASSERT_TRUE(DataManager::setStoredAccount("alice", "pw"));
   DataManager::setStoredMobile("138");
+  DataManager::setInputUsername("alice");
+  ASSERT_TRUE(DataManager::setInputPassword("typed"));
   DataManager::clearStoredAccount();
   EXPECT_EQ(DataManager::getStoredUsername(), "");
   EXPECT_EQ(DataManager::getStoredPassword(), "");
   EXPECT_EQ(DataManager::getStoredMobile(), "");
+  EXPECT_EQ(DataManager::getInputUsername(), "");
+  EXPECT_EQ(DataManager::getInputPassword(), "");
   EXPECT_FALSE(platform::SecretStore::getInstance()->hasKey("password"));
+  EXPECT_FALSE(platform::SecretStore::getInstance()->hasKey("input_password"));
   EXPECT_TRUE(engine::UserDefault::getInstance()->hasKey("username"));  // stored as empty text
+  // On disk at once, so a crash right after the logout cannot bring the account back.
+  engine::UserDefault::reset();
+  EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("input_username", "x"), "");
+}
+
+// A guest's name is its credential, a WeChat name carries one: neither may sit in the plain file.
+TEST_F(DataManagerTest, AnAccountNameThatIsACredentialIsStoredProtected) {
+  struct Case {
+    const char* name;
+    const char* password;
+  };
+  for (const Case& c : {Case{"来宾8812", "来宾8812"}, Case{"微信认证tok3n", ""}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(DataManager::setStoredAccount(c.name, c.password));
+    EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("username"));
+    EXPECT_EQ(fileText(engine::UserDefault::getFilePath()).find(c.name), std::string::npos);
+    platform::SecretStore::reset();
+    engine::UserDefault::reset();
+    EXPECT_EQ(DataManager::getStoredUsername(), c.name);
+  }
+  // A name that is no credential goes back to the plain store, and the protected copy goes.
+  ASSERT_TRUE(DataManager::setStoredAccount("alice", "pw"));
+  EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("username"), "alice");
+  EXPECT_FALSE(platform::SecretStore::getInstance()->hasKey("username"));
+  EXPECT_EQ(DataManager::getStoredUsername(), "alice");
+}
+
+TEST_F(DataManagerTest, APlainUsernameThatIsTheCredentialMovesToTheProtectedStore) {
+  engine::UserDefault::getInstance()->setStringForKey("username", "来宾77");  // an older install
+  ASSERT_TRUE(platform::SecretStore::getInstance()->setStringForKey("password", "来宾77"));
+  EXPECT_EQ(DataManager::getStoredUsername(), "来宾77");
+  EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("username"));
+  EXPECT_EQ(fileText(engine::UserDefault::getFilePath()).find("来宾77"), std::string::npos);
+  EXPECT_EQ(DataManager::getStoredUsername(), "来宾77");
+  EXPECT_EQ(logCount("moved the stored username into the protected store"), 1u);
 }
 
 TEST_F(DataManagerTest, APlainCredentialFromAnOlderInstallMovesToTheProtectedStore) {

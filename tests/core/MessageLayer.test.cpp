@@ -132,6 +132,20 @@ TEST_F(MessageLayerTest, ReleasesItsTargetWhenItsParentGoesWithoutAPress) {
   EXPECT_EQ(events_, std::vector<std::string>{"destroyed"});
 }
 
+TEST_F(MessageLayerTest, ATargetThatHoldsTheBoxIsFreedWithIt) {
+  testing_support::RecordingNode* holder = testing_support::RecordingNode::create(&events_);
+  scene_->addChild(holder);
+  MessageLayer* box = MessageLayer::create();
+  box->setMessage("x", holder, static_cast<SEL_CallFuncND>(&testing_support::RecordingNode::onData), nullptr);
+  holder->addChild(box);
+  step();
+
+  holder->removeFromParentAndCleanup(true);
+  step();
+
+  EXPECT_EQ(events_, std::vector<std::string>{"destroyed"});
+}
+
 TEST_F(MessageLayerTest, LeavesTheScreenBelowTouchable) {
   addButtonBelow(kText);
   showBox(nullptr, nullptr, nullptr);

@@ -68,6 +68,19 @@ TEST_F(NativeCallsTest, EachCallQueuesItsLocalEvent) {
   EXPECT_TRUE(m_bridge->getLines().empty());
 }
 
+TEST_F(NativeCallsTest, PayOkCarriesTheHostsReceiptWhenItGivesOne) {
+  NativeCalls::callPayOk("alipay", "NO1", "RCPT-9");
+  NativeCalls::callPayOk("alipay", "NO2");
+  const std::vector<testing_support::RecordingHostBridge::Bytes> frames = m_bridge->getMasterFrames();
+  ASSERT_EQ(frames.size(), 2u);
+  protocol::MMessageWrapper first, second;
+  ASSERT_TRUE(first.ParseFromArray(frames[0].data() + 1, static_cast<int>(frames[0].size() - 1)));
+  ASSERT_TRUE(second.ParseFromArray(frames[1].data() + 1, static_cast<int>(frames[1].size() - 1)));
+  EXPECT_EQ(first.charge().receipt(), "RCPT-9");
+  EXPECT_EQ(first.charge().orderno(), "NO1");
+  EXPECT_FALSE(second.charge().has_receipt());
+}
+
 TEST_F(NativeCallsTest, PayOkSendsTheChargeThenQueues) {
   NativeCalls::callPayOk("alipay", "NO123");
   // Envelope worked out by hand: messagetype 17 (08 11), then field 18 "charge" (tag 18 << 3 | 2
@@ -94,14 +107,19 @@ TEST_F(NativeCallsTest, AvatarBytesAreKeptExactly) {
   delete event;
 }
 
-TEST_F(NativeCallsTest, OversizedAvatarIsRefusedAndTheNextOneIsTaken) {
+// The profile screen learns of a refused picture as of one that does not decode (an empty
+// one), so it falls back to the default picture instead of waiting for one that never comes.
+TEST_F(NativeCallsTest, OversizedAvatarIsRefusedAsAnEmptyPictureAndTheNextOneIsTaken) {
   const std::string tooLarge(NativeCalls::kMaxAvatarBytes + 1, 'x');
   NativeCalls::callAvatarChange(tooLarge.data(), tooLarge.size());
   EXPECT_EQ(m_log->countPrefix("callAvatarChange refused a picture of 2097153 bytes"), 1);
-  EXPECT_EQ(EventManager::sharedEventManager()->size(), 0u);
+  EXPECT_EQ(drain(), Strings{"local 13 "});
   const std::string largest(NativeCalls::kMaxAvatarBytes, 'y');
   NativeCalls::callAvatarChange(largest.data(), largest.size());
-  EXPECT_EQ(EventManager::sharedEventManager()->size(), 1u);
+  GameEvent* event = EventManager::sharedEventManager()->out();
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->getGameMessage()->getMessageBody().size(), NativeCalls::kMaxAvatarBytes);
+  delete event;
 }
 
 TEST_F(NativeCallsTest, ReceivedFramesAreQueuedWhenTheyComplete) {

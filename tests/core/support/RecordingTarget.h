@@ -35,4 +35,20 @@ class RecordingTarget : public engine::Ref {
   std::function<void()> m_onData;
 };
 
+/// A node that is a dialog's target and its holder at once (a scene layer hanging its own dialog),
+/// saying when it is destroyed.
+class RecordingNode : public engine::Node {
+ public:
+  static RecordingNode* create(std::vector<std::string>* events) {
+    auto* node = new RecordingNode(events);
+    return engine::autoreleaseIfInitialised(node, node->init());
+  }
+  ~RecordingNode() override { m_pEvents->push_back("destroyed"); }
+  void onData(engine::Node*, void*) { m_pEvents->push_back("data"); }
+
+ private:
+  explicit RecordingNode(std::vector<std::string>* events) : m_pEvents(events) {}
+  std::vector<std::string>* m_pEvents;
+};
+
 }  // namespace testing_support

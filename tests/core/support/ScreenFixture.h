@@ -123,18 +123,23 @@ class ScreenTest : public engine::testing::EngineTest {
   int belowTaps_ = 0;
 };
 
-/// A screen test with a lobby scene on the stage, the core's own screens (and no other)
-/// registered, no string command registered and the analytics recording empty.
+/// A screen test with a lobby scene on the stage that shows no screen yet (it starts as after a
+/// table of a room kind the lobby has no screen for), the core's own screens (and no other)
+/// registered, no string command registered, and the log and the analytics recording empty.
 class LobbyTest : public ScreenTest {
  protected:
+  /// A start id that shows no screen (only the background).
+  static constexpr int kStartWithoutScreen = 125;
+
   void SetUp() override {
     ScreenTest::SetUp();
     ScreenRegistry::getInstance()->reset();
     registerCoreScreens(*ScreenRegistry::getInstance());
     fn::FunctionFactory::getInstance()->clear();
-    Tencent::MtaServiceCC::clearRecordedCalls();
-    lobby_ = MainScene::create();
+    lobby_ = MainScene::create(kStartWithoutScreen);
     scene_->addChild(lobby_);
+    Tencent::MtaServiceCC::clearRecordedCalls();
+    clearLog();
   }
   void TearDown() override {
     fn::FunctionFactory::getInstance()->clear();

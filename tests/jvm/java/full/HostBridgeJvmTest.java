@@ -70,7 +70,7 @@ public final class HostBridgeJvmTest {
     Check.events("avatar bytes kept exactly", JvmProbe.takeEvents(), "local 13 89504e470000ff01");
     Check.eq("the array is released unchanged", "89504e470000ff01", Check.hex(picture));
     PlatformImpl.callAvatarChange(new byte[2 * 1024 * 1024 + 1]);
-    Check.events("an oversized avatar is refused", JvmProbe.takeEvents());
+    Check.events("an oversized avatar is refused as an empty picture", JvmProbe.takeEvents(), "local 13 ");
     PlatformImpl.callAvatarChange(new byte[] {7});
     Check.events("the next avatar is taken", JvmProbe.takeEvents(), "local 13 07");
   }

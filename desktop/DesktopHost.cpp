@@ -1,0 +1,231 @@
+// Engine set-up, the bridge, launch, the frame loop with its monitor and roads, and teardown.
+#include "desktop/DesktopHost.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "core/GameConfig.h"
+#include "core/HostBridge.h"
+#include "desktop/AsioHostBridge.h"
+#include "desktop/HostRecord.h"
+#include "desktop/LogTap.h"
+#include "desktop/PlaceholderFrames.h"
+#include "desktop/Road.h"
+#include "desktop/SceneProbe.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/storage/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kSteppedFrameSeconds = 1.f / 60.f;
+constexpr double kDefaultScriptTimeout = 60.;
+constexpr const char* kViewTitle = "VYX";
+
+std::atomic<bool> g_interrupted{false};
+
+void onSignal(int) {
+  g_interrupted.store(true);
+}
+
+// The build's generated art, when the art generator has run in this build tree.
+std::string defaultAssetsDir() {
+#ifdef DDZ_GENERATED_ASSETS_DIR
+  std::error_code error;
+  if (fs::is_directory(DDZ_GENERATED_ASSETS_DIR, error)) return DDZ_GENERATED_ASSETS_DIR;
+#endif
+  return "";
+}
+
+class Printer {
+ public:
+  explicit Printer(std::FILE* out) : out_(out), start_(std::chrono::steady_clock::now()) {}
+
+  void line(unsigned long frame, const std::string& text) const {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::fprintf(out_, "[%8.3fs f%lu] %s\n", seconds, frame, text.c_str());
+    std::fflush(out_);  // line by line: a test or a pipe reads progress as it happens
+  }
+  void plain(const std::string& text) const {
+    std::fprintf(out_, "%s\n", text.c_str());
+    std::fflush(out_);
+  }
+  [[nodiscard]] double elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::FILE* out_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// Prints the screen when it changes and every new host record line, once per frame.
+class Monitor {
+ public:
+  Monitor(const Printer& printer, HostRecord& record) : printer_(printer), record_(record) {}
+
+  void onFrame(unsigned long frame) {
+    const std::string screen = describeScreen();
+    if (screen != lastScreen_) {
+      printer_.line(frame, "screen " + screen);
+      lastScreen_ = screen;
+    }
+    for (const std::string& line : record_.takeNew()) printer_.line(frame, "host: " + line);
+  }
+  [[nodiscard]] const std::string& lastScreen() const { return lastScreen_; }
+
+ private:
+  const Printer& printer_;
+  HostRecord& record_;
+  std::string lastScreen_;
+};
+
+bool prepareFolders(const SDesktopOptions& options, std::string& assets, const Printer& printer) {
+  std::error_code error;
+  fs::create_directories(options.dataDir, error);
+  if (error) {
+    printer.plain("cannot create the data folder " + options.dataDir + ": " + error.message());
+    return false;
+  }
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  files->setWritablePath(fs::absolute(options.dataDir).string());
+  assets = options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir;
+  if (!assets.empty()) {
+    if (!fs::is_directory(assets, error)) {
+      printer.plain("the assets folder " + assets + " does not exist");
+      return false;
+    }
+    files->setResourceRoots({fs::absolute(assets).string()});
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string unavailableFeatures(const SDesktopOptions& options) {
+  std::string lines;
+  // A window, screenshots and sound come with the drawing and audio back ends; until then each
+  // flag says so and the run goes on headless.
+  if (options.window) lines += "--window: not available in this build (running headless)\n";
+  if (!options.screenshotDir.empty()) lines += "--screenshot: not available in this build\n";
+  if (options.mute) lines += "--mute: not available in this build (nothing plays sound headless)\n";
+  return lines;
+}
+
+int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
+  Printer printer(out);
+  if (const std::string lines = unavailableFeatures(options); !lines.empty())
+    std::fputs(lines.c_str(), out);
+
+  std::vector<const SRoad*> roads;
+  for (const std::string& name : options.roads) {
+    const SRoad* road = findRoad(name);
+    if (road == nullptr) {
+      printer.plain("unknown road \"" + name + "\"; the roads are:");
+      for (const SRoad& known : builtInRoads())
+        printer.plain("  " + known.name + ": " + known.summary);
+      return kExitUsage;
+    }
+    roads.push_back(road);
+  }
+
+  LogTap log(!options.quiet);
+  log.install();
+  std::string assets;
+  if (!prepareFolders(options, assets, printer)) {
+    LogTap::uninstall();
+    return kExitUsage;
+  }
+  if (!options.lobbyHost.empty()) {
+    GameConfig::Settings settings = GameConfig::getSettings();
+    settings.masterServerIp = options.lobbyHost;
+    if (!GameConfig::applySettings(settings)) {
+      printer.plain("the lobby host \"" + options.lobbyHost + "\" is not a usable host name");
+      LogTap::uninstall();
+      return kExitUsage;
+    }
+  }
+
+  auto record = std::make_shared<HostRecord>();
+  auto bridge = std::make_shared<AsioHostBridge>(
+      SAsioHostSettings{options.lobbyHost, options.lobbyPort}, record);
+  bridge->start();
+  setHostBridge(bridge);
+
+  // The view exists before launch, so the application keeps this frame size instead of making
+  // its own desktop view.
+  engine::Director* director = engine::Director::getInstance();
+  director->setOpenGLView(engine::GLView::createWithRect(
+      kViewTitle, engine::Rect(0.f, 0.f, options.frameWidth, options.frameHeight)));
+
+  printer.plain(
+      "ddz-desktop: lobby " +
+      (options.lobbyHost.empty() ? std::string("as the client asks")
+                                 : options.lobbyHost + ":" + std::to_string(options.lobbyPort)) +
+      ", data " + options.dataDir + ", assets " + (assets.empty() ? std::string("none") : assets) +
+      (options.stepped ? ", stepped" : ", real time"));
+  const std::vector<std::string> placeholders = addPlaceholderFrames(framesNamedBy(roads));
+  for (const std::string& name : placeholders) printer.plain("placeholder frame for " + name);
+
+  AppDelegate* application = startApplication();
+  application->initGLContextAttrs();
+  int exitCode = kExitPassed;
+  if (!application->applicationDidFinishLaunching()) {
+    printer.plain("the application did not launch");
+    exitCode = kExitFailed;
+  } else {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    Monitor monitor(printer, *record);
+    RoadRunner runner(roads, SRoadContext{options.account, options.password, record.get(), &log,
+                                          [&printer, director](const std::string& line) {
+                                            printer.line(director->getTotalFrames(), line);
+                                          }});
+    const double timeout = options.timeoutSeconds > 0. ? options.timeoutSeconds
+                           : roads.empty()             ? 0.
+                                                       : kDefaultScriptTimeout;
+    auto next = std::chrono::steady_clock::now();
+    while (!g_interrupted.load() && !director->isEnded()) {
+      if (options.stepped) {
+        director->mainLoop(kSteppedFrameSeconds);
+        std::this_thread::yield();  // the network thread gets its turn between frames
+      } else {
+        director->mainLoop();
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now;  // late frames are not made up for in a burst
+        std::this_thread::sleep_until(next);
+      }
+      monitor.onFrame(director->getTotalFrames());
+      if (roads.empty()) continue;
+      if (runner.onFrame() != RoadRunner::EStatus::kRunning) break;
+      if (timeout > 0. && printer.elapsed() > timeout) {
+        runner.timeOut(timeout);
+        break;
+      }
+    }
+    if (!roads.empty() && runner.status() != RoadRunner::EStatus::kPassed) exitCode = kExitFailed;
+    if (g_interrupted.load()) printer.plain("interrupted");
+    const char* verdict = roads.empty() ? "" : exitCode == kExitPassed ? " (passed)" : " (failed)";
+    printer.plain("ended at " + monitor.lastScreen() + verdict);
+  }
+
+  // The network thread stops first, so no report reaches a core that is being torn down.
+  bridge->stop();
+  setHostBridge(nullptr);
+  director->end();
+  director->mainLoop(kSteppedFrameSeconds);  // purges the scenes
+  delete application;
+  LogTap::uninstall();
+  return exitCode;
+}

@@ -1,0 +1,92 @@
+// Scripted roads through the client: each road is a small table of steps (wait for a screen,
+// tap a button, type text, expect a node, a log line or a host event, run a lobby action), and
+// the runner plays the steps of one or more roads frame by frame. Engine thread only.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+class HostRecord;
+class LogTap;
+
+struct SRoadStep {
+  enum class EKind {
+    kWaitScreen,  ///< target: class of the current screen (or scene), shown with no slide running
+    kTap,         ///< target: a selector (SceneProbe); waits until it is shown and enabled, taps it
+    kType,        ///< target: a selector of a text field; text: what to type
+    kExpectNode,  ///< target: a selector that must be shown
+    kExpectLog,   ///< target: text of an engine log line, after the line the previous one matched
+    kExpectHost,  ///< target: text of a host record line, after the line the previous one matched
+    kDo,          ///< target: the name of a road action (roadActions()); runs once
+  };
+  EKind kind = EKind::kWaitScreen;
+  std::string target;
+  /// What kType types. "{account}" and "{password}" stand for the --account / --password values.
+  std::string text;
+};
+
+struct SRoad {
+  std::string name;
+  std::string summary;  ///< one line for the usage text
+  std::vector<SRoadStep> steps;
+};
+
+/// What the steps see and where the runner prints.
+struct SRoadContext {
+  std::string account;
+  std::string password;
+  HostRecord* record = nullptr;  ///< not owned; may be null (kExpectHost then fails)
+  LogTap* log = nullptr;         ///< not owned; may be null (kExpectLog then fails)
+  std::function<void(const std::string& line)> print;  ///< the runner's own lines
+};
+
+/// A named action a kDo step runs on the lobby scene. Returns false with `message` when it could
+/// not run; `message` may also carry a note to print on success.
+using RoadAction = std::function<bool(const SRoadContext& context, std::string& message)>;
+
+/// Every built-in road, in the order the usage text lists them.
+[[nodiscard]] const std::vector<SRoad>& builtInRoads();
+/// The road of that name, or null.
+[[nodiscard]] const SRoad* findRoad(const std::string& name);
+/// The actions kDo steps name.
+[[nodiscard]] const std::vector<std::pair<std::string, RoadAction>>& roadActions();
+/// The frame names the roads' frame selectors use (for placeholder frames), without repeats.
+[[nodiscard]] std::vector<std::string> framesNamedBy(const std::vector<const SRoad*>& roads);
+
+/// Plays roads one after the other, one step at most per frame.
+class RoadRunner {
+ public:
+  enum class EStatus { kRunning, kPassed, kFailed };
+
+  RoadRunner(std::vector<const SRoad*> roads, SRoadContext context);
+
+  /// Looks at the scene after a frame: completes the current step when it holds (printing
+  /// it), moves on, and reports where the roads stand. After kPassed or kFailed it does nothing.
+  EStatus onFrame();
+  /// Fails the current step because the time ran out (prints why).
+  void timeOut(double seconds);
+  [[nodiscard]] EStatus status() const { return status_; }
+  /// Why the roads failed ("" while running or after passing).
+  [[nodiscard]] const std::string& failure() const { return failure_; }
+
+ private:
+  // Tries the current step; true when it is done. May set status_ to kFailed.
+  bool attempt(const SRoadStep& step);
+  void fail(const std::string& why);
+  [[nodiscard]] std::string stepLabel() const;
+
+  std::vector<const SRoad*> roads_;
+  SRoadContext context_;
+  std::size_t road_ = 0;
+  std::size_t step_ = 0;
+  std::size_t logCursor_ = 0;   // kExpectLog searches from here
+  std::size_t hostCursor_ = 0;  // kExpectHost searches from here
+  EStatus status_ = EStatus::kRunning;
+  std::string failure_;
+};
+
+/// Text of a step for the output ("tap frame:btn_kuaijiedenglu.png").
+[[nodiscard]] std::string describeStep(const SRoadStep& step);

@@ -1,0 +1,51 @@
+// Looking at the running scene from outside, for the script runner: which screen is current,
+// finding nodes by the frame their picture shows, by name, class, tag or text, tapping them and
+// typing into text fields. Engine thread only.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+class MainScene;
+
+/// How a step names a node: "frame:btn_kuaijiedenglu.png" (the sprite frame its picture shows),
+/// "name:NAME" (node name), "class:StartLayer" (class name), "tag:10001", "text:TEXT" (a label's
+/// whole text).
+struct SNodeQuery {
+  enum class EKind { kFrame, kName, kClass, kTag, kText };
+  EKind kind = EKind::kName;
+  std::string value;
+  int tag = 0;
+};
+
+/// Parses a selector; false with `error` for an unknown prefix or a bad tag.
+bool parseNodeQuery(const std::string& selector, SNodeQuery& query, std::string& error);
+
+/// The demangled class name of a node ("StartLayer"); for a lobby placeholder, the class of the
+/// screen it stands for.
+[[nodiscard]] std::string className(const engine::Node* node);
+/// The lobby scene on the stage (a child of the running scene), or null.
+[[nodiscard]] MainScene* findLobbyScene();
+/// The lobby scene's current screen class, or "" when there is none (or no lobby scene).
+[[nodiscard]] std::string currentScreenClass();
+/// One line on what is shown: the current screen's class, " (sliding)" during a slide, then
+/// " + Class#tag" for each message box, confirm dialog or disconnect box anywhere in the scene.
+/// Another scene than the lobby is shown by its class name.
+[[nodiscard]] std::string describeScreen();
+
+/// The first node under the running scene (depth first, children in order) that matches and is
+/// shown (it and every ancestor visible, on the stage), or null. A frame match is the picture;
+/// see tapTargetOf for what a tap reaches.
+[[nodiscard]] engine::Node* findNode(const SNodeQuery& query);
+/// What a tap on `node` reaches: the nearest menu item or widget at or above it, else the node.
+[[nodiscard]] engine::Node* tapTargetOf(engine::Node* node);
+/// False when `node` is a disabled menu item or widget.
+[[nodiscard]] bool isEnabled(const engine::Node* node);
+/// Touches down and up at the centre of `node` in world space through the event dispatcher,
+/// as a finger would.
+void tapNode(engine::Node* node);
+/// Puts `text` into a text field or edit box as the keyboard would (opens it, types, closes
+/// it). False when the node is neither.
+bool typeInto(engine::Node* node, const std::string& text);
