@@ -37,6 +37,14 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowSettings& settings)
     }
     window->videoStarted_ = true;
   }
+  // Without a display SDL falls back to drivers that show nothing; a window there would be
+  // invisible, so it counts as no display unless SDL_VIDEODRIVER asked for such a driver.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    log("RenderWindow: no display (SDL found only its '%s' driver); run headless or under xvfb-run", driver.c_str());
+    return nullptr;
+  }
   Uint32 flags = settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
