@@ -38,7 +38,8 @@ inline constexpr float kHandY = 131.f;
 
 /// A picture of width x height: `fill` inside a rounded rectangle of `radius`, clear outside
 /// (so its edges blend as cards and buttons do).
-inline Texture2D* tableTexture(const std::string& key, int width, int height, Color4B fill, int radius) {
+inline Texture2D* tableTexture(const std::string& key, int width, int height, Color4B fill,
+                               int radius) {
   std::vector<uint8_t> rgba;
   rgba.reserve(static_cast<std::size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
@@ -86,7 +87,8 @@ inline TableScene buildTableScene() {
   table.scene = Scene::create();
   Scene* scene = table.scene;
 
-  std::vector<uint8_t> felt(static_cast<std::size_t>(kTableWidth) * static_cast<std::size_t>(kTableHeight) * 4);
+  std::vector<uint8_t> felt(static_cast<std::size_t>(kTableWidth) *
+                            static_cast<std::size_t>(kTableHeight) * 4);
   for (std::size_t i = 0; i < felt.size(); i += 4) {
     const std::size_t pixel = i / 4;
     const uint8_t shade = static_cast<uint8_t>(110 + (pixel % 1311) / 40);
@@ -96,8 +98,10 @@ inline TableScene buildTableScene() {
     felt[i + 3] = 255;
   }
   Image feltImage;
-  feltImage.initWithRawData(felt.data(), felt.size(), static_cast<int>(kTableWidth), static_cast<int>(kTableHeight));
-  Sprite* background = Sprite::createWithTexture(TextureCache::getInstance()->addImage(&feltImage, "felt"));
+  feltImage.initWithRawData(felt.data(), felt.size(), static_cast<int>(kTableWidth),
+                            static_cast<int>(kTableHeight));
+  Sprite* background =
+      Sprite::createWithTexture(TextureCache::getInstance()->addImage(&feltImage, "felt"));
   background->setPosition(kTableWidth / 2.f, kTableHeight / 2.f);
   scene->addChild(background, 0);
 
@@ -121,7 +125,8 @@ inline TableScene buildTableScene() {
   }
 
   // Played rows: left, right and own, small cards 28 points apart.
-  const Vec2 rows[kPlayedRows] = {{kTableWidth / 2.f - 300.f, 430.f}, {kTableWidth / 2.f + 180.f, 430.f},
+  const Vec2 rows[kPlayedRows] = {{kTableWidth / 2.f - 300.f, 430.f},
+                                  {kTableWidth / 2.f + 180.f, 430.f},
                                   {kTableWidth / 2.f - 100.f, 280.f}};
   for (const Vec2& origin : rows) {
     Node* row = Node::create();
@@ -157,8 +162,8 @@ inline TableScene buildTableScene() {
   // multiplier.
   Texture2D* plate = tableTexture("bar", 64, 64, Color4B{40, 30, 20, 200}, 12);
   for (float y : {kTableHeight - 36.f, 36.f}) {
-    Scale9Sprite* bar = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(plate, Rect(0, 0, 64, 64)),
-                                                            Rect(16, 16, 32, 32));
+    Scale9Sprite* bar = Scale9Sprite::createWithSpriteFrame(
+        SpriteFrame::createWithTexture(plate, Rect(0, 0, 64, 64)), Rect(16, 16, 32, 32));
     bar->setPreferredSize(Size(kTableWidth, 72.f));
     bar->setPosition(kTableWidth / 2.f, y);
     scene->addChild(bar, 7);
@@ -180,12 +185,14 @@ inline TableScene buildTableScene() {
   table.labels.push_back(multiplier);
 
   // A clock running down, and a turning, pulsing effect over the table.
-  table.clock = ProgressTimer::create(Sprite::createWithTexture(tableTexture("clock", 90, 90, Color4B{250, 200, 60, 255}, 45)));
+  table.clock = ProgressTimer::create(
+      Sprite::createWithTexture(tableTexture("clock", 90, 90, Color4B{250, 200, 60, 255}, 45)));
   table.clock->setPercentage(100.f);
   table.clock->setPosition(kTableWidth / 2.f, 560.f);
   table.clock->runAction(ProgressFromTo::create(15.f, 100.f, 0.f));
   scene->addChild(table.clock, 9);
-  table.effect = Sprite::createWithTexture(tableTexture("effect", 200, 200, Color4B{255, 120, 40, 180}, 100));
+  table.effect =
+      Sprite::createWithTexture(tableTexture("effect", 200, 200, Color4B{255, 120, 40, 180}, 100));
   table.effect->setPosition(kTableWidth / 2.f, 420.f);
   table.effect->runAction(RepeatForever::create(RotateBy::create(1.f, 360.f)));
   table.effect->runAction(RepeatForever::create(

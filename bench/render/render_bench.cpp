@@ -34,7 +34,8 @@ void reportCaches(benchmark::State& state, const engine::render::RenderStats& be
                   const engine::render::RenderStats& after) {
   state.counters["uploads"] = static_cast<double>(after.textureUploads - before.textureUploads);
   state.counters["decodes"] = static_cast<double>(after.imageDecodes - before.imageDecodes);
-  state.counters["rasterised"] = static_cast<double>(after.textRasterisations - before.textRasterisations);
+  state.counters["rasterised"] =
+      static_cast<double>(after.textRasterisations - before.textRasterisations);
 }
 
 void BM_DrawTableFrame(benchmark::State& state) {

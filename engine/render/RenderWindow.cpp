@@ -14,9 +14,13 @@
 namespace engine::render {
 namespace {
 
-GLView* view() { return Director::getInstance()->getOpenGLView(); }
+GLView* view() {
+  return Director::getInstance()->getOpenGLView();
+}
 
-bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+bool isBackKey(SDL_Keycode key) {
+  return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
 
 }  // namespace
 
@@ -26,7 +30,8 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowSettings& settings)
     return nullptr;
   }
   if (settings.width < 1 || settings.height < 1) {
-    log("RenderWindow: %d x %d refused; give a positive width and height", settings.width, settings.height);
+    log("RenderWindow: %d x %d refused; give a positive width and height", settings.width,
+        settings.height);
     return nullptr;
   }
   std::unique_ptr<RenderWindow> window(new RenderWindow());
@@ -39,23 +44,27 @@ std::unique_ptr<RenderWindow> RenderWindow::open(const WindowSettings& settings)
   }
   // Without a display SDL falls back to drivers that show nothing; a window there would be
   // invisible, so it counts as no display unless SDL_VIDEODRIVER asked for such a driver.
-  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    log("RenderWindow: no display (SDL found only its '%s' driver); run headless or under xvfb-run", driver.c_str());
+    log("RenderWindow: no display (SDL found only its '%s' driver); run headless or under xvfb-run",
+        driver.c_str());
     return nullptr;
   }
   Uint32 flags = settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     settings.width, settings.height, flags);
+  window->window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       settings.width, settings.height, flags);
   if (window->window_ == nullptr) {
     log("RenderWindow: no window: %s", SDL_GetError());
     return nullptr;
   }
   // Any renderer SDL offers only has to show a finished frame; software when nothing else works.
   window->sdl_ = SDL_CreateRenderer(window->window_, -1, 0);
-  if (window->sdl_ == nullptr) window->sdl_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (window->sdl_ == nullptr)
+    window->sdl_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
   if (window->sdl_ == nullptr) {
     log("RenderWindow: no window renderer: %s", SDL_GetError());
     return nullptr;
@@ -106,26 +115,32 @@ void RenderWindow::handleEvent(const SDL_Event& event) {
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 && event.window.data2 > 0) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && event.window.data1 > 0 &&
+          event.window.data2 > 0) {
         resize(event.window.data1, event.window.data2);
       }
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as mouse events; the finger events below carry them.
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || v == nullptr) return;
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+          v == nullptr)
+        return;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (mouseDown_) return;
         mouseDown_ = true;
-        v->handleTouch(TouchPhase::BEGAN, 0, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        v->handleTouch(TouchPhase::BEGAN, 0, static_cast<float>(event.button.x),
+                       static_cast<float>(event.button.y));
       } else if (mouseDown_) {
         mouseDown_ = false;
-        v->handleTouch(TouchPhase::ENDED, 0, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        v->handleTouch(TouchPhase::ENDED, 0, static_cast<float>(event.button.x),
+                       static_cast<float>(event.button.y));
       }
       return;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || v == nullptr) return;
-      v->handleTouch(TouchPhase::MOVED, 0, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+      v->handleTouch(TouchPhase::MOVED, 0, static_cast<float>(event.motion.x),
+                     static_cast<float>(event.motion.y));
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -136,7 +151,7 @@ void RenderWindow::handleEvent(const SDL_Event& event) {
       // Finger positions come as fractions of the window.
       const float x = event.tfinger.x * static_cast<float>(width_);
       const float y = event.tfinger.y * static_cast<float>(height_);
-      const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::BEGAN
+      const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::BEGAN
                                : event.type == SDL_FINGERUP ? TouchPhase::ENDED
                                                             : TouchPhase::MOVED;
       if (event.type == SDL_FINGERUP) fingers_.erase(event.tfinger.fingerId);
@@ -146,7 +161,8 @@ void RenderWindow::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.repeat != 0 || !isBackKey(event.key.keysym.sym)) return;
-      Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::KEY_BACK, event.type == SDL_KEYDOWN);
+      Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::KEY_BACK,
+                                                                 event.type == SDL_KEYDOWN);
       return;
     default:
       return;
@@ -159,7 +175,8 @@ void RenderWindow::present(const SdlRenderer& renderer) {
   if (!renderer.readFrameArgb(frame_, width, height)) return;
   if (shown_ == nullptr || width != shownWidth_ || height != shownHeight_) {
     if (shown_ != nullptr) SDL_DestroyTexture(shown_);
-    shown_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    shown_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+                               height);
     shownWidth_ = width;
     shownHeight_ = height;
     if (shown_ == nullptr) {
@@ -183,7 +200,8 @@ bool RenderWindow::readPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
   SDL_RenderClear(sdl_);
   SDL_RenderCopy(sdl_, shown_, nullptr, nullptr);
   rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) return false;
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0)
+    return false;
   width = w;
   height = h;
   return true;

@@ -65,7 +65,9 @@ namespace {
 
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
 
-bool isAxisAligned(const AffineTransform& t) { return std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f; }
+bool isAxisAligned(const AffineTransform& t) {
+  return std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f;
+}
 
 SDL_Rect pixelRect(const Rect& r) {
   const int x0 = static_cast<int>(std::lround(r.getMinX()));
@@ -88,7 +90,8 @@ void clearTarget(SDL_Renderer* sdl, const Color4B& colour) {
 }
 
 SDL_Texture* createTarget(SDL_Renderer* sdl, int width, int height) {
-  SDL_Texture* texture = SDL_CreateTexture(sdl, kFrameFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(sdl, kFrameFormat, SDL_TEXTUREACCESS_TARGET, width, height);
   if (texture == nullptr) {
     log("render: no target of %d x %d pixels: %s", width, height, SDL_GetError());
   } else {
@@ -99,7 +102,9 @@ SDL_Texture* createTarget(SDL_Renderer* sdl, int width, int height) {
 
 }  // namespace
 
-std::string defaultFallbackFontFile() { return DDZ_CJK_FONT_FILE; }
+std::string defaultFallbackFontFile() {
+  return DDZ_CJK_FONT_FILE;
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(const RendererSettings& settings) {
   std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
@@ -138,7 +143,8 @@ SdlRenderer::~SdlRenderer() {
 
 // --- targets ----------------------------------------------------------------------------------
 
-void SdlRenderer::pushTarget(SDL_Texture* texture, int width, int height, const AffineTransform& view) {
+void SdlRenderer::pushTarget(SDL_Texture* texture, int width, int height,
+                             const AffineTransform& view) {
   Target target;
   target.texture = texture;
   target.width = width;
@@ -164,7 +170,8 @@ void SdlRenderer::applyTarget() const {
   canvas_->setClip(target.clipped ? &target.clip : nullptr);
 }
 
-bool SdlRenderer::readPixels(SDL_Texture* texture, const SDL_Rect& area, uint32_t format, void* out) const {
+bool SdlRenderer::readPixels(SDL_Texture* texture, const SDL_Rect& area, uint32_t format,
+                             void* out) const {
   SDL_SetRenderTarget(sdl_, texture);
   const int bytes = SDL_BYTESPERPIXEL(format);
   const bool ok = SDL_RenderReadPixels(sdl_, &area, format, out, area.w * bytes) == 0;
@@ -188,6 +195,8 @@ void SdlRenderer::beginFrame() {
   if (width < 1 || height < 1) return;
   if (frame_ == nullptr || width != frameWidth_ || height != frameHeight_) {
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+    for (SDL_Texture* layer : layerPool_) SDL_DestroyTexture(layer);  // of the old size
+    layerPool_.clear();
     frame_ = createTarget(sdl_, width, height);
     frameWidth_ = width;
     frameHeight_ = height;
@@ -199,7 +208,8 @@ void SdlRenderer::beginFrame() {
   const float sx = view->getScaleX();
   const float sy = view->getScaleY();
   const float designHeight = view->getDesignResolutionSize().height;
-  pushTarget(frame_, width, height, AffineTransform{sx, 0.f, 0.f, -sy, port.origin.x, port.origin.y + designHeight * sy});
+  pushTarget(frame_, width, height,
+             AffineTransform{sx, 0.f, 0.f, -sy, port.origin.x, port.origin.y + designHeight * sy});
   clearTarget(sdl_, settings_.clearColor);
 }
 
@@ -215,8 +225,11 @@ void SdlRenderer::endFrame() {
 
 bool SdlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
   if (!frameDrawn_ || frame_ == nullptr) return false;
-  std::vector<uint8_t> pixels(static_cast<std::size_t>(frameWidth_) * static_cast<std::size_t>(frameHeight_) * 4);
-  if (!readPixels(frame_, SDL_Rect{0, 0, frameWidth_, frameHeight_}, SDL_PIXELFORMAT_RGBA32, pixels.data())) return false;
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(frameWidth_) *
+                              static_cast<std::size_t>(frameHeight_) * 4);
+  if (!readPixels(frame_, SDL_Rect{0, 0, frameWidth_, frameHeight_}, SDL_PIXELFORMAT_RGBA32,
+                  pixels.data()))
+    return false;
   rgba.swap(pixels);
   width = frameWidth_;
   height = frameHeight_;
@@ -226,7 +239,8 @@ bool SdlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height)
 bool SdlRenderer::readFrameArgb(std::vector<uint32_t>& argb, int& width, int& height) const {
   if (!frameDrawn_ || frame_ == nullptr) return false;
   argb.resize(static_cast<std::size_t>(frameWidth_) * static_cast<std::size_t>(frameHeight_));
-  if (!readPixels(frame_, SDL_Rect{0, 0, frameWidth_, frameHeight_}, kFrameFormat, argb.data())) return false;
+  if (!readPixels(frame_, SDL_Rect{0, 0, frameWidth_, frameHeight_}, kFrameFormat, argb.data()))
+    return false;
   width = frameWidth_;
   height = frameHeight_;
   return true;
@@ -276,17 +290,32 @@ void SdlRenderer::drawNode(Node& node, const AffineTransform& nodeToWorld) {
   if (targets_.empty() || hidden_ > 0) return;
   detail::DrawContext context{*canvas_, *textures_, *texts_};
   switch (kindOf(node)) {
-    case Kind::Sprite: detail::drawSprite(context, static_cast<const Sprite&>(node), nodeToWorld); break;
-    case Kind::Scale9: detail::drawScale9Sprite(context, static_cast<const Scale9Sprite&>(node), nodeToWorld); break;
-    case Kind::Label: detail::drawLabel(context, static_cast<const Label&>(node), nodeToWorld); break;
-    case Kind::LabelAtlas: detail::drawLabelAtlas(context, static_cast<const LabelAtlas&>(node), nodeToWorld); break;
-    case Kind::LayerColor: detail::drawLayerColor(context, static_cast<const LayerColor&>(node), nodeToWorld); break;
+    case Kind::Sprite:
+      detail::drawSprite(context, static_cast<const Sprite&>(node), nodeToWorld);
+      break;
+    case Kind::Scale9:
+      detail::drawScale9Sprite(context, static_cast<const Scale9Sprite&>(node), nodeToWorld);
+      break;
+    case Kind::Label:
+      detail::drawLabel(context, static_cast<const Label&>(node), nodeToWorld);
+      break;
+    case Kind::LabelAtlas:
+      detail::drawLabelAtlas(context, static_cast<const LabelAtlas&>(node), nodeToWorld);
+      break;
+    case Kind::LayerColor:
+      detail::drawLayerColor(context, static_cast<const LayerColor&>(node), nodeToWorld);
+      break;
     case Kind::LayerGradient:
       detail::drawLayerGradient(context, static_cast<const LayerGradient&>(node), nodeToWorld);
       break;
-    case Kind::Progress: detail::drawProgressTimer(context, static_cast<const ProgressTimer&>(node), nodeToWorld); break;
-    case Kind::DrawNode: detail::drawDrawNode(context, static_cast<const DrawNode&>(node), nodeToWorld); break;
-    case Kind::Other: break;
+    case Kind::Progress:
+      detail::drawProgressTimer(context, static_cast<const ProgressTimer&>(node), nodeToWorld);
+      break;
+    case Kind::DrawNode:
+      detail::drawDrawNode(context, static_cast<const DrawNode&>(node), nodeToWorld);
+      break;
+    case Kind::Other:
+      break;
   }
 }
 
@@ -366,8 +395,11 @@ void SdlRenderer::popClip(Node& node) {
   const Clip clip = clips_.back();
   clips_.pop_back();
   switch (clip.type) {
-    case Clip::Type::None: return;
-    case Clip::Type::Hidden: --hidden_; return;
+    case Clip::Type::None:
+      return;
+    case Clip::Type::Hidden:
+      --hidden_;
+      return;
     case Clip::Type::Rect: {
       Target& target = targets_.back();
       target.clipped = clip.hadClip;
@@ -375,7 +407,9 @@ void SdlRenderer::popClip(Node& node) {
       canvas_->setClip(target.clipped ? &target.clip : nullptr);
       return;
     }
-    case Clip::Type::Layer: composeLayer(clip); return;
+    case Clip::Type::Layer:
+      composeLayer(clip);
+      return;
   }
 }
 
@@ -410,7 +444,9 @@ void SdlRenderer::composeLayer(const Clip& clip) {
   const bool everyPixel = clipping == nullptr || clipping->getAlphaThreshold() >= 1.f;
   // Only the rectangle a clip rectangle covers can show; a stencil may cover anything.
   SDL_Rect area = all;
-  if (clip.byRectangle) area = intersect(all, pixelRect(layerTarget.view.concat(clip.rectangleWorld).applyToRect(clip.rectangle)));
+  if (clip.byRectangle)
+    area = intersect(
+        all, pixelRect(layerTarget.view.concat(clip.rectangleWorld).applyToRect(clip.rectangle)));
   const std::size_t count = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
   std::vector<uint32_t> content(count);
   std::vector<uint32_t> mask(count);
@@ -440,7 +476,8 @@ void SdlRenderer::composeLayer(const Clip& clip) {
 
   // Keep the subtree where the mask says; the layer holds premultiplied colour (it was drawn over
   // transparent black), so straighten it for SDL's blend.
-  const uint32_t threshold = everyPixel ? 0u : static_cast<uint32_t>(clipping->getAlphaThreshold() * 255.f);
+  const uint32_t threshold =
+      everyPixel ? 0u : static_cast<uint32_t>(clipping->getAlphaThreshold() * 255.f);
   for (std::size_t i = 0; i < count; ++i) {
     const bool inside = (mask[i] >> 24) > threshold;
     const uint32_t a = content[i] >> 24;
@@ -451,12 +488,14 @@ void SdlRenderer::composeLayer(const Clip& clip) {
     if (a == 255) continue;
     uint32_t rgb = 0;
     for (int shift = 0; shift < 24; shift += 8) {
-      const uint32_t c = std::min<uint32_t>(255, (((content[i] >> shift) & 0xFF) * 255 + a / 2) / a);
+      const uint32_t c =
+          std::min<uint32_t>(255, (((content[i] >> shift) & 0xFF) * 255 + a / 2) / a);
       rgb |= c << shift;
     }
     content[i] = (a << 24) | rgb;
   }
-  SDL_Texture* composed = SDL_CreateTexture(sdl_, kFrameFormat, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+  SDL_Texture* composed =
+      SDL_CreateTexture(sdl_, kFrameFormat, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
   if (composed == nullptr) return;
   SDL_UpdateTexture(composed, nullptr, content.data(), area.w * 4);
   SDL_SetTextureBlendMode(composed, SDL_BLENDMODE_BLEND);
@@ -473,11 +512,12 @@ void SdlRenderer::beginTarget(RenderTexture& texture) {
   if (target == nullptr) return;
   // Drawing goes over what the picture holds.
   std::vector<uint8_t> argb(texture.getPixels().size());
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, texture.getPixels().data(), width * 4, kFrameFormat,
-                    argb.data(), width * 4);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, texture.getPixels().data(), width * 4,
+                    kFrameFormat, argb.data(), width * 4);
   SDL_UpdateTexture(target, nullptr, argb.data(), width * 4);
   // One point per pixel, (0, 0) at the picture's bottom left.
-  pushTarget(target, width, height, AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(height)});
+  pushTarget(target, width, height,
+             AffineTransform{1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(height)});
   targets_.back().renderTexture = &texture;
 }
 
@@ -487,9 +527,10 @@ void SdlRenderer::endTarget(RenderTexture& texture) {
     return;
   }
   const Target target = targets_.back();
-  std::vector<uint8_t> rgba(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4);
-  const bool ok = readPixels(target.texture, SDL_Rect{0, 0, target.width, target.height}, SDL_PIXELFORMAT_RGBA32,
-                             rgba.data());
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(target.width) *
+                            static_cast<std::size_t>(target.height) * 4);
+  const bool ok = readPixels(target.texture, SDL_Rect{0, 0, target.width, target.height},
+                             SDL_PIXELFORMAT_RGBA32, rgba.data());
   popTarget();
   SDL_DestroyTexture(target.texture);
   if (ok) texture.updatePixels(rgba.data(), rgba.size());
@@ -520,7 +561,8 @@ bool writeFramePng(const Renderer& renderer, const std::string& path) {
     return false;
   }
   Image image;
-  return image.initWithRawData(rgba.data(), rgba.size(), width, height) && image.saveToFile(path, false);
+  return image.initWithRawData(rgba.data(), rgba.size(), width, height) &&
+         image.saveToFile(path, false);
 }
 
 }  // namespace engine::render

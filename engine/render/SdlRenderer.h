@@ -97,7 +97,17 @@ class SdlRenderer final : public Renderer {
   [[nodiscard]] RenderStats getStats() const;
 
  private:
-  enum class Kind { Other, Sprite, Scale9, Label, LabelAtlas, LayerColor, LayerGradient, Progress, DrawNode };
+  enum class Kind {
+    Other,
+    Sprite,
+    Scale9,
+    Label,
+    LabelAtlas,
+    LayerColor,
+    LayerGradient,
+    Progress,
+    DrawNode
+  };
   struct Target;
   struct Clip;
 
@@ -130,7 +140,7 @@ class SdlRenderer final : public Renderer {
 
   std::vector<Target> targets_;  // innermost last; drawing happens only while one is current
   std::vector<Clip> clips_;
-  int hidden_ = 0;  // clips that hide everything, currently open
+  int hidden_ = 0;                       // clips that hide everything, currently open
   std::vector<SDL_Texture*> layerPool_;  // spare full-size layers for stencil clips
   std::unordered_map<std::type_index, Kind> kinds_;
 };

@@ -22,7 +22,8 @@ class TtfFontMetrics final : public FontMetrics {
   explicit TtfFontMetrics(const std::string& fallbackFontFile = {});
   ~TtfFontMetrics() override;
 
-  [[nodiscard]] float advance(char32_t codePoint, const std::string& font, float fontSize) const override;
+  [[nodiscard]] float advance(char32_t codePoint, const std::string& font,
+                              float fontSize) const override;
   [[nodiscard]] float kerning(char32_t previous, char32_t codePoint, const std::string& font,
                               float fontSize) const override;
   [[nodiscard]] float lineHeight(const std::string& font, float fontSize) const override;

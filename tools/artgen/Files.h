@@ -12,7 +12,8 @@ namespace artgen {
 /// Each returns false with `error` set (one sentence naming the file) when the file cannot be
 /// written.
 bool writePicture(const std::string& path, const Raster& raster, std::string& error);  // .png, .jpg
-bool writeGif(const std::string& path, const std::vector<Raster>& frames, int delayHundredths, std::string& error);
+bool writeGif(const std::string& path, const std::vector<Raster>& frames, int delayHundredths,
+              std::string& error);
 bool writeText(const std::string& path, const std::string& text, std::string& error);
 
 /// One frame of an atlas as the property list records it.
@@ -23,7 +24,7 @@ struct AtlasFrame {
 
 /// The atlas property list (format 2: frame, offset, rotated, source colour rectangle and source
 /// size per frame; metadata with the page's file name and size).
-[[nodiscard]] std::string atlasPlist(const std::vector<AtlasFrame>& frames, const std::string& pageFile,
-                                     int pageWidth, int pageHeight);
+[[nodiscard]] std::string atlasPlist(const std::vector<AtlasFrame>& frames,
+                                     const std::string& pageFile, int pageWidth, int pageHeight);
 
 }  // namespace artgen

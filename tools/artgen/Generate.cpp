@@ -28,7 +28,8 @@ std::vector<std::pair<char32_t, std::string>> characters(const std::string& text
     const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     if (i + length > text.size()) break;
     char32_t point = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-    for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < length; ++k)
+      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     if (seen.insert(point).second) out.emplace_back(point, text.substr(i, length));
     i += length;
   }
@@ -54,15 +55,16 @@ void record(Report& report, bool ok, const std::string& file, const std::string&
 
 }  // namespace
 
-void generateAtlas(const Manifest& manifest, const Asset& atlas, TextPainter& text, const std::string& folder,
-                   Report& report) {
+void generateAtlas(const Manifest& manifest, const Asset& atlas, TextPainter& text,
+                   const std::string& folder, Report& report) {
   const std::vector<const Asset*> frames = manifest.framesOf(atlas.name);
   std::vector<std::pair<int, int>> sizes;
   for (const Asset* frame : frames) sizes.emplace_back(frame->width, frame->height);
   const std::optional<Packing> packing = pack(sizes);
   if (!packing) {
-    report.errors.push_back(atlas.name + ": its frames do not fit one " + std::to_string(kMaxPage) + " x " +
-                            std::to_string(kMaxPage) + " page; split them over more atlases");
+    report.errors.push_back(atlas.name + ": its frames do not fit one " + std::to_string(kMaxPage) +
+                            " x " + std::to_string(kMaxPage) +
+                            " page; split them over more atlases");
     return;
   }
   Raster page(packing->width, packing->height);
@@ -75,13 +77,17 @@ void generateAtlas(const Manifest& manifest, const Asset& atlas, TextPainter& te
   const std::string pageFile = stemOf(atlas.name) + ".png";
   std::string error;
   record(report, writePicture(folder + "/" + pageFile, page, error), pageFile, error);
-  record(report, writeText(folder + "/" + atlas.name, atlasPlist(entries, pageFile, page.width(), page.height()), error),
+  record(report,
+         writeText(folder + "/" + atlas.name,
+                   atlasPlist(entries, pageFile, page.width(), page.height()), error),
          atlas.name, error);
 }
 
-void generateImage(const Asset& image, TextPainter& text, const std::string& folder, Report& report) {
+void generateImage(const Asset& image, TextPainter& text, const std::string& folder,
+                   Report& report) {
   std::string error;
-  record(report, writePicture(folder + "/" + image.name, paint(image, text), error), image.name, error);
+  record(report, writePicture(folder + "/" + image.name, paint(image, text), error), image.name,
+         error);
 }
 
 void generateFont(const Asset& font, TextPainter& text, const std::string& folder, Report& report) {
@@ -127,17 +133,21 @@ void generateFont(const Asset& font, TextPainter& text, const std::string& folde
   const int base = top + outline + TTF_FontAscent(ttf);
   const std::string pageFile = stem + "_glyphs.png";
   std::string fnt = "info face=\"" + stem + "\" size=" + std::to_string(size) +
-                    " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
-  fnt += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(base) + " scaleW=" +
-         std::to_string(page.width()) + " scaleH=" + std::to_string(page.height()) + " pages=1 packed=0\n";
+                    " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+                    "padding=0,0,0,0 spacing=1,1\n";
+  fnt += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(base) +
+         " scaleW=" + std::to_string(page.width()) + " scaleH=" + std::to_string(page.height()) +
+         " pages=1 packed=0\n";
   fnt += "page id=0 file=\"" + pageFile + "\"\n";
   fnt += "chars count=" + std::to_string(glyphs.size()) + "\n";
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     const Placement& at = packing->places[i];
     page.draw(glyphs[i].picture, at.x, at.y);
-    fnt += "char id=" + std::to_string(static_cast<unsigned long>(glyphs[i].point)) + " x=" + std::to_string(at.x) +
-           " y=" + std::to_string(at.y) + " width=" + std::to_string(glyphs[i].picture.width()) + " height=" +
-           std::to_string(glyphs[i].picture.height()) + " xoffset=0 yoffset=" + std::to_string(top) +
+    fnt += "char id=" + std::to_string(static_cast<unsigned long>(glyphs[i].point)) +
+           " x=" + std::to_string(at.x) + " y=" + std::to_string(at.y) +
+           " width=" + std::to_string(glyphs[i].picture.width()) +
+           " height=" + std::to_string(glyphs[i].picture.height()) +
+           " xoffset=0 yoffset=" + std::to_string(top) +
            " xadvance=" + std::to_string(glyphs[i].advance) + " page=0 chnl=15\n";
   }
   std::string error;
@@ -147,22 +157,33 @@ void generateFont(const Asset& font, TextPainter& text, const std::string& folde
 
 void generateGif(const Asset& gif, TextPainter& text, const std::string& folder, Report& report) {
   std::vector<Raster> frames;
-  for (int i = 0; i < kGifFrames; ++i) frames.push_back(paint(gif, text, static_cast<float>(i) / kGifFrames));
+  for (int i = 0; i < kGifFrames; ++i)
+    frames.push_back(paint(gif, text, static_cast<float>(i) / kGifFrames));
   std::string error;
-  record(report, writeGif(folder + "/" + gif.name, frames, kGifFrameHundredths, error), gif.name, error);
+  record(report, writeGif(folder + "/" + gif.name, frames, kGifFrameHundredths, error), gif.name,
+         error);
 }
 
 Report generateAll(const Manifest& manifest, TextPainter& text, const std::string& folder) {
   Report report;
   for (const Asset& asset : manifest.assets) {
     switch (asset.kind) {
-      case Kind::Atlas: generateAtlas(manifest, asset, text, folder, report); break;
-      case Kind::Image: generateImage(asset, text, folder, report); break;
-      case Kind::Font: generateFont(asset, text, folder, report); break;
-      case Kind::Gif: generateGif(asset, text, folder, report); break;
-      case Kind::Frame:   // drawn into its atlas
-      case Kind::Sound:   // the sounds generator's
-      case Kind::Music: break;
+      case Kind::Atlas:
+        generateAtlas(manifest, asset, text, folder, report);
+        break;
+      case Kind::Image:
+        generateImage(asset, text, folder, report);
+        break;
+      case Kind::Font:
+        generateFont(asset, text, folder, report);
+        break;
+      case Kind::Gif:
+        generateGif(asset, text, folder, report);
+        break;
+      case Kind::Frame:  // drawn into its atlas
+      case Kind::Sound:  // the sounds generator's
+      case Kind::Music:
+        break;
     }
   }
   return report;

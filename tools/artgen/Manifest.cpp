@@ -13,7 +13,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    fields.push_back(
+        line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
     if (tab == std::string::npos) return fields;
     start = tab + 1;
   }
@@ -32,25 +33,35 @@ std::optional<int> readSide(const std::string& field) {
   return value;
 }
 
-bool needsSize(Kind kind) { return kind == Kind::Image || kind == Kind::Frame || kind == Kind::Gif; }
+bool needsSize(Kind kind) {
+  return kind == Kind::Image || kind == Kind::Frame || kind == Kind::Gif;
+}
 
 }  // namespace
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::Image: return "image";
-    case Kind::Atlas: return "atlas";
-    case Kind::Frame: return "frame";
-    case Kind::Font: return "font";
-    case Kind::Gif: return "gif";
-    case Kind::Sound: return "sound";
-    case Kind::Music: return "music";
+    case Kind::Image:
+      return "image";
+    case Kind::Atlas:
+      return "atlas";
+    case Kind::Frame:
+      return "frame";
+    case Kind::Font:
+      return "font";
+    case Kind::Gif:
+      return "gif";
+    case Kind::Sound:
+      return "sound";
+    case Kind::Music:
+      return "music";
   }
   return "?";
 }
 
 std::optional<Kind> kindFromName(const std::string& name) {
-  for (Kind kind : {Kind::Image, Kind::Atlas, Kind::Frame, Kind::Font, Kind::Gif, Kind::Sound, Kind::Music}) {
+  for (Kind kind :
+       {Kind::Image, Kind::Atlas, Kind::Frame, Kind::Font, Kind::Gif, Kind::Sound, Kind::Music}) {
     if (name == kindName(kind)) return kind;
   }
   return std::nullopt;
@@ -107,14 +118,16 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
     }
     const std::optional<Kind> kind = kindFromName(fields[1]);
     if (!kind) {
-      fault("'" + asset.name + "': unknown kind '" + fields[1] + "' (image, atlas, frame, font, gif, sound, music)");
+      fault("'" + asset.name + "': unknown kind '" + fields[1] +
+            "' (image, atlas, frame, font, gif, sound, music)");
       continue;
     }
     asset.kind = *kind;
     const std::optional<int> width = readSide(fields[2]);
     const std::optional<int> height = readSide(fields[3]);
     if (!width || !height) {
-      fault("'" + asset.name + "': width and height are whole numbers from 1 to " + std::to_string(kMaxSide) + " or -");
+      fault("'" + asset.name + "': width and height are whole numbers from 1 to " +
+            std::to_string(kMaxSide) + " or -");
       continue;
     }
     asset.width = *width;
@@ -139,7 +152,8 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
     }
     auto [it, added] = firstLine.emplace(asset.name, number);
     if (!added) {
-      fault("'" + asset.name + "' is given twice (first on line " + std::to_string(it->second) + ")");
+      fault("'" + asset.name + "' is given twice (first on line " + std::to_string(it->second) +
+            ")");
       continue;
     }
     manifest.assets.push_back(std::move(asset));
@@ -158,7 +172,8 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
     if (asset.kind == Kind::Frame) {
       if (atlases.count(asset.source) == 0) {
         number = asset.line;
-        fault("frame '" + asset.name + "': its source '" + asset.source + "' is no atlas of the manifest");
+        fault("frame '" + asset.name + "': its source '" + asset.source +
+              "' is no atlas of the manifest");
         continue;
       }
     }

@@ -23,8 +23,8 @@ enum class Kind { Image, Atlas, Frame, Font, Gif, Sound, Music };
 struct Asset {
   std::string name;
   Kind kind = Kind::Image;
-  int width = 0;   // 0 for "-"
-  int height = 0;  // 0 for "-"
+  int width = 0;       // 0 for "-"
+  int height = 0;      // 0 for "-"
   std::string source;  // "" for "-"
   std::string text;    // "" for "-"
   int line = 0;        // in the manifest file, from 1

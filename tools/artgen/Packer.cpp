@@ -9,8 +9,8 @@ namespace artgen {
 namespace {
 
 // Rows at a fixed page width; the page height that results, or nothing when a row overflows.
-std::optional<Packing> shelves(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::size_t>& order,
-                               int width) {
+std::optional<Packing> shelves(const std::vector<std::pair<int, int>>& sizes,
+                               const std::vector<std::size_t>& order, int width) {
   Packing packing;
   packing.width = width;
   packing.places.resize(sizes.size());

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <regex>
+#include <initializer_list>
 
 namespace artgen {
 namespace {
@@ -20,7 +20,8 @@ constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kBrown{135, 63, 15, 255};
 
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -29,7 +30,9 @@ std::string stemOf(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool has(const std::string& s, const char* part) {
+  return s.find(part) != std::string::npos;
+}
 
 // A stable colour for a name, so each placeholder keeps its look from build to build.
 Colour hueOf(const std::string& name) {
@@ -39,12 +42,30 @@ Colour hueOf(const std::string& name) {
   const float x = 1.f - std::fabs(std::fmod(hue, 2.f) - 1.f);
   float r = 0, g = 0, b = 0;
   switch (static_cast<int>(hue)) {
-    case 0: r = 1; g = x; break;
-    case 1: r = x; g = 1; break;
-    case 2: g = 1; b = x; break;
-    case 3: g = x; b = 1; break;
-    case 4: r = x; b = 1; break;
-    default: r = 1; b = x; break;
+    case 0:
+      r = 1;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = 1;
+      break;
+    case 2:
+      g = 1;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = 1;
+      break;
+    case 4:
+      r = x;
+      b = 1;
+      break;
+    default:
+      r = 1;
+      b = x;
+      break;
   }
   auto channel = [](float v) { return static_cast<uint8_t>(70 + v * 140); };
   return Colour{channel(r), channel(g), channel(b), 255};
@@ -59,23 +80,29 @@ int numberIn(const std::string& stem) {
 }
 
 const char* rankText(int rank) {
-  static const char* const kRanks[] = {"?", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+  static const char* const kRanks[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                       "7", "8", "9", "10", "J", "Q", "K"};
   return rank >= 1 && rank <= 13 ? kRanks[rank] : kRanks[0];
 }
 
 std::function<Colour(float, float)> vertical(Colour top, Colour bottom, float height) {
-  return [=](float, float y) { return mix(top, bottom, std::clamp(y / std::max(1.f, height), 0.f, 1.f)); };
+  return [=](float, float y) {
+    return mix(top, bottom, std::clamp(y / std::max(1.f, height), 0.f, 1.f));
+  };
 }
 
 // --- cards ------------------------------------------------------------------------------------
 
-float cardRadius(float w) { return std::max(3.f, w * 0.08f); }
+float cardRadius(float w) {
+  return std::max(3.f, w * 0.08f);
+}
 
 void drawCardBlank(Raster& r) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
   r.fill(roundedRect(0, 0, w, h, cardRadius(w)), Colour{150, 150, 150, 255});
-  r.fill(roundedRect(1.5f, 1.5f, w - 3, h - 3, cardRadius(w) - 1), vertical(Colour{255, 255, 255, 255}, Colour{238, 236, 228, 255}, h));
+  r.fill(roundedRect(1.5f, 1.5f, w - 3, h - 3, cardRadius(w) - 1),
+         vertical(Colour{255, 255, 255, 255}, Colour{238, 236, 228, 255}, h));
 }
 
 // A suit symbol filling a box of size s centred at (cx, cy).
@@ -83,28 +110,42 @@ Shape suitShape(int suit, float cx, float cy, float s) {
   const float r = s * 0.27f;
   switch (suit) {
     case 1:  // diamonds
-      return polygon({{cx, cy - s * 0.5f}, {cx + s * 0.38f, cy}, {cx, cy + s * 0.5f}, {cx - s * 0.38f, cy}});
+      return polygon(
+          {{cx, cy - s * 0.5f}, {cx + s * 0.38f, cy}, {cx, cy + s * 0.5f}, {cx - s * 0.38f, cy}});
     case 3: {  // hearts: two lobes over a point
-      auto lobes = either(ellipse(cx - r * 0.95f, cy - s * 0.16f, r, r), ellipse(cx + r * 0.95f, cy - s * 0.16f, r, r));
-      return either(lobes, polygon({{cx - s * 0.49f, cy - s * 0.08f}, {cx + s * 0.49f, cy - s * 0.08f}, {cx, cy + s * 0.46f}}));
+      auto lobes = either(ellipse(cx - r * 0.95f, cy - s * 0.16f, r, r),
+                          ellipse(cx + r * 0.95f, cy - s * 0.16f, r, r));
+      return either(lobes, polygon({{cx - s * 0.49f, cy - s * 0.08f},
+                                    {cx + s * 0.49f, cy - s * 0.08f},
+                                    {cx, cy + s * 0.46f}}));
     }
     case 4: {  // spades: a point over two lobes and a stem
-      auto lobes = either(ellipse(cx - r * 0.95f, cy + s * 0.1f, r, r), ellipse(cx + r * 0.95f, cy + s * 0.1f, r, r));
-      auto blade = either(lobes, polygon({{cx - s * 0.49f, cy + s * 0.02f}, {cx + s * 0.49f, cy + s * 0.02f}, {cx, cy - s * 0.48f}}));
-      return either(blade, polygon({{cx, cy + s * 0.05f}, {cx + s * 0.16f, cy + s * 0.5f}, {cx - s * 0.16f, cy + s * 0.5f}}));
+      auto lobes = either(ellipse(cx - r * 0.95f, cy + s * 0.1f, r, r),
+                          ellipse(cx + r * 0.95f, cy + s * 0.1f, r, r));
+      auto blade = either(lobes, polygon({{cx - s * 0.49f, cy + s * 0.02f},
+                                          {cx + s * 0.49f, cy + s * 0.02f},
+                                          {cx, cy - s * 0.48f}}));
+      return either(blade, polygon({{cx, cy + s * 0.05f},
+                                    {cx + s * 0.16f, cy + s * 0.5f},
+                                    {cx - s * 0.16f, cy + s * 0.5f}}));
     }
     default: {  // clubs: three leaves and a stem
       const float lr = s * 0.22f;
-      auto leaves = either(either(ellipse(cx, cy - s * 0.24f, lr, lr), ellipse(cx, cy, s * 0.13f, s * 0.13f)),
-                           either(ellipse(cx - s * 0.25f, cy + s * 0.06f, lr, lr), ellipse(cx + s * 0.25f, cy + s * 0.06f, lr, lr)));
-      return either(leaves, polygon({{cx, cy - s * 0.05f}, {cx + s * 0.15f, cy + s * 0.5f}, {cx - s * 0.15f, cy + s * 0.5f}}));
+      auto leaves =
+          either(either(ellipse(cx, cy - s * 0.24f, lr, lr), ellipse(cx, cy, s * 0.13f, s * 0.13f)),
+                 either(ellipse(cx - s * 0.25f, cy + s * 0.06f, lr, lr),
+                        ellipse(cx + s * 0.25f, cy + s * 0.06f, lr, lr)));
+      return either(leaves, polygon({{cx, cy - s * 0.05f},
+                                     {cx + s * 0.15f, cy + s * 0.5f},
+                                     {cx - s * 0.15f, cy + s * 0.5f}}));
     }
   }
 }
 
 void drawSuit(Raster& r, int suit) {
   const float s = static_cast<float>(std::min(r.width(), r.height()));
-  r.fill(suitShape(suit, r.width() / 2.f, r.height() / 2.f, s * 0.96f), suit == 1 || suit == 3 ? kCardRed : kCardBlack);
+  r.fill(suitShape(suit, r.width() / 2.f, r.height() / 2.f, s * 0.96f),
+         suit == 1 || suit == 3 ? kCardRed : kCardBlack);
 }
 
 void drawRank(Raster& r, TextPainter& text, int rank, Colour colour, bool wild) {
@@ -113,7 +154,8 @@ void drawRank(Raster& r, TextPainter& text, int rank, Colour colour, bool wild) 
   if (wild) {
     // The wildcard look: the rank in purple on a gold ground, so it stands out in a row.
     r.fill(roundedRect(0, 0, w, h, std::min(w, h) * 0.2f), Colour{255, 225, 120, 255});
-    text.draw(r, rankText(rank), 1, 1, w - 2, h - 2, colour, static_cast<int>(h * 1.1f), 1, kWhite, true);
+    text.draw(r, rankText(rank), 1, 1, w - 2, h - 2, colour, static_cast<int>(h * 1.1f), 1, kWhite,
+              true);
     return;
   }
   text.draw(r, rankText(rank), 0, 0, w, h, colour, static_cast<int>(h * 1.15f), 0, {}, true);
@@ -128,15 +170,17 @@ void drawJoker(Raster& r, TextPainter& text, bool big, bool small) {
   const char* letters[] = {"J", "O", "K", "E", "R"};
   const float letterH = h * (small ? 0.13f : 0.11f);
   for (int i = 0; i < 5; ++i) {
-    text.draw(r, letters[i], w * 0.04f, h * 0.05f + letterH * static_cast<float>(i), w * 0.22f, letterH, colour,
-              static_cast<int>(letterH * 1.2f), 0, {}, true);
+    text.draw(r, letters[i], w * 0.04f, h * 0.05f + letterH * static_cast<float>(i), w * 0.22f,
+              letterH, colour, static_cast<int>(letterH * 1.2f), 0, {}, true);
   }
   const float cx = w * 0.58f;
   const float cy = h * 0.45f;
   const float size = std::min(w * 0.36f, h * 0.3f);
   r.fill(star(cx, cy, size, size * 0.45f), big ? kGold : Colour{120, 120, 130, 255});
-  r.fill(ringOf(star(cx, cy, size, size * 0.45f), star(cx, cy, size * 0.82f, size * 0.37f)), colour);
-  text.draw(r, big ? "大王" : "小王", w * 0.28f, h * 0.72f, w * 0.66f, h * 0.22f, colour, static_cast<int>(h * 0.2f), 0, {}, true);
+  r.fill(ringOf(star(cx, cy, size, size * 0.45f), star(cx, cy, size * 0.82f, size * 0.37f)),
+         colour);
+  text.draw(r, big ? "大王" : "小王", w * 0.28f, h * 0.72f, w * 0.66f, h * 0.22f, colour,
+            static_cast<int>(h * 0.2f), 0, {}, true);
 }
 
 void drawCardBack(Raster& r) {
@@ -158,7 +202,8 @@ void drawCardBack(Raster& r) {
 
 void drawMask(Raster& r) {
   const float w = static_cast<float>(r.width());
-  r.fill(roundedRect(0, 0, w, static_cast<float>(r.height()), cardRadius(w)), Colour{20, 20, 60, 110});
+  r.fill(roundedRect(0, 0, w, static_cast<float>(r.height()), cardRadius(w)),
+         Colour{20, 20, 60, 110});
 }
 
 void drawWildMark(Raster& r, TextPainter& text) {
@@ -173,23 +218,52 @@ void drawWildMark(Raster& r, TextPainter& text) {
 // --- interface pieces -------------------------------------------------------------------------
 
 Colour buttonColour(const std::string& stem) {
-  if (has(stem, "ok") || has(stem, "confirm") || has(stem, "yes") || has(stem, "sure")) return Colour{60, 170, 70, 255};
-  if (has(stem, "cancel") || has(stem, "close") || has(stem, "no_") || has(stem, "back")) return Colour{100, 120, 150, 255};
-  if (has(stem, "pay") || has(stem, "buy") || has(stem, "charge") || has(stem, "chongzhi")) return Colour{240, 140, 30, 255};
-  if (has(stem, "quit") || has(stem, "logout") || has(stem, "exit")) return Colour{200, 60, 50, 255};
-  if (has(stem, "wx") || has(stem, "weixin") || has(stem, "wechat")) return Colour{40, 180, 90, 255};
+  if (has(stem, "ok") || has(stem, "confirm") || has(stem, "yes") || has(stem, "sure"))
+    return Colour{60, 170, 70, 255};
+  if (has(stem, "cancel") || has(stem, "close") || has(stem, "no_") || has(stem, "back"))
+    return Colour{100, 120, 150, 255};
+  if (has(stem, "pay") || has(stem, "buy") || has(stem, "charge") || has(stem, "chongzhi"))
+    return Colour{240, 140, 30, 255};
+  if (has(stem, "quit") || has(stem, "logout") || has(stem, "exit"))
+    return Colour{200, 60, 50, 255};
+  if (has(stem, "wx") || has(stem, "weixin") || has(stem, "wechat"))
+    return Colour{40, 180, 90, 255};
   if (has(stem, "denglu") || has(stem, "login")) return Colour{50, 120, 210, 255};
   return hueOf(stem);
 }
 
+bool endsWithAny(const std::string& stem, std::initializer_list<const char*> suffixes) {
+  for (const char* suffix : suffixes) {
+    const std::string s(suffix);
+    if (stem.size() > s.size() && stem.compare(stem.size() - s.size(), s.size(), s) == 0)
+      return true;
+  }
+  return false;
+}
+
 bool isPressedVariant(const std::string& stem) {
-  static const std::regex pressed("(_hover|_s|_selected|_select|_press|_pressed|_down|_h|_sel)$");
-  return std::regex_search(stem, pressed);
+  return endsWithAny(
+      stem, {"_hover", "_s", "_selected", "_select", "_press", "_pressed", "_down", "_h", "_sel"});
 }
 
 bool isDisabledVariant(const std::string& stem) {
-  static const std::regex disabled("(_d|_disable|_disabled|_gray|_grey|_dis)$");
-  return std::regex_search(stem, disabled);
+  return endsWithAny(stem, {"_d", "_disable", "_disabled", "_gray", "_grey", "_dis"});
+}
+
+// `stem` is `prefix` followed by exactly `digits` digits (and `suffix`), the number within
+// [low, high].
+bool isNumbered(const std::string& stem, const std::string& prefix, int digits, int low, int high,
+                const std::string& suffix = "") {
+  if (stem.size() != prefix.size() + static_cast<std::size_t>(digits) + suffix.size()) return false;
+  if (stem.compare(0, prefix.size(), prefix) != 0) return false;
+  if (stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  int value = 0;
+  for (int i = 0; i < digits; ++i) {
+    const char c = stem[prefix.size() + static_cast<std::size_t>(i)];
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= low && value <= high;
 }
 
 void drawButton(Raster& r, TextPainter& text, const std::string& stem, const std::string& caption) {
@@ -203,8 +277,8 @@ void drawButton(Raster& r, TextPainter& text, const std::string& stem, const std
   r.fill(roundedRect(2, 2, w - 4, h - 4, radius - 2), vertical(shade(base, 1.25f), base, h));
   r.fill(roundedRect(w * 0.06f, 3, w * 0.88f, h * 0.35f, radius * 0.6f), Colour{255, 255, 255, 50});
   const int outline = std::max(1, static_cast<int>(h / 30.f));
-  text.draw(r, caption, w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, kWhite, static_cast<int>(h * 0.6f), outline,
-            shade(base, 0.4f), true);
+  text.draw(r, caption, w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, kWhite,
+            static_cast<int>(h * 0.6f), outline, shade(base, 0.4f), true);
 }
 
 void drawSpinner(Raster& r, int phase) {
@@ -218,7 +292,8 @@ void drawSpinner(Raster& r, int phase) {
     const int behind = ((phase - 1 - i) % kDots + kDots) % kDots;
     const float angle = -kPi / 2.f + 2.f * kPi * static_cast<float>(i) / kDots;
     const uint8_t alpha = static_cast<uint8_t>(255 - behind * 38);
-    r.fill(ellipse(w / 2 + radius * std::cos(angle), h / 2 + radius * std::sin(angle), dot, dot), Colour{255, 235, 170, alpha});
+    r.fill(ellipse(w / 2 + radius * std::cos(angle), h / 2 + radius * std::sin(angle), dot, dot),
+           Colour{255, 235, 170, alpha});
   }
 }
 
@@ -230,12 +305,15 @@ void drawAvatar(Raster& r, const std::string& stem) {
   r.fill(roundedRect(0, 0, w, h, s * 0.12f), shade(ground, 0.7f));
   r.fill(roundedRect(s * 0.04f, s * 0.04f, w - s * 0.08f, h - s * 0.08f, s * 0.1f), ground);
   const float cx = w / 2;
-  r.fill(ellipse(cx, h * 0.98f, s * 0.42f, s * 0.3f), Colour{60, 80, 140, 255});   // shoulders
-  r.fill(ellipse(cx, h * 0.45f, s * 0.26f, s * 0.28f), Colour{250, 215, 180, 255}); // face
-  r.fill(above(ellipse(cx, h * 0.36f, s * 0.28f, s * 0.22f), h * 0.36f), Colour{50, 35, 25, 255});  // hair
+  r.fill(ellipse(cx, h * 0.98f, s * 0.42f, s * 0.3f), Colour{60, 80, 140, 255});     // shoulders
+  r.fill(ellipse(cx, h * 0.45f, s * 0.26f, s * 0.28f), Colour{250, 215, 180, 255});  // face
+  r.fill(above(ellipse(cx, h * 0.36f, s * 0.28f, s * 0.22f), h * 0.36f),
+         Colour{50, 35, 25, 255});  // hair
   r.fill(ellipse(cx - s * 0.09f, h * 0.45f, s * 0.03f, s * 0.04f), Colour{40, 30, 30, 255});
   r.fill(ellipse(cx + s * 0.09f, h * 0.45f, s * 0.03f, s * 0.04f), Colour{40, 30, 30, 255});
-  r.fill(below(ringOf(ellipse(cx, h * 0.52f, s * 0.11f, s * 0.08f), ellipse(cx, h * 0.5f, s * 0.1f, s * 0.07f)), h * 0.53f),
+  r.fill(below(ringOf(ellipse(cx, h * 0.52f, s * 0.11f, s * 0.08f),
+                      ellipse(cx, h * 0.5f, s * 0.1f, s * 0.07f)),
+               h * 0.53f),
          Colour{180, 60, 60, 255});  // smile
 }
 
@@ -243,7 +321,8 @@ void drawLogo(Raster& r, TextPainter& text, const std::string& caption) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
   r.fill(roundedRect(w * 0.02f, h * 0.2f, w * 0.96f, h * 0.6f, h * 0.3f), Colour{170, 30, 30, 230});
-  r.fill(roundedRect(w * 0.04f, h * 0.24f, w * 0.92f, h * 0.52f, h * 0.26f), Colour{215, 60, 40, 240});
+  r.fill(roundedRect(w * 0.04f, h * 0.24f, w * 0.92f, h * 0.52f, h * 0.26f),
+         Colour{215, 60, 40, 240});
   text.draw(r, caption, w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, kGold, static_cast<int>(h * 0.7f),
             std::max(2, static_cast<int>(h / 40.f)), Colour{90, 20, 10, 255}, true);
 }
@@ -259,7 +338,8 @@ void drawBackground(Raster& r, const std::string& stem) {
     const float dx = (x - w / 2) / (w / 2);
     const float dy = (y - h / 2) / (h / 2);
     Colour c = mix(centre, edge, std::clamp(std::sqrt(dx * dx + dy * dy) / 1.4f, 0.f, 1.f));
-    if ((static_cast<int>(x + y) / 24 + static_cast<int>(x - y + 4800) / 24) % 2 == 0) c = shade(c, 1.04f);
+    if ((static_cast<int>(x + y) / 24 + static_cast<int>(x - y + 4800) / 24) % 2 == 0)
+      c = shade(c, 1.04f);
     return c;
   });
 }
@@ -269,7 +349,8 @@ void drawPanel(Raster& r, TextPainter& text, const std::string& caption, bool ti
   const float h = static_cast<float>(r.height());
   const float radius = std::min(24.f, std::min(w, h) * 0.15f);
   r.fill(roundedRect(0, 0, w, h, radius), kBrown);
-  r.fill(roundedRect(4, 4, w - 8, h - 8, radius - 3), vertical(Colour{255, 248, 228, 255}, Colour{240, 222, 185, 255}, h));
+  r.fill(roundedRect(4, 4, w - 8, h - 8, radius - 3),
+         vertical(Colour{255, 248, 228, 255}, Colour{240, 222, 185, 255}, h));
   if (titled) {
     text.draw(r, caption, w * 0.1f, 6, w * 0.8f, std::min(h * 0.2f, 44.f), kInk, 36, 0, {}, true);
   }
@@ -287,7 +368,8 @@ void drawTrough(Raster& r) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
   r.fill(roundedRect(0, 0, w, h, h * 0.25f), Colour{60, 40, 20, 200});
-  r.fill(roundedRect(w * 0.02f, h * 0.62f, w * 0.96f, h * 0.3f, h * 0.15f), Colour{20, 15, 10, 255});
+  r.fill(roundedRect(w * 0.02f, h * 0.62f, w * 0.96f, h * 0.3f, h * 0.15f),
+         Colour{20, 15, 10, 255});
 }
 
 void drawBox(Raster& r, TextPainter& text, const std::string& stem, const std::string& caption) {
@@ -297,31 +379,34 @@ void drawBox(Raster& r, TextPainter& text, const std::string& stem, const std::s
   const float radius = std::min(w, h) * 0.15f;
   r.fill(roundedRect(0, 0, w, h, radius), shade(base, 0.6f));
   r.fill(roundedRect(2, 2, w - 4, h - 4, radius - 2), base);
-  text.draw(r, caption, w * 0.06f, h * 0.06f, w * 0.88f, h * 0.88f, kWhite, static_cast<int>(h * 0.5f),
-            std::max(1, static_cast<int>(h / 40.f)), shade(base, 0.35f));
+  text.draw(r, caption, w * 0.06f, h * 0.06f, w * 0.88f, h * 0.88f, kWhite,
+            static_cast<int>(h * 0.5f), std::max(1, static_cast<int>(h / 40.f)),
+            shade(base, 0.35f));
 }
 
 }  // namespace
 
 Look lookOf(const std::string& name, int width, int height) {
   const std::string stem = lower(stemOf(name));
-  static const std::regex suit("card_pic_[1-4]");
-  static const std::regex rank("card_(red|black|laizi)_\\d{2}");
-  static const std::regex joker("card_5[34](_s)?");
-  static const std::regex spinner("loading[1-9]");
   if (stem == "card_bk" || stem == "card_bk_s") return Look::CardBlank;
-  if (std::regex_match(stem, suit)) return Look::CardSuit;
-  if (std::regex_match(stem, rank)) return Look::CardRank;
-  if (std::regex_match(stem, joker)) return Look::CardJoker;
+  if (isNumbered(stem, "card_pic_", 1, 1, 4)) return Look::CardSuit;
+  for (const char* colour : {"card_red_", "card_black_", "card_laizi_"}) {
+    if (isNumbered(stem, colour, 2, 1, 13)) return Look::CardRank;
+  }
+  if (isNumbered(stem, "card_", 2, 53, 54) || isNumbered(stem, "card_", 2, 53, 54, "_s"))
+    return Look::CardJoker;
   if (stem == "card_mask") return Look::CardMask;
-  if (has(stem, "othercard") || has(stem, "cardback") || has(stem, "card_back") || has(stem, "beimian")) return Look::CardBack;
+  if (has(stem, "othercard") || has(stem, "cardback") || has(stem, "card_back") ||
+      has(stem, "beimian"))
+    return Look::CardBack;
   if (stem == "laizi") return Look::WildMark;
   if (stem.rfind("btn_", 0) == 0) return Look::Button;
-  if (std::regex_match(stem, spinner)) return Look::Spinner;
+  if (isNumbered(stem, "loading", 1, 1, 9)) return Look::Spinner;
   if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
   if (has(stem, "logo")) return Look::Logo;
   if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
-  const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") || has(stem, "frame") || stem == "loading";
+  const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") ||
+                     has(stem, "frame") || stem == "loading";
   if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   return Look::Box;
@@ -352,36 +437,66 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
     r.fill(ellipse(cx + s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
     const int mood = numberIn(stem) % 3;  // smile, open mouth, frown
     if (mood == 0) {
-      r.fill(below(ellipse(cx, cy + s * 0.08f, s * 0.2f, s * 0.14f), cy + s * 0.1f), Colour{150, 40, 30, 255});
+      r.fill(below(ellipse(cx, cy + s * 0.08f, s * 0.2f, s * 0.14f), cy + s * 0.1f),
+             Colour{150, 40, 30, 255});
     } else if (mood == 1) {
       const float open = s * (0.05f + 0.06f * std::fabs(std::sin(phase * 2.f * kPi)));
       r.fill(ellipse(cx, cy + s * 0.17f, s * 0.09f, open), Colour{150, 40, 30, 255});
     } else {
-      r.fill(above(ringOf(ellipse(cx, cy + s * 0.3f, s * 0.18f, s * 0.12f), ellipse(cx, cy + s * 0.32f, s * 0.16f, s * 0.11f)),
+      r.fill(above(ringOf(ellipse(cx, cy + s * 0.3f, s * 0.18f, s * 0.12f),
+                          ellipse(cx, cy + s * 0.32f, s * 0.16f, s * 0.11f)),
                    cy + s * 0.26f),
              Colour{150, 40, 30, 255});  // a frown
     }
     const int number = numberIn(stem);
-    if (number > 0) text.draw(r, std::to_string(number), w * 0.66f, h * 0.7f, w * 0.32f, h * 0.28f, kWhite, static_cast<int>(h * 0.25f), 1, kInk);
+    if (number > 0)
+      text.draw(r, std::to_string(number), w * 0.66f, h * 0.7f, w * 0.32f, h * 0.28f, kWhite,
+                static_cast<int>(h * 0.25f), 1, kInk);
     return r;
   }
   switch (lookOf(asset.name, asset.width, asset.height)) {
-    case Look::CardBlank: drawCardBlank(r); break;
-    case Look::CardSuit: drawSuit(r, numberIn(stem)); break;
+    case Look::CardBlank:
+      drawCardBlank(r);
+      break;
+    case Look::CardSuit:
+      drawSuit(r, numberIn(stem));
+      break;
     case Look::CardRank: {
       const bool wild = has(stem, "laizi");
-      drawRank(r, text, numberIn(stem), wild ? kWild : has(stem, "red") ? kCardRed : kCardBlack, wild);
+      drawRank(r, text, numberIn(stem),
+               wild               ? kWild
+               : has(stem, "red") ? kCardRed
+                                  : kCardBlack,
+               wild);
       break;
     }
-    case Look::CardJoker: drawJoker(r, text, has(stem, "54"), has(stem, "_s")); break;
-    case Look::CardMask: drawMask(r); break;
-    case Look::CardBack: drawCardBack(r); break;
-    case Look::WildMark: drawWildMark(r, text); break;
-    case Look::Button: drawButton(r, text, stem, caption); break;
-    case Look::Spinner: drawSpinner(r, numberIn(stem)); break;
-    case Look::Avatar: drawAvatar(r, stem); break;
-    case Look::Logo: drawLogo(r, text, caption); break;
-    case Look::Background: drawBackground(r, stem); break;
+    case Look::CardJoker:
+      drawJoker(r, text, has(stem, "54"), has(stem, "_s"));
+      break;
+    case Look::CardMask:
+      drawMask(r);
+      break;
+    case Look::CardBack:
+      drawCardBack(r);
+      break;
+    case Look::WildMark:
+      drawWildMark(r, text);
+      break;
+    case Look::Button:
+      drawButton(r, text, stem, caption);
+      break;
+    case Look::Spinner:
+      drawSpinner(r, numberIn(stem));
+      break;
+    case Look::Avatar:
+      drawAvatar(r, stem);
+      break;
+    case Look::Logo:
+      drawLogo(r, text, caption);
+      break;
+    case Look::Background:
+      drawBackground(r, stem);
+      break;
     case Look::Panel:
       if (stem == "loading") {
         drawTrough(r);
@@ -389,13 +504,18 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
         drawPanel(r, text, caption, !asset.text.empty());
       }
       break;
-    case Look::Bar: drawBar(r, stem); break;
+    case Look::Bar:
+      drawBar(r, stem);
+      break;
     case Look::Dot: {
       const float s = static_cast<float>(std::min(r.width(), r.height()));
-      r.fill(ellipse(r.width() / 2.f, r.height() / 2.f, s * 0.3f, s * 0.3f), Colour{255, 235, 170, 255});
+      r.fill(ellipse(r.width() / 2.f, r.height() / 2.f, s * 0.3f, s * 0.3f),
+             Colour{255, 235, 170, 255});
       break;
     }
-    case Look::Box: drawBox(r, text, stem, caption); break;
+    case Look::Box:
+      drawBox(r, text, stem, caption);
+      break;
   }
   return r;
 }

@@ -13,22 +13,22 @@ namespace artgen {
 
 /// What a name asks for, told apart by the game's naming conventions.
 enum class Look {
-  CardBlank,    // "card_bk.png", "card_bk_s.png": the face a card's parts are laid on
-  CardSuit,     // "card_pic_%d.png": suit 1 diamonds, 2 clubs, 3 hearts, 4 spades
-  CardRank,     // "card_red_%02d.png", "card_black_%02d.png", "card_laizi_%02d.png"
-  CardJoker,    // "card_53.png", "card_54.png" and their "_s" forms: whole faces
-  CardMask,     // "card_mask.png": the darkening over a card being slid across
-  CardBack,     // "othercard.png" and names with "back" or "beimian"
-  WildMark,     // "laizi.png"
-  Button,       // "btn_..."
-  Spinner,      // "loading1.png" .. "loading6.png"
-  Avatar,       // names with "avatar", "head" or "touxiang"
-  Logo,         // names with "logo"
-  Background,   // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500
-  Panel,        // other "_bk" / "bg" / "panel" / "frame" names
-  Bar,          // names with "inner", "bar" or "progress"
-  Dot,          // names with "point" or "dot"
-  Box,          // anything else
+  CardBlank,   // "card_bk.png", "card_bk_s.png": the face a card's parts are laid on
+  CardSuit,    // "card_pic_%d.png": suit 1 diamonds, 2 clubs, 3 hearts, 4 spades
+  CardRank,    // "card_red_%02d.png", "card_black_%02d.png", "card_laizi_%02d.png"
+  CardJoker,   // "card_53.png", "card_54.png" and their "_s" forms: whole faces
+  CardMask,    // "card_mask.png": the darkening over a card being slid across
+  CardBack,    // "othercard.png" and names with "back" or "beimian"
+  WildMark,    // "laizi.png"
+  Button,      // "btn_..."
+  Spinner,     // "loading1.png" .. "loading6.png"
+  Avatar,      // names with "avatar", "head" or "touxiang"
+  Logo,        // names with "logo"
+  Background,  // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500
+  Panel,       // other "_bk" / "bg" / "panel" / "frame" names
+  Bar,         // names with "inner", "bar" or "progress"
+  Dot,         // names with "point" or "dot"
+  Box,         // anything else
 };
 
 [[nodiscard]] Look lookOf(const std::string& name, int width, int height);

@@ -13,7 +13,9 @@ namespace {
 constexpr int kSamples = 4;  // per axis, per pixel
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t clampByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 255.f) + 0.5f); }
+uint8_t clampByte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.f, 255.f) + 0.5f);
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ void Raster::fill(const Shape& shape, const std::function<Colour(float, float)>&
   const int x0 = shape.whole ? 0 : std::max(0, static_cast<int>(std::floor(shape.x0)));
   const int y0 = shape.whole ? 0 : std::max(0, static_cast<int>(std::floor(shape.y0)));
   const int x1 = shape.whole ? width_ : std::min(width_, static_cast<int>(std::ceil(shape.x1)) + 1);
-  const int y1 = shape.whole ? height_ : std::min(height_, static_cast<int>(std::ceil(shape.y1)) + 1);
+  const int y1 =
+      shape.whole ? height_ : std::min(height_, static_cast<int>(std::ceil(shape.y1)) + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       int hits = kSamples * kSamples;
@@ -66,7 +69,8 @@ void Raster::fill(const Shape& shape, const std::function<Colour(float, float)>&
           }
         }
       }
-      if (hits > 0) over(x, y, paint(x + 0.5f, y + 0.5f), static_cast<float>(hits) / (kSamples * kSamples));
+      if (hits > 0)
+        over(x, y, paint(x + 0.5f, y + 0.5f), static_cast<float>(hits) / (kSamples * kSamples));
     }
   }
 }
@@ -146,16 +150,17 @@ Shape either(Shape a, Shape b) {
   shape.x1 = std::max(a.x1, b.x1);
   shape.y1 = std::max(a.y1, b.y1);
   shape.whole = a.whole || b.whole;
-  shape.inside = [a = std::move(a.inside), b = std::move(b.inside)](float x, float y) { return a(x, y) || b(x, y); };
+  shape.inside = [a = std::move(a.inside), b = std::move(b.inside)](float x, float y) {
+    return a(x, y) || b(x, y);
+  };
   return shape;
 }
 
 Shape ringOf(Shape outer, Shape inner) {
   Shape shape = outer;
   shape.whole = false;
-  shape.inside = [outer = std::move(outer.inside), inner = std::move(inner.inside)](float x, float y) {
-    return outer(x, y) && !inner(x, y);
-  };
+  shape.inside = [outer = std::move(outer.inside), inner = std::move(inner.inside)](
+                     float x, float y) { return outer(x, y) && !inner(x, y); };
   return shape;
 }
 
@@ -163,7 +168,9 @@ Shape above(Shape shape, float y) {
   Shape out = shape;
   out.whole = false;
   out.y1 = std::min(shape.y1, y);
-  out.inside = [inside = std::move(shape.inside), y](float px, float py) { return py < y && inside(px, py); };
+  out.inside = [inside = std::move(shape.inside), y](float px, float py) {
+    return py < y && inside(px, py);
+  };
   return out;
 }
 
@@ -171,7 +178,9 @@ Shape below(Shape shape, float y) {
   Shape out = shape;
   out.whole = false;
   out.y0 = std::max(shape.y0, y);
-  out.inside = [inside = std::move(shape.inside), y](float px, float py) { return py > y && inside(px, py); };
+  out.inside = [inside = std::move(shape.inside), y](float px, float py) {
+    return py > y && inside(px, py);
+  };
   return out;
 }
 
@@ -185,7 +194,9 @@ Shape star(float cx, float cy, float outer, float inner) {
   return polygon(std::move(points));
 }
 
-TextPainter::TextPainter(std::string fontFile) : file_(std::move(fontFile)) { ok_ = TTF_Init() == 0; }
+TextPainter::TextPainter(std::string fontFile) : file_(std::move(fontFile)) {
+  ok_ = TTF_Init() == 0;
+}
 
 TextPainter::~TextPainter() {
   for (auto& [size, font] : fonts_) {
@@ -205,8 +216,8 @@ TTF_Font* TextPainter::font(int size) {
   return f;
 }
 
-Raster TextPainter::render(const std::string& text, int size, Colour colour, int outline, Colour outlineColour,
-                           bool bold) {
+Raster TextPainter::render(const std::string& text, int size, Colour colour, int outline,
+                           Colour outlineColour, bool bold) {
   TTF_Font* f = font(size);
   if (f == nullptr || text.empty()) return Raster(0, 0);
   TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
@@ -246,8 +257,8 @@ Raster TextPainter::render(const std::string& text, int size, Colour colour, int
   return out;
 }
 
-void TextPainter::draw(Raster& raster, const std::string& text, float x, float y, float w, float h, Colour colour,
-                       int maxSize, int outline, Colour outlineColour, bool bold) {
+void TextPainter::draw(Raster& raster, const std::string& text, float x, float y, float w, float h,
+                       Colour colour, int maxSize, int outline, Colour outlineColour, bool bold) {
   if (text.empty() || w <= 0.f || h <= 0.f) return;
   // The largest size whose run fits the box.
   for (int size = std::max(4, maxSize); size >= 4; size -= std::max(1, size / 12)) {

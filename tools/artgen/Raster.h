@@ -76,8 +76,9 @@ class TextPainter {
   [[nodiscard]] bool ok() const { return ok_; }
   /// `text` (UTF-8) as large as fits in the box (at most `maxSize` pixels), centred in it, in
   /// `colour` with an outline of `outline` pixels in `outlineColour` (0: none).
-  void draw(Raster& raster, const std::string& text, float x, float y, float w, float h, Colour colour,
-            int maxSize, int outline = 0, Colour outlineColour = {}, bool bold = false);
+  void draw(Raster& raster, const std::string& text, float x, float y, float w, float h,
+            Colour colour, int maxSize, int outline = 0, Colour outlineColour = {},
+            bool bold = false);
   /// One glyph run at exactly `size` pixels: its picture (empty for blank text).
   [[nodiscard]] Raster render(const std::string& text, int size, Colour colour, int outline = 0,
                               Colour outlineColour = {}, bool bold = false);

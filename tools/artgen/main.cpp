@@ -23,18 +23,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const artgen::Manifest manifest = artgen::loadManifest(manifestPath);
-  for (const std::string& error : manifest.errors) std::fprintf(stderr, "artgen: %s\n", error.c_str());
+  for (const std::string& error : manifest.errors)
+    std::fprintf(stderr, "artgen: %s\n", error.c_str());
   if (!manifest.errors.empty()) return 1;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   artgen::TextPainter text(fontFile);
   if (!text.ok() || text.font(16) == nullptr) {
-    std::fprintf(stderr, "artgen: the font '%s' does not open (install fonts-wqy-microhei)\n", fontFile.c_str());
+    std::fprintf(stderr, "artgen: the font '%s' does not open (install fonts-wqy-microhei)\n",
+                 fontFile.c_str());
     return 1;
   }
   const artgen::Report report = artgen::generateAll(manifest, text, folder);
-  for (const std::string& error : report.errors) std::fprintf(stderr, "artgen: %s\n", error.c_str());
-  std::printf("artgen: %zu files from %zu manifest rows into %s\n", report.written.size(), manifest.assets.size(),
-              folder.c_str());
+  for (const std::string& error : report.errors)
+    std::fprintf(stderr, "artgen: %s\n", error.c_str());
+  std::printf("artgen: %zu files from %zu manifest rows into %s\n", report.written.size(),
+              manifest.assets.size(), folder.c_str());
   return report.errors.empty() ? 0 : 1;
 }

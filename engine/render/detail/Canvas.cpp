@@ -37,9 +37,13 @@ SDL_Rect toSourceRect(const Rect& texels) {
 
 }  // namespace
 
-float Canvas::getPixelScale() const { return std::fabs(view_.d); }
+float Canvas::getPixelScale() const {
+  return std::fabs(view_.d);
+}
 
-void Canvas::setClip(const SDL_Rect* rect) { SDL_RenderSetClipRect(sdl_, rect); }
+void Canvas::setClip(const SDL_Rect* rect) {
+  SDL_RenderSetClipRect(sdl_, rect);
+}
 
 void Canvas::fillRect(const Rect& local, const AffineTransform& localToWorld, Rgba colour) {
   if (coverage_) colour = kCoverageWhite;
@@ -58,7 +62,8 @@ void Canvas::fillRect(const Rect& local, const AffineTransform& localToWorld, Rg
   SDL_RenderFillRectF(sdl_, &f);
 }
 
-void Canvas::fillPolygon(const Vec2* local, int count, const AffineTransform& localToWorld, Rgba colour) {
+void Canvas::fillPolygon(const Vec2* local, int count, const AffineTransform& localToWorld,
+                         Rgba colour) {
   if (count < 3) return;
   colours_.assign(static_cast<std::size_t>(count), coverage_ ? kCoverageWhite : colour);
   fillPolygon(local, colours_.data(), count, localToWorld);
@@ -148,7 +153,8 @@ bool Canvas::drawUprightTexture(const TextureRef& texture, const Rect& local,
   // SDL copies a texel rectangle scaled, flipped and turned about its centre; that covers every
   // map from texels to pixels whose columns are perpendicular (no shear). The map is the local
   // rectangle's way to pixels after undoing its way to texels.
-  const bool quarterTurn = std::fabs(toTexel.a) < kAxisEpsilon && std::fabs(toTexel.d) < kAxisEpsilon;
+  const bool quarterTurn =
+      std::fabs(toTexel.a) < kAxisEpsilon && std::fabs(toTexel.d) < kAxisEpsilon;
   if (!isAxisAligned(toTexel) && !quarterTurn) return false;
   const Rect texels = toTexel.applyToRect(local);
   const SDL_Rect source = toSourceRect(texels);
@@ -187,15 +193,17 @@ bool Canvas::drawUprightTexture(const TextureRef& texture, const Rect& local,
   return true;
 }
 
-void Canvas::drawTexture(const TextureRef& texture, const Rect& local, const AffineTransform& localToTexel,
-                         const AffineTransform& localToWorld, Rgba tint, Blend blend) {
+void Canvas::drawTexture(const TextureRef& texture, const Rect& local,
+                         const AffineTransform& localToTexel, const AffineTransform& localToWorld,
+                         Rgba tint, Blend blend) {
   if (texture.texture == nullptr || local.size.width <= 0.f || local.size.height <= 0.f) return;
   if (coverage_) {
     fillRect(local, localToWorld, kCoverageWhite);
     return;
   }
   if (tint.a == 0) return;
-  if (drawUprightTexture(texture, local, localToTexel, view_.concat(localToWorld), tint, blend)) return;
+  if (drawUprightTexture(texture, local, localToTexel, view_.concat(localToWorld), tint, blend))
+    return;
   Vec2 corners[4];
   cornersOf(local, corners);
   drawTexture(texture, corners, 4, localToTexel, localToWorld, tint, blend);

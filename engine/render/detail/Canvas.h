@@ -18,7 +18,9 @@ namespace engine::render::detail {
 /// A colour with straight (not premultiplied) alpha, 0..255 each.
 struct Rgba {
   uint8_t r = 255, g = 255, b = 255, a = 255;
-  constexpr bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+  constexpr bool operator==(const Rgba& o) const {
+    return r == o.r && g == o.g && b == o.b && a == o.a;
+  }
 };
 
 /// A picture the canvas can draw: an SDL texture of `width` x `height` pixels.
@@ -53,7 +55,8 @@ class Canvas {
   void fillRect(const Rect& local, const AffineTransform& localToWorld, Rgba colour);
   /// A convex polygon (a fan from the first vertex), one colour or one colour per vertex.
   void fillPolygon(const Vec2* local, int count, const AffineTransform& localToWorld, Rgba colour);
-  void fillPolygon(const Vec2* local, const Rgba* colours, int count, const AffineTransform& localToWorld);
+  void fillPolygon(const Vec2* local, const Rgba* colours, int count,
+                   const AffineTransform& localToWorld);
   /// Lines through the points, `width` points wide (at least one pixel).
   void strokePolyline(const Vec2* local, int count, bool closed, float width,
                       const AffineTransform& localToWorld, Rgba colour);
@@ -61,22 +64,24 @@ class Canvas {
   /// The part of `texture` that `localToTexel` maps the local rectangle onto (texel space: x
   /// right, y down from the texture's top), drawn over that rectangle and modulated by `tint`
   /// (colour multiplies, alpha is the opacity).
-  void drawTexture(const TextureRef& texture, const Rect& local, const AffineTransform& localToTexel,
-                   const AffineTransform& localToWorld, Rgba tint, Blend blend = Blend::Alpha);
+  void drawTexture(const TextureRef& texture, const Rect& local,
+                   const AffineTransform& localToTexel, const AffineTransform& localToWorld,
+                   Rgba tint, Blend blend = Blend::Alpha);
   /// The same over a convex polygon of the node's space.
   void drawTexture(const TextureRef& texture, const Vec2* local, int count,
                    const AffineTransform& localToTexel, const AffineTransform& localToWorld,
                    Rgba tint, Blend blend = Blend::Alpha);
 
  private:
-  bool drawUprightTexture(const TextureRef& texture, const Rect& local, const AffineTransform& toTexel,
-                          const AffineTransform& toPixel, Rgba tint, Blend blend);
+  bool drawUprightTexture(const TextureRef& texture, const Rect& local,
+                          const AffineTransform& toTexel, const AffineTransform& toPixel, Rgba tint,
+                          Blend blend);
   void prepareTexture(const TextureRef& texture, Rgba tint, Blend blend, bool forGeometry);
 
   SDL_Renderer* sdl_ = nullptr;
   AffineTransform view_;
   bool coverage_ = false;
-  std::vector<float> xy_;       // per-draw scratch for triangle lists, reused
+  std::vector<float> xy_;  // per-draw scratch for triangle lists, reused
   std::vector<float> uv_;
   std::vector<Rgba> colours_;  // laid out as SDL_Color
   std::vector<int> indices_;

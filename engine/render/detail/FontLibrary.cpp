@@ -40,7 +40,8 @@ const std::string& FontLibrary::resolve(const std::string& fontName) {
   std::string file;
   if (namesFontFile(fontName)) {
     file = FileUtils::getInstance()->findFullPath(fontName);
-    if (file.empty()) log("render: font file '%s' not found; drawing with %s", fontName.c_str(), fallback_.c_str());
+    if (file.empty())
+      log("render: font file '%s' not found; drawing with %s", fontName.c_str(), fallback_.c_str());
   }
   if (file.empty()) file = fallback_;
   return files_.emplace(fontName, std::move(file)).first->second;
@@ -56,10 +57,12 @@ TTF_Font* FontLibrary::get(const std::string& fontName, int pixelSize) {
   TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
   ++opens_;
   if (font == nullptr && file != fallback_) {
-    log("render: font '%s' did not open (%s); drawing with %s", file.c_str(), TTF_GetError(), fallback_.c_str());
+    log("render: font '%s' did not open (%s); drawing with %s", file.c_str(), TTF_GetError(),
+        fallback_.c_str());
     font = get(fallback_, pixelSize);
   } else if (font == nullptr) {
-    log("render: fallback font '%s' did not open (%s); install fonts-wqy-microhei", file.c_str(), TTF_GetError());
+    log("render: fallback font '%s' did not open (%s); install fonts-wqy-microhei", file.c_str(),
+        TTF_GetError());
   }
   fonts_.emplace(std::move(key), font);
   return font;

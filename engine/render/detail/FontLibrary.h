@@ -37,8 +37,8 @@ class FontLibrary {
  private:
   bool ready_ = false;  // TTF_Init succeeded
   std::string fallback_;
-  std::unordered_map<std::string, std::string> files_;       // font name -> file
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;   // (file, size) -> font, null: failed
+  std::unordered_map<std::string, std::string> files_;      // font name -> file
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // (file, size) -> font, null: failed
   uint64_t opens_ = 0;
 };
 

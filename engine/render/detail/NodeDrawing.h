@@ -36,12 +36,15 @@ struct DrawContext {
 [[nodiscard]] Rgba displayedTint(const Node& node);
 
 void drawSprite(DrawContext& context, const Sprite& sprite, const AffineTransform& toWorld);
-void drawScale9Sprite(DrawContext& context, const Scale9Sprite& sprite, const AffineTransform& toWorld);
-void drawProgressTimer(DrawContext& context, const ProgressTimer& timer, const AffineTransform& toWorld);
+void drawScale9Sprite(DrawContext& context, const Scale9Sprite& sprite,
+                      const AffineTransform& toWorld);
+void drawProgressTimer(DrawContext& context, const ProgressTimer& timer,
+                       const AffineTransform& toWorld);
 void drawLabel(DrawContext& context, const Label& label, const AffineTransform& toWorld);
 void drawLabelAtlas(DrawContext& context, const LabelAtlas& label, const AffineTransform& toWorld);
 void drawLayerColor(DrawContext& context, const LayerColor& layer, const AffineTransform& toWorld);
-void drawLayerGradient(DrawContext& context, const LayerGradient& layer, const AffineTransform& toWorld);
+void drawLayerGradient(DrawContext& context, const LayerGradient& layer,
+                       const AffineTransform& toWorld);
 void drawDrawNode(DrawContext& context, const DrawNode& node, const AffineTransform& toWorld);
 
 /// Whether `stencil` draws exactly one filled upright rectangle and nothing else (a colour layer,

@@ -14,7 +14,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t toByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t toByte(float channel) {
+  return static_cast<uint8_t>(std::clamp(channel, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 // A primitive's colour, tinted by the node: colours multiply, alpha times the opacity.
 Rgba tinted(const Color4F& colour, Rgba node) {
@@ -23,24 +25,29 @@ Rgba tinted(const Color4F& colour, Rgba node) {
 }
 
 // A circle of `radius` as a polygon fine enough that its edges stay under a pixel or two.
-std::vector<Vec2> circlePoints(const Vec2& centre, float radius, float scaleX, float scaleY, float startDegrees,
-                               int segments) {
+std::vector<Vec2> circlePoints(const Vec2& centre, float radius, float scaleX, float scaleY,
+                               float startDegrees, int segments) {
   std::vector<Vec2> points;
   points.reserve(static_cast<std::size_t>(segments));
   for (int i = 0; i < segments; ++i) {
-    const float a = startDegrees * kPi / 180.f + 2.f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    points.emplace_back(centre.x + radius * scaleX * std::cos(a), centre.y + radius * scaleY * std::sin(a));
+    const float a = startDegrees * kPi / 180.f +
+                    2.f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+    points.emplace_back(centre.x + radius * scaleX * std::cos(a),
+                        centre.y + radius * scaleY * std::sin(a));
   }
   return points;
 }
 
-int discSegments(float radiusPixels) { return std::clamp(static_cast<int>(radiusPixels), 12, 96); }
+int discSegments(float radiusPixels) {
+  return std::clamp(static_cast<int>(radiusPixels), 12, 96);
+}
 
 Rect spanned(const Vec2& a, const Vec2& b) {
   return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
-void drawPrimitive(Canvas& canvas, const DrawPrimitive& p, Rgba node, const AffineTransform& toWorld) {
+void drawPrimitive(Canvas& canvas, const DrawPrimitive& p, Rgba node,
+                   const AffineTransform& toWorld) {
   const Rgba colour = tinted(p.color, node);
   const float scale = canvas.getPixelScale();
   switch (p.kind) {
@@ -52,7 +59,8 @@ void drawPrimitive(Canvas& canvas, const DrawPrimitive& p, Rgba node, const Affi
       } else {
         canvas.strokePolyline(p.points.data(), 2, false, 2.f * p.size, toWorld, colour);
         for (const Vec2& end : p.points) {
-          const std::vector<Vec2> cap = circlePoints(end, p.size, 1.f, 1.f, 0.f, discSegments(p.size * scale));
+          const std::vector<Vec2> cap =
+              circlePoints(end, p.size, 1.f, 1.f, 0.f, discSegments(p.size * scale));
           canvas.fillPolygon(cap.data(), static_cast<int>(cap.size()), toWorld, colour);
         }
       }
@@ -64,26 +72,33 @@ void drawPrimitive(Canvas& canvas, const DrawPrimitive& p, Rgba node, const Affi
       if (p.kind == DrawPrimitive::Kind::SolidRect) {
         canvas.fillRect(r, toWorld, colour);
       } else {
-        const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
-                                 {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+        const Vec2 corners[4] = {{r.getMinX(), r.getMinY()},
+                                 {r.getMaxX(), r.getMinY()},
+                                 {r.getMaxX(), r.getMaxY()},
+                                 {r.getMinX(), r.getMaxY()}};
         canvas.strokePolyline(corners, 4, true, p.lineWidth, toWorld, colour);
       }
       return;
     }
     case DrawPrimitive::Kind::Point:
       if (p.points.empty()) return;
-      canvas.fillRect(Rect(p.points[0].x - p.size / 2.f, p.points[0].y - p.size / 2.f, p.size, p.size), toWorld, colour);
+      canvas.fillRect(
+          Rect(p.points[0].x - p.size / 2.f, p.points[0].y - p.size / 2.f, p.size, p.size), toWorld,
+          colour);
       return;
     case DrawPrimitive::Kind::Dot: {
       if (p.points.empty()) return;
-      const std::vector<Vec2> disc = circlePoints(p.points[0], p.size, 1.f, 1.f, 0.f, discSegments(p.size * scale));
+      const std::vector<Vec2> disc =
+          circlePoints(p.points[0], p.size, 1.f, 1.f, 0.f, discSegments(p.size * scale));
       canvas.fillPolygon(disc.data(), static_cast<int>(disc.size()), toWorld, colour);
       return;
     }
     case DrawPrimitive::Kind::Circle: {
       if (p.points.empty() || p.segments < 1) return;
-      std::vector<Vec2> rim = circlePoints(p.points[0], p.size, p.scale.x, p.scale.y, p.angle, p.segments);
-      canvas.strokePolyline(rim.data(), static_cast<int>(rim.size()), true, p.lineWidth, toWorld, colour);
+      std::vector<Vec2> rim =
+          circlePoints(p.points[0], p.size, p.scale.x, p.scale.y, p.angle, p.segments);
+      canvas.strokePolyline(rim.data(), static_cast<int>(rim.size()), true, p.lineWidth, toWorld,
+                            colour);
       if (p.lineToCenter) {
         const Vec2 spoke[2] = {rim.front(), p.points[0]};
         canvas.strokePolyline(spoke, 2, false, p.lineWidth, toWorld, colour);
@@ -93,13 +108,13 @@ void drawPrimitive(Canvas& canvas, const DrawPrimitive& p, Rgba node, const Affi
     case DrawPrimitive::Kind::Polygon:
       canvas.fillPolygon(p.points.data(), static_cast<int>(p.points.size()), toWorld, colour);
       if (p.size > 0.f) {
-        canvas.strokePolyline(p.points.data(), static_cast<int>(p.points.size()), true, p.size, toWorld,
-                              tinted(p.borderColor, node));
+        canvas.strokePolyline(p.points.data(), static_cast<int>(p.points.size()), true, p.size,
+                              toWorld, tinted(p.borderColor, node));
       }
       return;
     case DrawPrimitive::Kind::Poly:
-      canvas.strokePolyline(p.points.data(), static_cast<int>(p.points.size()), p.closed, p.lineWidth, toWorld,
-                            colour);
+      canvas.strokePolyline(p.points.data(), static_cast<int>(p.points.size()), p.closed,
+                            p.lineWidth, toWorld, colour);
       return;
   }
 }
@@ -115,9 +130,11 @@ void drawLayerColor(DrawContext& context, const LayerColor& layer, const AffineT
   context.canvas.fillRect(Rect(Vec2::ZERO, layer.getContentSize()), toWorld, displayedTint(layer));
 }
 
-void drawLayerGradient(DrawContext& context, const LayerGradient& layer, const AffineTransform& toWorld) {
+void drawLayerGradient(DrawContext& context, const LayerGradient& layer,
+                       const AffineTransform& toWorld) {
   const Size& size = layer.getContentSize();
-  const Vec2 corners[4] = {{0.f, 0.f}, {size.width, 0.f}, {size.width, size.height}, {0.f, size.height}};
+  const Vec2 corners[4] = {
+      {0.f, 0.f}, {size.width, 0.f}, {size.width, size.height}, {0.f, size.height}};
   Vec2 direction = layer.getVector();
   const float length = direction.length();
   direction = length > 0.f ? direction / length : Vec2(0.f, -1.f);
@@ -140,7 +157,8 @@ void drawLayerGradient(DrawContext& context, const LayerGradient& layer, const A
   auto cascaded = [](uint8_t ownChannel, uint8_t shownChannel) {
     return ownChannel > 0 ? static_cast<float>(shownChannel) / static_cast<float>(ownChannel) : 1.f;
   };
-  const float tint[3] = {cascaded(own.r, shown.r), cascaded(own.g, shown.g), cascaded(own.b, shown.b)};
+  const float tint[3] = {cascaded(own.r, shown.r), cascaded(own.g, shown.g),
+                         cascaded(own.b, shown.b)};
   const float opacity = static_cast<float>(layer.getDisplayedOpacity()) / 255.f;
   const Color3B& start = layer.getStartColor();
   const Color3B& end = layer.getEndColor();
@@ -157,7 +175,8 @@ void drawLayerGradient(DrawContext& context, const LayerGradient& layer, const A
 
 void drawDrawNode(DrawContext& context, const DrawNode& node, const AffineTransform& toWorld) {
   const Rgba tint = displayedTint(node);
-  for (const DrawPrimitive& primitive : node.getPrimitives()) drawPrimitive(context.canvas, primitive, tint, toWorld);
+  for (const DrawPrimitive& primitive : node.getPrimitives())
+    drawPrimitive(context.canvas, primitive, tint, toWorld);
 }
 
 bool stencilRectangle(const Node& stencil, bool everyPixelCounts, Rect& local) {

@@ -18,8 +18,8 @@ constexpr float kPi = 3.14159265358979f;
 // Where a sprite's picture lies in its picture box (the untrimmed size), and how points of that
 // box map to texels of its texture.
 struct PictureMap {
-  Rect quad;                     // the trimmed rectangle the texture rect covers
-  AffineTransform toTexel;       // box points (y up) to texture pixels (y down)
+  Rect quad;                // the trimmed rectangle the texture rect covers
+  AffineTransform toTexel;  // box points (y up) to texture pixels (y down)
 };
 
 PictureMap mapPicture(const Sprite& sprite, const Size& box) {
@@ -34,7 +34,8 @@ PictureMap mapPicture(const Sprite& sprite, const Size& box) {
     // the stored rectangle's top, its bottom edge down the stored rectangle's left side.
     map.toTexel = AffineTransform{0.f, 1.f, 1.f, 0.f, rect.origin.x - qy, rect.origin.y - qx};
   } else {
-    map.toTexel = AffineTransform{1.f, 0.f, 0.f, -1.f, rect.origin.x - qx, rect.origin.y + rect.size.height + qy};
+    map.toTexel = AffineTransform{
+        1.f, 0.f, 0.f, -1.f, rect.origin.x - qx, rect.origin.y + rect.size.height + qy};
   }
   return map;
 }
@@ -44,7 +45,11 @@ AffineTransform withFlips(const Sprite& sprite, const Size& box, const AffineTra
   if (!sprite.isFlippedX() && !sprite.isFlippedY()) return toWorld;
   const float sx = sprite.isFlippedX() ? -1.f : 1.f;
   const float sy = sprite.isFlippedY() ? -1.f : 1.f;
-  const AffineTransform mirror{sx, 0.f, 0.f, sy, sprite.isFlippedX() ? box.width : 0.f,
+  const AffineTransform mirror{sx,
+                               0.f,
+                               0.f,
+                               sy,
+                               sprite.isFlippedX() ? box.width : 0.f,
                                sprite.isFlippedY() ? box.height : 0.f};
   return toWorld.concat(mirror);
 }
@@ -97,15 +102,18 @@ std::vector<Vec2> sweptPolygon(const Rect& box, const Vec2& centre, float sweep,
     Vec2 point;
   };
   std::vector<Corner> corners;
-  Vec2 points[4] = {{box.getMaxX(), box.getMaxY()}, {box.getMaxX(), box.getMinY()},
-                    {box.getMinX(), box.getMinY()}, {box.getMinX(), box.getMaxY()}};
+  Vec2 points[4] = {{box.getMaxX(), box.getMaxY()},
+                    {box.getMaxX(), box.getMinY()},
+                    {box.getMinX(), box.getMinY()},
+                    {box.getMinX(), box.getMaxY()}};
   for (const Vec2& p : points) {
     float angle = std::atan2(p.x - centre.x, p.y - centre.y);
     if (reverse) angle = -angle;
     if (angle < 0.f) angle += 2.f * kPi;
     corners.push_back({angle, p});
   }
-  std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
+  std::sort(corners.begin(), corners.end(),
+            [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
   const float direction = reverse ? -1.f : 1.f;
   fan.push_back(exitPoint(box, centre, 0.f));
   for (const Corner& corner : corners) {
@@ -123,10 +131,12 @@ void drawSprite(DrawContext& context, const Sprite& sprite, const AffineTransfor
   const TextureRef ref = context.textures.get(*texture);
   const Size& box = sprite.getContentSize();
   const PictureMap map = mapPicture(sprite, box);
-  context.canvas.drawTexture(ref, map.quad, map.toTexel, withFlips(sprite, box, toWorld), displayedTint(sprite));
+  context.canvas.drawTexture(ref, map.quad, map.toTexel, withFlips(sprite, box, toWorld),
+                             displayedTint(sprite));
 }
 
-void drawScale9Sprite(DrawContext& context, const Scale9Sprite& sprite, const AffineTransform& toWorld) {
+void drawScale9Sprite(DrawContext& context, const Scale9Sprite& sprite,
+                      const AffineTransform& toWorld) {
   Texture2D* texture = sprite.getTexture();
   if (texture == nullptr) return;
   const TextureRef ref = context.textures.get(*texture);
@@ -146,13 +156,16 @@ void drawScale9Sprite(DrawContext& context, const Scale9Sprite& sprite, const Af
       // Box points of this piece to picture points, then to texels.
       const float kx = (sx[column + 1] - sx[column]) / tw;
       const float ky = (sy[row + 1] - sy[row]) / th;
-      const AffineTransform toPicture{kx, 0.f, 0.f, ky, sx[column] - tx[column] * kx, sy[row] - ty[row] * ky};
-      context.canvas.drawTexture(ref, Rect(tx[column], ty[row], tw, th), map.toTexel.concat(toPicture), world, tint);
+      const AffineTransform toPicture{
+          kx, 0.f, 0.f, ky, sx[column] - tx[column] * kx, sy[row] - ty[row] * ky};
+      context.canvas.drawTexture(ref, Rect(tx[column], ty[row], tw, th),
+                                 map.toTexel.concat(toPicture), world, tint);
     }
   }
 }
 
-void drawProgressTimer(DrawContext& context, const ProgressTimer& timer, const AffineTransform& toWorld) {
+void drawProgressTimer(DrawContext& context, const ProgressTimer& timer,
+                       const AffineTransform& toWorld) {
   const Sprite* sprite = timer.getSprite();
   if (sprite == nullptr || sprite->getTexture() == nullptr) return;
   const float progress = timer.getPercentage() / 100.f;
@@ -179,8 +192,10 @@ void drawProgressTimer(DrawContext& context, const ProgressTimer& timer, const A
     return;
   }
   const Vec2 centre(midpoint.x * box.width, midpoint.y * box.height);
-  const std::vector<Vec2> fan = sweptPolygon(map.quad, centre, progress * 2.f * kPi, timer.isReverseDirection());
-  context.canvas.drawTexture(ref, fan.data(), static_cast<int>(fan.size()), map.toTexel, world, tint);
+  const std::vector<Vec2> fan =
+      sweptPolygon(map.quad, centre, progress * 2.f * kPi, timer.isReverseDirection());
+  context.canvas.drawTexture(ref, fan.data(), static_cast<int>(fan.size()), map.toTexel, world,
+                             tint);
 }
 
 }  // namespace engine::render::detail

@@ -18,24 +18,6 @@
 namespace engine::render::detail {
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 template <typename T>
 void appendBytes(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -79,14 +61,17 @@ struct Picture {
 // One line in one colour as an RGBA surface (the caller frees it), or null for blank text.
 SDL_Surface* renderLine(TTF_Font* font, const std::string& text, Rgba colour) {
   if (text.empty()) return nullptr;
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
   if (rendered == nullptr) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);
   return rgba;
 }
 
-Rgba toRgba(const Color4B& c) { return Rgba{c.r, c.g, c.b, c.a}; }
+Rgba toRgba(const Color4B& c) {
+  return Rgba{c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -140,17 +125,18 @@ TextureRef TextCache::rasterise(const Label& label, Rgba colour, float pixelScal
   const float textHeight = lineHeight * static_cast<float>(lines.size());
   float top = 0.f;  // points from the box's top to the first line's top
   if (content.height > textHeight) {
-    if (label.getVerticalAlignment() == TextVAlignment::CENTER) top = (content.height - textHeight) / 2.f;
+    if (label.getVerticalAlignment() == TextVAlignment::CENTER)
+      top = (content.height - textHeight) / 2.f;
     if (label.getVerticalAlignment() == TextVAlignment::BOTTOM) top = content.height - textHeight;
   }
   const int outline = std::max(0, static_cast<int>(std::lround(label.getOutlineSize() * s)));
   const Rgba shadowColour = toRgba(label.getShadowColor());
   const Vec2 shadowOffset(label.getShadowOffset().width * s, -label.getShadowOffset().height * s);
 
-  std::string utf8;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    utf8.clear();
-    for (std::size_t c = lines[i].begin; c < lines[i].end && c < text.size(); ++c) appendUtf8(utf8, text[c]);
+    const std::size_t begin = std::min(lines[i].begin, text.size());
+    const std::string utf8 =
+        utf32ToUtf8(text.substr(begin, std::min(lines[i].end, text.size()) - begin));
     SDL_Surface* body = renderLine(font, utf8, colour);
     if (body == nullptr) continue;
     SDL_Surface* rim = nullptr;
@@ -161,17 +147,22 @@ TextureRef TextCache::rasterise(const Label& label, Rgba colour, float pixelScal
     }
     const int width = rim != nullptr ? rim->w : body->w;
     const int height = rim != nullptr ? rim->h : body->h;
-    const float squeeze = width > picture.width ? static_cast<float>(picture.width) / static_cast<float>(width) : 1.f;
+    const float squeeze =
+        width > picture.width ? static_cast<float>(picture.width) / static_cast<float>(width) : 1.f;
     const float drawnWidth = static_cast<float>(width) * squeeze;
     float x = 0.f;
-    if (label.getHorizontalAlignment() == TextHAlignment::CENTER) x = (static_cast<float>(picture.width) - drawnWidth) / 2.f;
-    if (label.getHorizontalAlignment() == TextHAlignment::RIGHT) x = static_cast<float>(picture.width) - drawnWidth;
+    if (label.getHorizontalAlignment() == TextHAlignment::CENTER)
+      x = (static_cast<float>(picture.width) - drawnWidth) / 2.f;
+    if (label.getHorizontalAlignment() == TextHAlignment::RIGHT)
+      x = static_cast<float>(picture.width) - drawnWidth;
     // The glyph run is centred in its line box.
-    const float y = (top + lineHeight * static_cast<float>(i)) * s + (lineHeight * s - static_cast<float>(height)) / 2.f;
+    const float y = (top + lineHeight * static_cast<float>(i)) * s +
+                    (lineHeight * s - static_cast<float>(height)) / 2.f;
     if (label.isShadowEnabled()) {
       SDL_Surface* shadow = renderLine(font, utf8, shadowColour);
       if (shadow != nullptr) {
-        picture.over(*shadow, x + shadowOffset.x + outline * squeeze, y + shadowOffset.y + outline, squeeze, shadowColour.a);
+        picture.over(*shadow, x + shadowOffset.x + outline * squeeze, y + shadowOffset.y + outline,
+                     squeeze, shadowColour.a);
         SDL_FreeSurface(shadow);
       }
     }

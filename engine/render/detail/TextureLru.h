@@ -36,7 +36,8 @@ class TextureLru {
   /// Keeps `ref` (owned from now on) under `key`, then trims to the budget.
   void insert(const Key& key, const TextureRef& ref) {
     Entry entry{ref, 0, frame_};
-    if (ref.texture != nullptr) entry.bytes = static_cast<std::size_t>(ref.width) * static_cast<std::size_t>(ref.height) * 4;
+    if (ref.texture != nullptr)
+      entry.bytes = static_cast<std::size_t>(ref.width) * static_cast<std::size_t>(ref.height) * 4;
     bytes_ += entry.bytes;
     entries_[key] = entry;
     if (bytes_ > budget_) trim();

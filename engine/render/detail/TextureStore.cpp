@@ -19,7 +19,8 @@ TextureRef createTexture(SDL_Renderer* renderer, const uint8_t* rgba, int width,
   // Opaque pictures go in a format without alpha: SDL then blends them at an opacity below 255
   // with its per-surface alpha blitter instead of the much slower per-pixel one.
   const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) {
     log("render: no texture of %d x %d pixels: %s", width, height, SDL_GetError());
     return {};
@@ -38,7 +39,8 @@ TextureRef TextureStore::get(const Texture2D& texture) {
   const int w = texture.getPixelsWide();
   const int h = texture.getPixelsHigh();
   const std::vector<uint8_t>& kept = texture.getPixels();
-  if (w > 0 && h > 0 && kept.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+  if (w > 0 && h > 0 &&
+      kept.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
     ref = createTexture(sdl_, kept.data(), w, h);
   } else if (!texture.getPath().empty()) {
     // Loaded before drawing began, so its pixels were not kept: decode the file once more.
@@ -61,7 +63,8 @@ TextureRef TextureStore::getFontPage(const std::string& fontFile, const std::str
   FileUtils* files = FileUtils::getInstance();
   const std::string fontPath = files->findFullPath(fontFile);
   const std::size_t slash = fontPath.find_last_of('/');
-  const std::string pagePath = (slash == std::string::npos ? std::string() : fontPath.substr(0, slash + 1)) + pageName;
+  const std::string pagePath =
+      (slash == std::string::npos ? std::string() : fontPath.substr(0, slash + 1)) + pageName;
   TextureRef ref;
   Image image;
   if (!fontPath.empty() && !pageName.empty() && image.initWithImageFile(pagePath)) {
@@ -69,7 +72,8 @@ TextureRef TextureStore::getFontPage(const std::string& fontFile, const std::str
     ref = createTexture(sdl_, image.getData().data(), image.getWidth(), image.getHeight());
     if (ref.texture != nullptr) ++uploads_;
   } else {
-    log("render: bitmap font '%s' has no page image '%s'; its text is not drawn", fontFile.c_str(), pageName.c_str());
+    log("render: bitmap font '%s' has no page image '%s'; its text is not drawn", fontFile.c_str(),
+        pageName.c_str());
   }
   pages_.insert(fontFile, ref);
   return ref;

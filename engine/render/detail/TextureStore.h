@@ -42,7 +42,7 @@ class TextureStore {
 
  private:
   SDL_Renderer* sdl_ = nullptr;
-  TextureLru<uint64_t> lru_;      // by content id
+  TextureLru<uint64_t> lru_;       // by content id
   TextureLru<std::string> pages_;  // bitmap-font pages, by font file name
   uint64_t uploads_ = 0;
   uint64_t decodes_ = 0;

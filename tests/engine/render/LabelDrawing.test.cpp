@@ -44,7 +44,8 @@ class LabelDrawingTest : public RenderTest {
     EXPECT_LT(ink.maxY, static_cast<int>(box.getMaxY() + 0.5f));
   }
   // A page image in the resource root, `width` x `height`, coloured by x.
-  void writePage(const std::string& name, int width, int height, const std::function<Color4B(int)>& byColumn) {
+  void writePage(const std::string& name, int width, int height,
+                 const std::function<Color4B(int)>& byColumn) {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
@@ -177,8 +178,15 @@ TEST_F(LabelDrawingTest, ABitmapFontLabelDrawsItsGlyphsFromItsPage) {
   scene_->addChild(label);
   draw();
   ASSERT_EQ(label->getContentSize(), Size(30, 10));
-  expectPixels({{66, 60, kGreen}, {74, 60, kGreen}, {76, 56, kRed}, {84, 64, kRed}, {86, 60, kGreen},
-                {94, 60, kGreen}, {64, 60, kBlack}, {96, 60, kBlack}, {80, 66, kBlack}});
+  expectPixels({{66, 60, kGreen},
+                {74, 60, kGreen},
+                {76, 56, kRed},
+                {84, 64, kRed},
+                {86, 60, kGreen},
+                {94, 60, kGreen},
+                {64, 60, kBlack},
+                {96, 60, kBlack},
+                {80, 66, kBlack}});
 }
 
 TEST_F(LabelDrawingTest, CharMapsPickOneCellPerCharacter) {
@@ -195,8 +203,13 @@ TEST_F(LabelDrawingTest, CharMapsPickOneCellPerCharacter) {
   scene_->addChild(atlas);
   scene_->addChild(label);
   draw();
-  expectPixels({{15, 15, kBlue}, {25, 15, kRed}, {35, 15, kGreen}, {45, 15, kBlack},
-                {15, 55, kGreen}, {25, 55, kBlue}, {35, 55, kBlack}});
+  expectPixels({{15, 15, kBlue},
+                {25, 15, kRed},
+                {35, 15, kGreen},
+                {45, 15, kBlack},
+                {15, 55, kGreen},
+                {25, 55, kBlue},
+                {35, 55, kBlack}});
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ inline bool near(const Color4B& a, const Color4B& b, int tolerance) {
          std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 /// The same within 2 on every channel, for EXPECT_PRED2.
-inline bool looksLike(const Color4B& a, const Color4B& b) { return near(a, b, 2); }
+inline bool looksLike(const Color4B& a, const Color4B& b) {
+  return near(a, b, 2);
+}
 
 inline constexpr Color4B kBlack{0, 0, 0, 255};
 inline constexpr Color4B kRed{255, 0, 0, 255};
@@ -104,7 +106,8 @@ class RenderTest : public EngineTest {
   }
   /// Checks each probe against the last frame drawn.
   void expectPixels(const std::vector<Probe>& probes) const {
-    for (const Probe& p : probes) EXPECT_PRED2(looksLike, pixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+    for (const Probe& p : probes)
+      EXPECT_PRED2(looksLike, pixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
   }
   /// Pixels that are not the background (black), as (x, y) in design points.
   [[nodiscard]] std::vector<std::pair<int, int>> inkedPixels() const {

@@ -36,8 +36,12 @@ class RenderWindowTest : public EngineTest {
     touches->onTouchEnded = [this](Touch* t, Event*) { record("ended", t); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches, 1);
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](KeyCode key, Event*) { journal_.push_back("pressed " + std::to_string(int(key))); };
-    keys->onKeyReleased = [this](KeyCode key, Event*) { journal_.push_back("released " + std::to_string(int(key))); };
+    keys->onKeyPressed = [this](KeyCode key, Event*) {
+      journal_.push_back("pressed " + std::to_string(int(key)));
+    };
+    keys->onKeyReleased = [this](KeyCode key, Event*) {
+      journal_.push_back("released " + std::to_string(int(key)));
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
   }
   void TearDown() override {
@@ -104,8 +108,9 @@ TEST_F(RenderWindowTest, TheMouseAndFingersBecomeTouchesAtTheirDesignPoints) {
   window_->handleEvent(finger);
   finger.type = SDL_FINGERUP;
   window_->handleEvent(finger);
-  EXPECT_EQ(journal_, (std::vector<std::string>{"began 0 154,576", "moved 0 230,576", "ended 0 230,576",
-                                                "began 1 614,384", "ended 1 614,384"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"began 0 154,576", "moved 0 230,576", "ended 0 230,576",
+                                      "began 1 614,384", "ended 1 614,384"}));
 }
 
 TEST_F(RenderWindowTest, EscapeAndBackspaceAreTheBackKey) {
@@ -116,8 +121,9 @@ TEST_F(RenderWindowTest, EscapeAndBackspaceAreTheBackKey) {
   window_->handleEvent(key(SDL_KEYDOWN, SDLK_BACKSPACE, true));  // held: repeats are dropped
   window_->handleEvent(key(SDL_KEYUP, SDLK_BACKSPACE));
   window_->handleEvent(key(SDL_KEYDOWN, SDLK_a));  // not a key the game reads
-  EXPECT_EQ(journal_, (std::vector<std::string>{"pressed " + std::to_string(back), "released " + std::to_string(back),
-                                                "pressed " + std::to_string(back), "released " + std::to_string(back)}));
+  EXPECT_EQ(journal_, (std::vector<std::string>{
+                          "pressed " + std::to_string(back), "released " + std::to_string(back),
+                          "pressed " + std::to_string(back), "released " + std::to_string(back)}));
 }
 
 TEST_F(RenderWindowTest, ACloseRequestIsReported) {

@@ -41,15 +41,21 @@ class SdlRendererTest : public RenderTest {
 TEST_F(SdlRendererTest, ARectangleStencilHidesWhatLiesOutside) {
   clipOverRed(rectangleStencil(Vec2(40, 30), Vec2(120, 90)));
   draw();
-  expectPixels({{41, 31, kRed}, {80, 60, kRed}, {119, 89, kRed}, {39, 60, kBlack}, {120, 60, kBlack},
-                {80, 29, kBlack}, {80, 90, kBlack}});
+  expectPixels({{41, 31, kRed},
+                {80, 60, kRed},
+                {119, 89, kRed},
+                {39, 60, kBlack},
+                {120, 60, kBlack},
+                {80, 29, kBlack},
+                {80, 90, kBlack}});
 }
 
 TEST_F(SdlRendererTest, AnInvertedStencilShowsOnlyWhatLiesOutside) {
   ClippingNode* clipping = clipOverRed(rectangleStencil(Vec2(40, 30), Vec2(120, 90)));
   clipping->setInverted(true);
   draw();
-  expectPixels({{80, 60, kBlack}, {41, 31, kBlack}, {39, 60, kRed}, {120, 60, kRed}, {80, 95, kRed}});
+  expectPixels(
+      {{80, 60, kBlack}, {41, 31, kBlack}, {39, 60, kRed}, {120, 60, kRed}, {80, 95, kRed}});
 }
 
 TEST_F(SdlRendererTest, ASpriteStencilClipsByItsAlphaOrByItsWholeQuad) {
@@ -65,7 +71,10 @@ TEST_F(SdlRendererTest, ASpriteStencilClipsByItsAlphaOrByItsWholeQuad) {
     clipping->setAlphaThreshold(threshold);
     draw();
     // With a threshold below 1 only the opaque half counts; at 1 every pixel it draws does.
-    expectPixels({{70, 60, kRed}, {90, 60, threshold < 1.f ? kBlack : kRed}, {50, 60, kBlack}, {70, 85, kBlack}});
+    expectPixels({{70, 60, kRed},
+                  {90, 60, threshold < 1.f ? kBlack : kRed},
+                  {50, 60, kBlack},
+                  {70, 85, kBlack}});
     clipping->removeFromParent();
   }
 }
@@ -100,8 +109,13 @@ TEST_F(SdlRendererTest, NestedClipsShowOnlyWhereBothAllow) {
   outer->addChild(inner);
   scene_->addChild(outer);
   draw();
-  expectPixels({{80, 50, kRed}, {61, 21, kRed}, {99, 79, kRed}, {30, 50, kBlack}, {120, 50, kBlack},
-                {80, 90, kBlack}, {80, 15, kBlack}});
+  expectPixels({{80, 50, kRed},
+                {61, 21, kRed},
+                {99, 79, kRed},
+                {30, 50, kBlack},
+                {120, 50, kBlack},
+                {80, 90, kBlack},
+                {80, 15, kBlack}});
 }
 
 TEST_F(SdlRendererTest, ClippedHalfTransparentContentBlendsAsUnclipped) {
@@ -134,8 +148,14 @@ TEST_F(SdlRendererTest, LayoutsAndScrollViewsClipToTheirRectangle) {
   scroll->getContainer()->addChild(LayerColor::create(kGreen, 100, 100));
   scene_->addChild(scroll);
   draw();
-  expectPixels({{11, 11, kRed}, {49, 49, kRed}, {51, 30, kBlack}, {30, 51, kBlack},
-                {101, 11, kGreen}, {139, 49, kGreen}, {141, 30, kBlack}, {120, 51, kBlack}});
+  expectPixels({{11, 11, kRed},
+                {49, 49, kRed},
+                {51, 30, kBlack},
+                {30, 51, kBlack},
+                {101, 11, kGreen},
+                {139, 49, kGreen},
+                {141, 30, kBlack},
+                {120, 51, kBlack}});
   // Without clipping the children show whole.
   layout->setClippingEnabled(false);
   scroll->setClippingToBounds(false);
@@ -149,7 +169,12 @@ TEST_F(SdlRendererTest, ScreenCaptureWritesTheDrawnPixels) {
   scene_->addChild(layer);
   bool ok = false;
   std::string path;
-  captureScreen([&](bool succeeded, const std::string& file) { ok = succeeded; path = file; }, "shot.png");
+  captureScreen(
+      [&](bool succeeded, const std::string& file) {
+        ok = succeeded;
+        path = file;
+      },
+      "shot.png");
   step();
   ASSERT_TRUE(ok);
   Image image;
@@ -233,8 +258,8 @@ TEST_F(SdlRendererTest, AnUnchangedFrameReuploadsNoPictureAndRasterisesNoText) {
   scene_->addChild(title);
   draw();
   const render::RenderStats first = renderer_->getStats();
-  EXPECT_EQ(first.textureUploads, 1u);        // the card, shared by three sprites
-  EXPECT_EQ(first.textRasterisations, 2u);    // "1200" once for both labels, "地主" once
+  EXPECT_EQ(first.textureUploads, 1u);      // the card, shared by three sprites
+  EXPECT_EQ(first.textRasterisations, 2u);  // "1200" once for both labels, "地主" once
   EXPECT_EQ(first.imageDecodes, 0u);
   draw();
   draw();
@@ -274,12 +299,13 @@ TEST_F(SdlRendererTest, ATextureLoadedBeforeDrawingIsDecodedOnceFromItsFile) {
 // must not depend on whether it is drawn.
 std::string sceneDump(Node* node, int depth = 0) {
   std::ostringstream out;
-  out << std::string(static_cast<std::size_t>(depth), ' ') << node->getName() << " p=" << node->getPosition().x << ","
-      << node->getPosition().y << " r=" << node->getRotation() << " s=" << node->getScaleX() << ","
-      << node->getScaleY() << " o=" << int(node->getDisplayedOpacity()) << " c=" << int(node->getDisplayedColor().r)
+  out << std::string(static_cast<std::size_t>(depth), ' ') << node->getName()
+      << " p=" << node->getPosition().x << "," << node->getPosition().y
+      << " r=" << node->getRotation() << " s=" << node->getScaleX() << "," << node->getScaleY()
+      << " o=" << int(node->getDisplayedOpacity()) << " c=" << int(node->getDisplayedColor().r)
       << "," << int(node->getDisplayedColor().g) << " size=" << node->getContentSize().width << "x"
-      << node->getContentSize().height << " v=" << node->isVisible() << " a=" << node->getNumberOfRunningActions()
-      << "\n";
+      << node->getContentSize().height << " v=" << node->isVisible()
+      << " a=" << node->getNumberOfRunningActions() << "\n";
   for (Node* child : node->getChildren()) out << sceneDump(child, depth + 1);
   return out.str();
 }
@@ -296,7 +322,8 @@ std::vector<std::string> runScript(bool drawing, Texture2D* (*makeCard)()) {
     Sprite* sprite = Sprite::createWithTexture(card);
     sprite->setName("card" + std::to_string(i));
     sprite->setPosition(20.f + 25.f * i, 30);
-    sprite->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(0, 20)), RotateBy::create(0.2f, 30.f), nullptr));
+    sprite->runAction(
+        Sequence::create(MoveBy::create(0.2f, Vec2(0, 20)), RotateBy::create(0.2f, 30.f), nullptr));
     scene->addChild(sprite, 800 + i);
   }
   Label* label = Label::createWithTTF("倍数 15", "Microsoft Yahei", 18);
@@ -315,7 +342,8 @@ std::vector<std::string> runScript(bool drawing, Texture2D* (*makeCard)()) {
   std::vector<std::string> dumps;
   for (int frame = 0; frame < 40; ++frame) {
     Director::getInstance()->mainLoop(1.f / 60.f);
-    dumps.push_back(sceneDump(scene) + " textures=" + std::to_string(TextureCache::getInstance()->getTextureCount()));
+    dumps.push_back(sceneDump(scene) +
+                    " textures=" + std::to_string(TextureCache::getInstance()->getTextureCount()));
   }
   return dumps;
 }
@@ -329,7 +357,9 @@ TEST_F(SdlRendererTest, DrawingLeavesTheTreeAsItWas) {
   };
   const std::vector<std::string> drawn = runScript(true, makeCard);
   ASSERT_NE(Director::getInstance()->getRenderer(), nullptr);
-  EXPECT_EQ(dynamic_cast<render::SdlRenderer*>(Director::getInstance()->getRenderer())->getStats().frames, 40u);
+  EXPECT_EQ(
+      dynamic_cast<render::SdlRenderer*>(Director::getInstance()->getRenderer())->getStats().frames,
+      40u);
   const std::vector<std::string> headless = runScript(false, makeCard);
   ASSERT_EQ(drawn.size(), headless.size());
   for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], headless[i]) << "frame " << i;

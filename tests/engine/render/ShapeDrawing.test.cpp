@@ -15,8 +15,13 @@ TEST_F(ShapeDrawingTest, AColourLayerFillsItsRectangleAndNothingElse) {
   layer->setPosition(20, 10);
   scene_->addChild(layer);
   draw();
-  expectPixels({{20, 10, kRed}, {59, 39, kRed}, {40, 25, kRed}, {19, 20, kBlack}, {60, 20, kBlack},
-                {30, 9, kBlack}, {30, 40, kBlack}});
+  expectPixels({{20, 10, kRed},
+                {59, 39, kRed},
+                {40, 25, kRed},
+                {19, 20, kBlack},
+                {60, 20, kBlack},
+                {30, 9, kBlack},
+                {30, 40, kBlack}});
 }
 
 TEST_F(ShapeDrawingTest, AHalfTransparentLayerBlendsOverWhatIsBelow) {
@@ -54,15 +59,27 @@ TEST_F(ShapeDrawingTest, ADrawNodeDrawsEachRecordedPrimitive) {
   scene_->addChild(node);
   draw();
   expectPixels({// The dot: radius 10 around (30, 30).
-                {30, 30, kGreen}, {30, 38, kGreen}, {30, 42, kBlack}, {42, 30, kBlack},
+                {30, 30, kGreen},
+                {30, 38, kGreen},
+                {30, 42, kBlack},
+                {42, 30, kBlack},
                 // The rectangle's corners (100, 20) and (140, 50).
-                {101, 21, kYellow}, {138, 48, kYellow}, {99, 30, kBlack}, {120, 51, kBlack},
+                {101, 21, kYellow},
+                {138, 48, kYellow},
+                {99, 30, kBlack},
+                {120, 51, kBlack},
                 // The segment: 4 either side of y 90, round ends reaching x 16 and 64.
-                {40, 92, kRed}, {40, 87, kRed}, {40, 95, kBlack}, {17, 90, kRed}, {66, 90, kBlack},
+                {40, 92, kRed},
+                {40, 87, kRed},
+                {40, 95, kBlack},
+                {17, 90, kRed},
+                {66, 90, kBlack},
                 // The triangle (100, 70), (140, 70), (120, 110).
-                {120, 80, kBlue}, {102, 100, kBlack},
+                {120, 80, kBlue},
+                {102, 100, kBlack},
                 // The line through row 5.
-                {80, 5, kWhite}, {80, 8, kBlack}});
+                {80, 5, kWhite},
+                {80, 8, kBlack}});
 }
 
 TEST_F(ShapeDrawingTest, ADrawNodesPrimitivesAreTintedByItsOpacity) {

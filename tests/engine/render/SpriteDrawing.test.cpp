@@ -23,18 +23,45 @@ struct PlacementCase {
 TEST_F(SpriteDrawingTest, ASpriteLandsWhereItsAnchorPositionRotationAndScaleSay) {
   const std::vector<PlacementCase> cases = {
       // Centred at (80, 60): x 70..90, y 55..65.
-      {"centred", {0.5f, 0.5f}, 0.f, 1.f,
-       {{72, 58, kRed}, {88, 58, kBlue}, {88, 64, kYellow}, {69, 60, kBlack}, {90, 60, kBlack}, {80, 65, kBlack}}},
+      {"centred",
+       {0.5f, 0.5f},
+       0.f,
+       1.f,
+       {{72, 58, kRed},
+        {88, 58, kBlue},
+        {88, 64, kYellow},
+        {69, 60, kBlack},
+        {90, 60, kBlack},
+        {80, 65, kBlack}}},
       // Anchored at its bottom left: x 80..100, y 60..70.
-      {"bottom-left anchor", {0.f, 0.f}, 0.f, 1.f,
+      {"bottom-left anchor",
+       {0.f, 0.f},
+       0.f,
+       1.f,
        {{81, 61, kRed}, {98, 61, kBlue}, {79, 62, kBlack}, {90, 59, kBlack}}},
       // Turned a quarter clockwise about (80, 60): x 75..85, y 50..70; the left (red) half
       // goes up, the top row (yellow) goes to the right edge.
-      {"quarter turn", {0.5f, 0.5f}, 90.f, 1.f,
-       {{78, 65, kRed}, {82, 55, kBlue}, {84, 55, kYellow}, {74, 60, kBlack}, {86, 60, kBlack}, {80, 71, kBlack}}},
+      {"quarter turn",
+       {0.5f, 0.5f},
+       90.f,
+       1.f,
+       {{78, 65, kRed},
+        {82, 55, kBlue},
+        {84, 55, kYellow},
+        {74, 60, kBlack},
+        {86, 60, kBlack},
+        {80, 71, kBlack}}},
       // Twice the size: x 60..100, y 50..70; the yellow row is two pixels high.
-      {"doubled", {0.5f, 0.5f}, 0.f, 2.f,
-       {{62, 52, kRed}, {98, 52, kBlue}, {98, 69, kYellow}, {98, 68, kYellow}, {98, 67, kBlue}, {59, 60, kBlack}}},
+      {"doubled",
+       {0.5f, 0.5f},
+       0.f,
+       2.f,
+       {{62, 52, kRed},
+        {98, 52, kBlue},
+        {98, 69, kYellow},
+        {98, 68, kYellow},
+        {98, 67, kBlue},
+        {59, 60, kBlack}}},
       // An eighth turn: local (-5, 0) lands at (76.5, 63.5), local (5, 0) at (83.5, 56.5); the
       // frame point (71, 56) is local (-3.5, -9.2), outside the picture.
       {"eighth turn", {0.5f, 0.5f}, 45.f, 1.f, {{76, 63, kRed}, {83, 56, kBlue}, {71, 56, kBlack}}},
@@ -105,7 +132,8 @@ TEST_F(SpriteDrawingTest, ARotatedAtlasFrameIsDrawnUpright) {
     if (px < 10) return kRed;
     return py == 0 ? kYellow : kBlue;
   });
-  SpriteFrame* frame = SpriteFrame::createWithTexture(stored, Rect(0, 0, 20, 10), true, Vec2::ZERO, Size(20, 10));
+  SpriteFrame* frame =
+      SpriteFrame::createWithTexture(stored, Rect(0, 0, 20, 10), true, Vec2::ZERO, Size(20, 10));
   Sprite* sprite = Sprite::createWithSpriteFrame(frame);
   sprite->setPosition(80, 60);
   scene_->addChild(sprite);
@@ -132,12 +160,33 @@ TEST_F(SpriteDrawingTest, OpacityAndTintBlendAsTheEngineCascadesThem) {
       {"own opacity", 255, false, Color3B::WHITE, false, 128, Color3B::WHITE, {128, 128, 255, 255}},
       {"tint", 255, false, Color3B::WHITE, false, 255, Color3B::RED, {255, 0, 0, 255}},
       // Red at 128 over blue: r = 128, b = 255 x 127 / 255 = 127.
-      {"tint and opacity", 255, false, Color3B::WHITE, false, 128, Color3B::RED, {128, 0, 127, 255}},
+      {"tint and opacity",
+       255,
+       false,
+       Color3B::WHITE,
+       false,
+       128,
+       Color3B::RED,
+       {128, 0, 127, 255}},
       // The parent's 128 reaches the child only with cascading on.
-      {"cascaded opacity", 128, true, Color3B::WHITE, false, 255, Color3B::WHITE, {128, 128, 255, 255}},
+      {"cascaded opacity",
+       128,
+       true,
+       Color3B::WHITE,
+       false,
+       255,
+       Color3B::WHITE,
+       {128, 128, 255, 255}},
       {"opacity not cascaded", 128, false, Color3B::WHITE, false, 255, Color3B::WHITE, kWhite},
       // Own (128, 255, 255) times the parent's (255, 128, 0) / 255 = (128, 128, 0).
-      {"cascaded colour", 255, false, {255, 128, 0}, true, 255, {128, 255, 255}, {128, 128, 0, 255}},
+      {"cascaded colour",
+       255,
+       false,
+       {255, 128, 0},
+       true,
+       255,
+       {128, 255, 255},
+       {128, 128, 0, 255}},
   };
   scene_->addChild(LayerColor::create(kBlue, kWidth, kHeight), -1);
   Texture2D* white = solidTexture("white", 20, 20, kWhite);
@@ -185,14 +234,24 @@ TEST_F(SpriteDrawingTest, ANineSliceSpriteKeepsItsCornersAndStretchesItsMiddle) 
     const bool rim = x < 10 || x >= 20 || y < 10 || y >= 20;
     return rim ? kRed : kBlue;
   });
-  Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 30, 30)),
-                                                             Rect(10, 10, 10, 10));
+  Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(
+      SpriteFrame::createWithTexture(texture, Rect(0, 0, 30, 30)), Rect(10, 10, 10, 10));
   sprite->setPreferredSize(Size(90, 60));
   sprite->setPosition(80, 60);
   scene_->addChild(sprite);
   draw();
-  expectPixels({{36, 60, kRed}, {44, 60, kRed}, {46, 60, kBlue}, {113, 60, kBlue}, {116, 60, kRed}, {80, 31, kRed},
-                {80, 39, kRed}, {80, 41, kBlue}, {80, 79, kBlue}, {80, 81, kRed}, {34, 60, kBlack}, {80, 90, kBlack}});
+  expectPixels({{36, 60, kRed},
+                {44, 60, kRed},
+                {46, 60, kBlue},
+                {113, 60, kBlue},
+                {116, 60, kRed},
+                {80, 31, kRed},
+                {80, 39, kRed},
+                {80, 41, kBlue},
+                {80, 79, kBlue},
+                {80, 81, kRed},
+                {34, 60, kBlack},
+                {80, 90, kBlack}});
 }
 
 TEST_F(SpriteDrawingTest, AProgressTimerShowsTheBarOrSweepItsPercentageSays) {
@@ -205,16 +264,32 @@ TEST_F(SpriteDrawingTest, AProgressTimerShowsTheBarOrSweepItsPercentageSays) {
     std::vector<Probe> probes;
   };
   const std::vector<ProgressCase> cases = {
-      {"bar from the left, half", ProgressTimer::Type::BAR, {0.f, 0.f}, 50.f,
+      {"bar from the left, half",
+       ProgressTimer::Type::BAR,
+       {0.f, 0.f},
+       50.f,
        {{61, 60, kRed}, {78, 60, kRed}, {81, 60, kBlack}, {98, 60, kBlack}}},
-      {"bar from the right, a quarter", ProgressTimer::Type::BAR, {1.f, 0.f}, 25.f,
+      {"bar from the right, a quarter",
+       ProgressTimer::Type::BAR,
+       {1.f, 0.f},
+       25.f,
        {{89, 60, kBlack}, {91, 60, kRed}, {98, 60, kRed}, {62, 60, kBlack}}},
       // A sweep from straight up, clockwise: a quarter is the top right.
-      {"sweep, a quarter", ProgressTimer::Type::RADIAL, {0.5f, 0.5f}, 25.f,
+      {"sweep, a quarter",
+       ProgressTimer::Type::RADIAL,
+       {0.5f, 0.5f},
+       25.f,
        {{90, 65, kRed}, {70, 65, kBlack}, {90, 55, kBlack}, {70, 55, kBlack}}},
-      {"sweep, three quarters", ProgressTimer::Type::RADIAL, {0.5f, 0.5f}, 75.f,
+      {"sweep, three quarters",
+       ProgressTimer::Type::RADIAL,
+       {0.5f, 0.5f},
+       75.f,
        {{90, 65, kRed}, {90, 55, kRed}, {70, 55, kRed}, {70, 65, kBlack}}},
-      {"sweep, none", ProgressTimer::Type::RADIAL, {0.5f, 0.5f}, 0.f, {{90, 65, kBlack}, {70, 55, kBlack}}},
+      {"sweep, none",
+       ProgressTimer::Type::RADIAL,
+       {0.5f, 0.5f},
+       0.f,
+       {{90, 65, kBlack}, {70, 55, kBlack}}},
   };
   Texture2D* texture = solidTexture("red bar", 40, 20, kRed);
   for (const ProgressCase& c : cases) {

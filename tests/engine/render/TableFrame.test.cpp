@@ -10,8 +10,10 @@ class TableFrameTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    Director::getInstance()->getOpenGLView()->setFrameSize(workloads::kTableWidth, workloads::kTableHeight);
-    setDesignResolution(workloads::kTableWidth, workloads::kTableHeight, ResolutionPolicy::FIXED_HEIGHT);
+    Director::getInstance()->getOpenGLView()->setFrameSize(workloads::kTableWidth,
+                                                           workloads::kTableHeight);
+    setDesignResolution(workloads::kTableWidth, workloads::kTableHeight,
+                        ResolutionPolicy::FIXED_HEIGHT);
     table_ = workloads::buildTableScene();
     Director::getInstance()->replaceScene(table_.scene);
     draw();
@@ -24,7 +26,8 @@ TEST_F(TableFrameTest, TheHandRowsAndFeltAreWhereTheSceneSays) {
   ASSERT_EQ(table_.hand.size(), static_cast<std::size_t>(workloads::kHandCards));
   // The last card's face, clear of the bar: its lower middle, 40 points above the bottom bar.
   const Vec2 last = table_.hand.back()->getPosition();
-  EXPECT_PRED3(near, pixel(static_cast<int>(last.x), static_cast<int>(last.y) - 5), (Color4B{250, 250, 245, 255}), 3);
+  EXPECT_PRED3(near, pixel(static_cast<int>(last.x), static_cast<int>(last.y) - 5),
+               (Color4B{250, 250, 245, 255}), 3);
   // The felt between the side avatars and the rows.
   const Color4B felt = pixel(250, 600);
   EXPECT_EQ(felt.r, 30);

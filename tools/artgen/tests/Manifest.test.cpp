@@ -58,7 +58,8 @@ TEST(ManifestTest, RefusesEachFaultyRowWithItsLine) {
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.row);
-    const Manifest m = parseManifest(kHeader + "texture0.plist\tatlas\t-\t-\t-\t-\n" + c.row + "\n", "m.tsv");
+    const Manifest m =
+        parseManifest(kHeader + "texture0.plist\tatlas\t-\t-\t-\t-\n" + c.row + "\n", "m.tsv");
     ASSERT_EQ(m.errors.size(), 1u);
     EXPECT_NE(m.errors[0].find("m.tsv:3: "), std::string::npos) << m.errors[0];
     EXPECT_NE(m.errors[0].find(c.message), std::string::npos) << m.errors[0];
@@ -67,9 +68,11 @@ TEST(ManifestTest, RefusesEachFaultyRowWithItsLine) {
 }
 
 TEST(ManifestTest, ANameGivenTwiceIsAFault) {
-  const Manifest m = parseManifest(kHeader + "a.png\timage\t1\t1\t-\t-\na.png\timage\t2\t2\t-\t-\n", "m.tsv");
+  const Manifest m =
+      parseManifest(kHeader + "a.png\timage\t1\t1\t-\t-\na.png\timage\t2\t2\t-\t-\n", "m.tsv");
   ASSERT_EQ(m.errors.size(), 1u);
-  EXPECT_NE(m.errors[0].find("m.tsv:3: 'a.png' is given twice (first on line 2)"), std::string::npos);
+  EXPECT_NE(m.errors[0].find("m.tsv:3: 'a.png' is given twice (first on line 2)"),
+            std::string::npos);
   ASSERT_EQ(m.assets.size(), 1u);
   EXPECT_EQ(m.assets[0].width, 1);
 }

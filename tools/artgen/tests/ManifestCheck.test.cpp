@@ -9,7 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 #include "tools/artgen/Manifest.h"
@@ -24,10 +24,23 @@ struct Use {
   std::string where;  // file:line
 };
 
+// A name that ends in an asset's extension, with a stem that is more than slashes and dots and
+// nothing that cannot be in a file name.
 bool isAssetName(const std::string& text) {
-  static const std::regex asset(R"(^[^\s"'<>]*[^\s"'<>/.][^\s"'<>]*\.(png|jpg|jpeg|plist|fnt|gif|mp3|ogg|wav)$)",
-                                std::regex::icase);
-  return std::regex_match(text, asset);
+  static const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".plist", ".fnt",
+                                            ".gif", ".mp3", ".ogg",  ".wav"};
+  if (text.find_first_of(" \t\n\"'<>") != std::string::npos) return false;
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* extension : kExtensions) {
+    const std::string e(extension);
+    if (lower.size() <= e.size() || lower.compare(lower.size() - e.size(), e.size(), e) != 0)
+      continue;
+    const std::string stem = lower.substr(0, lower.size() - e.size());
+    return stem.find_first_not_of("./") != std::string::npos;
+  }
+  return false;
 }
 
 // The string literals of C++ source, with their lines; comments are skipped.
@@ -72,7 +85,8 @@ std::vector<std::pair<std::string, int>> quotedValues(const std::string& text) {
     const std::size_t end = text.find('"', i + 1);
     if (end == std::string::npos) break;
     out.emplace_back(text.substr(i + 1, end - i - 1), line);
-    line += static_cast<int>(std::count(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(end), '\n'));
+    line += static_cast<int>(std::count(text.begin() + static_cast<long>(i),
+                                        text.begin() + static_cast<long>(end), '\n'));
     i = end;
   }
   return out;
@@ -87,9 +101,11 @@ std::string readFile(const fs::path& path) {
 
 std::vector<Use> namesUsed(const fs::path& root) {
   std::vector<Use> uses;
-  auto collect = [&uses, &root](const fs::path& file, const std::vector<std::pair<std::string, int>>& values) {
+  auto collect = [&uses, &root](const fs::path& file,
+                                const std::vector<std::pair<std::string, int>>& values) {
     for (const auto& [value, line] : values) {
-      if (isAssetName(value)) uses.push_back(Use{value, fs::relative(file, root).string() + ":" + std::to_string(line)});
+      if (isAssetName(value))
+        uses.push_back(Use{value, fs::relative(file, root).string() + ":" + std::to_string(line)});
     }
   };
   std::vector<fs::path> files;
@@ -111,23 +127,48 @@ std::vector<Use> namesUsed(const fs::path& root) {
   return uses;
 }
 
-// A printf pattern as a regular expression: %d, %02d, %i, %u and %s stand for anything; any
-// other conversion (a time format) marks a name the code writes, not one it loads.
-bool patternOf(const std::string& name, std::regex& out) {
-  static const std::regex conversion("%0?[0-9]*([a-zA-Z])");
-  std::string pattern;
-  std::size_t last = 0;
-  for (auto it = std::sregex_iterator(name.begin(), name.end(), conversion); it != std::sregex_iterator(); ++it) {
-    const char kind = (*it)[1].str()[0];
-    if (kind != 'd' && kind != 'i' && kind != 'u' && kind != 's') return false;
-    const std::string plain = name.substr(last, static_cast<std::size_t>(it->position()) - last);
-    pattern += std::regex_replace(plain, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-    pattern += kind == 's' ? ".+" : "[0-9]+";
-    last = static_cast<std::size_t>(it->position() + it->length());
+// A printf pattern: literal pieces with %d, %02d, %i, %u (digits) and %s (anything) between
+// them. Any other conversion (a time format) marks a name the code writes, not one it loads:
+// nothing then.
+struct Pattern {
+  std::vector<std::string> pieces;  // literal text, one more than there are holes
+  std::vector<bool> digitsOnly;     // per hole
+};
+
+std::optional<Pattern> patternOf(const std::string& name) {
+  Pattern pattern;
+  std::string piece;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '%') {
+      piece += name[i];
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < name.size() && std::isdigit(static_cast<unsigned char>(name[j]))) ++j;
+    if (j >= name.size()) return std::nullopt;
+    const char kind = name[j];
+    if (kind != 'd' && kind != 'i' && kind != 'u' && kind != 's') return std::nullopt;
+    pattern.pieces.push_back(piece);
+    pattern.digitsOnly.push_back(kind != 's');
+    piece.clear();
+    i = j;
   }
-  pattern += std::regex_replace(name.substr(last), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-  out = std::regex(pattern);
-  return true;
+  pattern.pieces.push_back(piece);
+  return pattern;
+}
+
+// Whether `text` from `at` matches the pattern from piece `k` on.
+bool matches(const Pattern& p, const std::string& text, std::size_t at, std::size_t k) {
+  const std::string& piece = p.pieces[k];
+  if (text.compare(at, piece.size(), piece) != 0) return false;
+  at += piece.size();
+  if (k + 1 == p.pieces.size()) return at == text.size();
+  // The hole takes one character or more.
+  for (std::size_t end = at + 1; end <= text.size(); ++end) {
+    if (p.digitsOnly[k] && !std::isdigit(static_cast<unsigned char>(text[end - 1]))) return false;
+    if (matches(p, text, end, k + 1)) return true;
+  }
+  return false;
 }
 
 // What is missing for one use; empty when the manifest covers it.
@@ -139,14 +180,15 @@ std::string missingFor(const Manifest& manifest, const std::string& name) {
     const Asset* a = manifest.find(atlas);
     const Asset* f = manifest.find(frame);
     if (a == nullptr || a->kind != Kind::Atlas) return "atlas " + atlas;
-    if (f == nullptr || f->kind != Kind::Frame || f->source != atlas) return "frame " + frame + " of " + atlas;
+    if (f == nullptr || f->kind != Kind::Frame || f->source != atlas)
+      return "frame " + frame + " of " + atlas;
     return {};
   }
   if (name.find('%') != std::string::npos) {
-    std::regex pattern;
-    if (!patternOf(name, pattern)) return {};  // a file the code writes
+    const std::optional<Pattern> pattern = patternOf(name);
+    if (!pattern) return {};  // a file the code writes
     for (const Asset& asset : manifest.assets) {
-      if (std::regex_match(asset.name, pattern)) return {};
+      if (matches(*pattern, asset.name, 0, 0)) return {};
     }
     return "any name of the pattern " + name;
   }
@@ -164,7 +206,8 @@ TEST(ManifestCheckTest, TheScanFindsLiteralsPatternsAndFrameReferences) {
     if (isAssetName(text)) names.push_back(text + "@" + std::to_string(line));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"used.png@2", "texture0.plist/btn_ok.png@3"}));
-  for (const char* notAName : {".png", ".plist", "a b.png", "frame", "x.png.bak"}) EXPECT_FALSE(isAssetName(notAName)) << notAName;
+  for (const char* notAName : {".png", ".plist", "a b.png", "frame", "x.png.bak"})
+    EXPECT_FALSE(isAssetName(notAName)) << notAName;
 
   const Manifest manifest = parseManifest(std::string(kManifestHeader) +
                                               "\ntexture0.plist\tatlas\t-\t-\t-\t-\n"
@@ -174,7 +217,8 @@ TEST(ManifestCheckTest, TheScanFindsLiteralsPatternsAndFrameReferences) {
   ASSERT_TRUE(manifest.errors.empty());
   EXPECT_EQ(missingFor(manifest, "texture0.plist/btn_ok.png"), "");
   EXPECT_EQ(missingFor(manifest, "texture1.plist/btn_ok.png"), "atlas texture1.plist");
-  EXPECT_EQ(missingFor(manifest, "texture0.plist/btn_no.png"), "frame btn_no.png of texture0.plist");
+  EXPECT_EQ(missingFor(manifest, "texture0.plist/btn_no.png"),
+            "frame btn_no.png of texture0.plist");
   EXPECT_EQ(missingFor(manifest, "loading%01d.png"), "");
   EXPECT_EQ(missingFor(manifest, "exp%d.gif"), "any name of the pattern exp%d.gif");
   EXPECT_EQ(missingFor(manifest, "ScreenShot%Y%m%d%H%M%S.jpg"), "");  // written, not loaded
@@ -196,7 +240,8 @@ TEST(ManifestCheckTest, TheManifestHoldsEveryNameTheCodeAndLayoutsUse) {
     ++count;
     missing << "  " << lack << "   (named at " << use.where << ")\n";
   }
-  EXPECT_EQ(count, 0) << "assets/manifest.tsv lacks these names; add a row for each:\n" << missing.str();
+  EXPECT_EQ(count, 0) << "assets/manifest.tsv lacks these names; add a row for each:\n"
+                      << missing.str();
 }
 
 }  // namespace

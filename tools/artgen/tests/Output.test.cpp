@@ -50,10 +50,13 @@ const char* const kFixture =
 class ArtgenOutputTest : public engine::testing::EngineTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new std::string((std::filesystem::temp_directory_path() /
-                               ("artgen-output-" + std::to_string(::getpid()))).string() + "/");
+    folder_ = new std::string(
+        (std::filesystem::temp_directory_path() / ("artgen-output-" + std::to_string(::getpid())))
+            .string() +
+        "/");
     std::filesystem::create_directories(*folder_);
-    manifest_ = new Manifest(parseManifest(std::string(kManifestHeader) + "\n" + kFixture, "fixture.tsv"));
+    manifest_ =
+        new Manifest(parseManifest(std::string(kManifestHeader) + "\n" + kFixture, "fixture.tsv"));
     TextPainter text(ARTGEN_FONT);
     report_ = new Report(generateAll(*manifest_, text, *folder_));
   }
@@ -79,7 +82,9 @@ class ArtgenOutputTest : public engine::testing::EngineTest {
     [[nodiscard]] int count(const std::function<bool(const engine::Color4B&)>& test) const {
       return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), test));
     }
-    [[nodiscard]] engine::Color4B centre() const { return pixels[(height / 2) * width + width / 2]; }
+    [[nodiscard]] engine::Color4B centre() const {
+      return pixels[(height / 2) * width + width / 2];
+    }
   };
   FramePixels frame(const std::string& name) {
     FramePixels out;
@@ -92,8 +97,10 @@ class ArtgenOutputTest : public engine::testing::EngineTest {
     out.height = static_cast<int>(r.size.height);
     for (int y = 0; y < out.height; ++y) {
       for (int x = 0; x < out.width; ++x) {
-        const uint8_t* p = &page.getData()[((static_cast<std::size_t>(r.origin.y) + y) * page.getWidth() +
-                                            static_cast<std::size_t>(r.origin.x) + x) * 4];
+        const uint8_t* p =
+            &page.getData()[((static_cast<std::size_t>(r.origin.y) + y) * page.getWidth() +
+                             static_cast<std::size_t>(r.origin.x) + x) *
+                            4];
         out.pixels.push_back(engine::Color4B{p[0], p[1], p[2], p[3]});
       }
     }
@@ -109,15 +116,23 @@ std::string* ArtgenOutputTest::folder_ = nullptr;
 Manifest* ArtgenOutputTest::manifest_ = nullptr;
 Report* ArtgenOutputTest::report_ = nullptr;
 
-bool isRed(const engine::Color4B& c) { return c.a > 200 && c.r > 150 && c.g < 90 && c.b < 90; }
-bool isDark(const engine::Color4B& c) { return c.a > 200 && c.r < 70 && c.g < 70 && c.b < 70; }
-bool isPurple(const engine::Color4B& c) { return c.a > 200 && c.r > 100 && c.b > 150 && c.g < 100; }
-bool isWhite(const engine::Color4B& c) { return c.a > 200 && c.r > 230 && c.g > 230 && c.b > 230; }
+bool isRed(const engine::Color4B& c) {
+  return c.a > 200 && c.r > 150 && c.g < 90 && c.b < 90;
+}
+bool isDark(const engine::Color4B& c) {
+  return c.a > 200 && c.r < 70 && c.g < 70 && c.b < 70;
+}
+bool isPurple(const engine::Color4B& c) {
+  return c.a > 200 && c.r > 100 && c.b > 150 && c.g < 100;
+}
+bool isWhite(const engine::Color4B& c) {
+  return c.a > 200 && c.r > 230 && c.g > 230 && c.b > 230;
+}
 
 TEST_F(ArtgenOutputTest, EveryPictureAtlasFontAndEmoticonIsWritten) {
   EXPECT_TRUE(report_->errors.empty()) << report_->errors.front();
-  for (const char* file : {"cards.plist", "cards.png", "empty.plist", "empty.png", "avatar.png", "main_bk.jpg",
-                           "num.fnt", "num_glyphs.png", "exp1.gif"}) {
+  for (const char* file : {"cards.plist", "cards.png", "empty.plist", "empty.png", "avatar.png",
+                           "main_bk.jpg", "num.fnt", "num_glyphs.png", "exp1.gif"}) {
     EXPECT_TRUE(std::filesystem::exists(folder() + file)) << file;
   }
   EXPECT_FALSE(std::filesystem::exists(folder() + "SpecOk.mp3"));  // the sounds generator's
@@ -134,7 +149,8 @@ TEST_F(ArtgenOutputTest, TheEngineReadsEveryFrameAtItsSizeWithoutOverlaps) {
   ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("cards.plist"));
   std::vector<engine::Rect> rects;
   for (const Asset* asset : manifest_->framesOf("cards.plist")) {
-    engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(asset->name);
+    engine::SpriteFrame* f =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(asset->name);
     ASSERT_NE(f, nullptr) << asset->name;
     EXPECT_EQ(f->getOriginalSize(), engine::Size(asset->width, asset->height)) << asset->name;
     EXPECT_FALSE(f->isRotated());
@@ -142,8 +158,9 @@ TEST_F(ArtgenOutputTest, TheEngineReadsEveryFrameAtItsSizeWithoutOverlaps) {
   }
   for (std::size_t i = 0; i < rects.size(); ++i) {
     for (std::size_t j = i + 1; j < rects.size(); ++j) {
-      const bool apart = rects[i].getMaxX() <= rects[j].getMinX() || rects[j].getMaxX() <= rects[i].getMinX() ||
-                         rects[i].getMaxY() <= rects[j].getMinY() || rects[j].getMaxY() <= rects[i].getMinY();
+      const bool apart =
+          rects[i].getMaxX() <= rects[j].getMinX() || rects[j].getMaxX() <= rects[i].getMinX() ||
+          rects[i].getMaxY() <= rects[j].getMinY() || rects[j].getMaxY() <= rects[i].getMinY();
       EXPECT_TRUE(apart) << i << " and " << j;
     }
   }
@@ -175,7 +192,8 @@ TEST_F(ArtgenOutputTest, CardPicturesReadAsTheirSuitRankAndColour) {
 }
 
 TEST_F(ArtgenOutputTest, TheBitmapFontHoldsItsGlyphsAtItsLineHeight) {
-  std::shared_ptr<const engine::BMFontConfiguration> font = engine::BMFontConfiguration::load("num.fnt");
+  std::shared_ptr<const engine::BMFontConfiguration> font =
+      engine::BMFontConfiguration::load("num.fnt");
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->getLineHeight(), 40);
   EXPECT_EQ(font->getAtlasName(), "num_glyphs.png");
@@ -191,7 +209,8 @@ TEST_F(ArtgenOutputTest, TheBitmapFontHoldsItsGlyphsAtItsLineHeight) {
     int ink = 0;
     for (int y = static_cast<int>(glyph->rect.getMinY()); y < glyph->rect.getMaxY(); ++y) {
       for (int x = static_cast<int>(glyph->rect.getMinX()); x < glyph->rect.getMaxX(); ++x) {
-        if (page.getData()[(static_cast<std::size_t>(y) * page.getWidth() + x) * 4 + 3] > 128) ++ink;
+        if (page.getData()[(static_cast<std::size_t>(y) * page.getWidth() + x) * 4 + 3] > 128)
+          ++ink;
       }
     }
     EXPECT_GT(ink, 20) << static_cast<int>(c);
@@ -204,8 +223,8 @@ TEST_F(ArtgenOutputTest, TheEmoticonIsAnAnimatedGif) {
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   platform::GifAnimation animation;
   std::string error;
-  ASSERT_TRUE(platform::decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), platform::GifLimits{},
-                                  animation, error))
+  ASSERT_TRUE(platform::decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                  platform::GifLimits{}, animation, error))
       << error;
   EXPECT_EQ(animation.width, 100);
   EXPECT_EQ(animation.height, 100);
@@ -217,7 +236,8 @@ TEST_F(ArtgenOutputTest, TheEmoticonIsAnAnimatedGif) {
 
 TEST_F(ArtgenOutputTest, FramesThatCannotShareOnePageAreReported) {
   std::string rows = std::string(kManifestHeader) + "\nbig.plist\tatlas\t-\t-\t-\t-\n";
-  for (int i = 0; i < 5; ++i) rows += "f" + std::to_string(i) + ".png\tframe\t4000\t4000\tbig.plist\t-\n";
+  for (int i = 0; i < 5; ++i)
+    rows += "f" + std::to_string(i) + ".png\tframe\t4000\t4000\tbig.plist\t-\n";
   const Manifest big = parseManifest(rows, "big.tsv");
   ASSERT_TRUE(big.errors.empty());
   EXPECT_FALSE(pack({{4000, 4000}, {4000, 4000}}).has_value());
