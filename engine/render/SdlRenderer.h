@@ -4,6 +4,14 @@
 //
 // Use: installRenderer() before loading pictures (so textures keep their pixels), then every
 // Director::mainLoop draws the running scene; readFrame / writeFramePng read the last frame.
+// Labels keep measuring with the engine's metrics unless installFontMetrics (TtfFontMetrics.h)
+// is called too, which a host that shows a window does so that layouts fit the drawn text.
+//
+// What each node kind draws: sprites (flips, rotated atlas frames, trimmed frames), nine-slice
+// sprites, progress timers (bar and sweep), labels (TrueType through SDL_ttf, bitmap fonts, char
+// maps), colour layers and gradients, draw nodes; clipping nodes, clipping layouts and scroll
+// views clip their subtree; render textures receive what is visited between begin and end.
+// Particle systems draw nothing (the engine simulates only their count).
 #pragma once
 
 #include <cstddef>
@@ -23,12 +31,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
-class Label;
-class LabelAtlas;
 class Node;
-class ProgressTimer;
-class Scale9Sprite;
-class Sprite;
 }  // namespace engine
 
 namespace engine::render {
@@ -63,8 +66,8 @@ struct RenderStats {
   uint64_t imageDecodes = 0;        // pictures decoded again because a texture kept no pixels
   uint64_t textRasterisations = 0;  // label texts rasterised by SDL_ttf
   uint64_t fontOpens = 0;           // (font file, pixel size) pairs opened
-  std::size_t cachedTextures = 0;   // SDL textures held now, for pictures and for text
-  std::size_t cachedTexts = 0;
+  std::size_t cachedTextures = 0;   // pictures held now as SDL textures
+  std::size_t cachedTexts = 0;      // rasterised texts held now
 };
 
 class SdlRenderer final : public Renderer {

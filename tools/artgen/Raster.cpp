@@ -164,24 +164,31 @@ Shape ringOf(Shape outer, Shape inner) {
   return shape;
 }
 
-Shape above(Shape shape, float y) {
+namespace {
+
+// The part of `shape` on one side of the line at `y`.
+Shape cutAt(Shape shape, float y, bool keepAbove) {
   Shape out = shape;
   out.whole = false;
-  out.y1 = std::min(shape.y1, y);
-  out.inside = [inside = std::move(shape.inside), y](float px, float py) {
-    return py < y && inside(px, py);
+  if (keepAbove) {
+    out.y1 = std::min(shape.y1, y);
+  } else {
+    out.y0 = std::max(shape.y0, y);
+  }
+  out.inside = [inside = std::move(shape.inside), y, keepAbove](float px, float py) {
+    return (keepAbove ? py < y : py > y) && inside(px, py);
   };
   return out;
 }
 
+}  // namespace
+
+Shape above(Shape shape, float y) {
+  return cutAt(std::move(shape), y, true);
+}
+
 Shape below(Shape shape, float y) {
-  Shape out = shape;
-  out.whole = false;
-  out.y0 = std::max(shape.y0, y);
-  out.inside = [inside = std::move(shape.inside), y](float px, float py) {
-    return py > y && inside(px, py);
-  };
-  return out;
+  return cutAt(std::move(shape), y, false);
 }
 
 Shape star(float cx, float cy, float outer, float inner) {
