@@ -12,12 +12,13 @@ function(ddz_add_subfolders)
   endforeach()
 endfunction()
 
-# ddz_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [TSAN] [LABELS l ...])
+# ddz_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [TSAN] [LABELS l ...] [LAUNCHER cmd ...])
 # A GoogleTest executable registered with ctest. TSAN marks it for the thread-sanitizer run,
-# which builds only such tests (target tsan_tests) and runs `ctest -L tsan`.
+# which builds only such tests (target tsan_tests) and runs `ctest -L tsan`. LAUNCHER runs the
+# test through a command (xvfb-run for tests that need a display).
 add_custom_target(tsan_tests)
 function(ddz_add_test)
-  cmake_parse_arguments(T "TSAN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "TSAN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;LAUNCHER" ${ARGN})
   if(DDZ_TSAN AND NOT T_TSAN)
     return()
   endif()
@@ -26,7 +27,7 @@ function(ddz_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${T_NAME}>)
   set(labels ${T_LABELS})
   if(T_TSAN)
     list(APPEND labels tsan)

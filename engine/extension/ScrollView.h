@@ -75,9 +75,11 @@ class ScrollView : public Node {
   /// Default on: the container may be dragged past its range and returns on release.
   void setBounceable(bool bounceable) { bounceable_ = bounceable; }
   [[nodiscard]] bool isBounceable() const { return bounceable_; }
-  /// Recorded for a drawing back end (headless nothing is clipped). Default on.
+  /// Whether the container shows only inside the view (headless nothing is drawn). Default on.
   void setClippingToBounds(bool clipping) { clippingToBounds_ = clipping; }
   [[nodiscard]] bool isClippingToBounds() const { return clippingToBounds_; }
+  /// Clips to the view rectangle (the node's own size) while clipping to bounds is on.
+  [[nodiscard]] bool isClippingChildren() const override { return clippingToBounds_; }
 
   // --- offset ---------------------------------------------------------------------------------
   /// Moves the container to `offset` (clamped into range when not bounceable). Animated: over

@@ -242,12 +242,15 @@ float Label::getLineHeight() const {
   return metrics().lineHeight(fontKey(), fontSize_);
 }
 
-void Label::updateContent() {
-  const FontMetrics& m = metrics();
+std::vector<TextLine> Label::getLines() const {
   TextLayoutOptions options;
   options.wrapWidth = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
   options.breakAnywhere = breakWithoutSpace_;
-  std::vector<TextLine> lines = layoutText(utf8ToUtf32(text_), m, fontKey(), fontSize_, options);
+  return layoutText(utf8ToUtf32(text_), metrics(), fontKey(), fontSize_, options);
+}
+
+void Label::updateContent() {
+  std::vector<TextLine> lines = getLines();
   lineCount_ = static_cast<int>(lines.size());
   float widest = 0.f;
   for (const TextLine& line : lines) widest = std::max(widest, line.width);

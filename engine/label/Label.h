@@ -4,14 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/label/FontMetrics.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 class BMFontConfiguration;
-class FontMetrics;
 class Texture2D;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
@@ -98,6 +99,16 @@ class Label : public Node {
   [[nodiscard]] int getStartCharMap() const { return startChar_; }
   /// The font size the label measures with (bitmap fonts: the .fnt's size).
   [[nodiscard]] float getRenderingFontSize() const;
+  /// The font the label measures with, as it names it: the system font name, the TTF file, the
+  /// .fnt file or the char-map image.
+  [[nodiscard]] const std::string& getFontName() const { return fontKey(); }
+  /// The parsed bitmap font, or null (not a bitmap-font label, or its .fnt did not read).
+  [[nodiscard]] const BMFontConfiguration* getBMFontConfiguration() const { return bmFont_.get(); }
+  /// The char-map image, or null (not a char map, or its image was missing).
+  [[nodiscard]] Texture2D* getCharMapTexture() const { return charMapTexture_; }
+  /// The text's lines as the label lays them out to measure itself (code-point ranges of the
+  /// text in UTF-32); a drawing back end places glyphs by them.
+  [[nodiscard]] std::vector<TextLine> getLines() const;
 
   // --- layout -----------------------------------------------------------------------------------
   /// Dimensions in points; 0 means unbounded on that axis (negative values are taken as 0).

@@ -26,6 +26,8 @@ class ClippingNode : public Node {
   /// When on, children show outside the stencil (default off).
   void setInverted(bool inverted) { inverted_ = inverted; }
   [[nodiscard]] bool isInverted() const { return inverted_; }
+  /// Always: without a stencil nothing shows, or everything when inverted.
+  [[nodiscard]] bool isClippingChildren() const override { return true; }
 
   void onEnter() override;
   void onEnterTransitionDidFinish() override;

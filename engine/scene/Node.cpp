@@ -414,12 +414,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
   AffineTransform world = parentTransform.concat(getNodeToParentTransform());
   sortAllChildren();
   const std::vector<Node*>& children = children_.data();
+  const bool clips = isClippingChildren();
+  if (clips) renderer.pushClip(*this, world);
   std::size_t i = 0;
   for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
     children[i]->visit(renderer, world);
   }
   draw(renderer, world);
   for (; i < children.size(); ++i) children[i]->visit(renderer, world);
+  if (clips) renderer.popClip(*this);
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& transform) {

@@ -173,6 +173,9 @@ class Node : public Ref {
   virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
   /// Hands the node to the renderer. Subclasses that draw override it.
   virtual void draw(Renderer& renderer, const AffineTransform& transform);
+  /// Whether this node cuts its drawing and its subtree's to a clip (its stencil or its
+  /// rectangle): visit then wraps them in the renderer's pushClip and popClip. Default false.
+  [[nodiscard]] virtual bool isClippingChildren() const { return false; }
 
   // --- transforms and spaces ------------------------------------------------------------------
   [[nodiscard]] const AffineTransform& getNodeToParentTransform() const;

@@ -115,7 +115,7 @@ class Widget : public Node {
   [[nodiscard]] LayoutParameter* getLayoutParameter() const { return layoutParameter_; }
 
   /// Whether children outside this widget's rectangle are cut off (Layout with clipping on).
-  [[nodiscard]] virtual bool isClippingChildren() const { return false; }
+  [[nodiscard]] bool isClippingChildren() const override { return false; }
 
   void onEnter() override;
 
