@@ -19,6 +19,7 @@
 #include "engine/textures/Texture2D.h"
 #include "table/CardSprite.h"
 #include "table/CardSpriteHost.h"
+#include "table/HandRowLayout.h"
 #include "table/TableArt.h"
 
 namespace table_workloads {
@@ -27,7 +28,7 @@ namespace table_workloads {
 // scales and edges of the tests come out in round numbers.
 inline constexpr float kCardWidth = 126.f;
 inline constexpr float kCardHeight = 172.f;
-inline constexpr float kSmallCardWidth = 93.f;   // a row scales it by 62 / 93 = 2/3 ...
+inline constexpr float kSmallCardWidth = 93.f;    // a row scales it by 62 / 93 = 2/3 ...
 inline constexpr float kSmallCardHeight = 108.f;  // ... and 81 / 108 = 3/4
 inline constexpr int kSheetSide = 512;
 
@@ -43,10 +44,12 @@ inline void cacheFrame(const std::string& name, float width, float height) {
     auto* texture = new engine::Texture2D();
     texture->initWithImage(&image);
     texture->autorelease();
-    sheet = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0.f, 0.f, kSheetSide, kSheetSide));
+    sheet = engine::SpriteFrame::createWithTexture(texture,
+                                                   engine::Rect(0.f, 0.f, kSheetSide, kSheetSide));
     cache->addSpriteFrame(sheet, kSheetKey);
   }
-  cache->addSpriteFrame(engine::SpriteFrame::createWithTexture(sheet->getTexture(), engine::Rect(0.f, 0.f, width, height)),
+  cache->addSpriteFrame(engine::SpriteFrame::createWithTexture(
+                            sheet->getTexture(), engine::Rect(0.f, 0.f, width, height)),
                         name);
 }
 
@@ -60,7 +63,8 @@ inline void cacheTableViewFrames() {
   cacheFrame("card_53_s.png", kSmallCardWidth, kSmallCardHeight);
   cacheFrame("card_54_s.png", kSmallCardWidth, kSmallCardHeight);
   cacheFrame("laizi.png", 32.f, 32.f);
-  for (int suit = 1; suit <= 4; ++suit) cacheFrame(table_art::frameName("card_pic_%01d.png", suit), 32.f, 32.f);
+  for (int suit = 1; suit <= 4; ++suit)
+    cacheFrame(table_art::frameName("card_pic_%01d.png", suit), 32.f, 32.f);
   for (int rank = 1; rank <= 13; ++rank) {
     for (const char* format : {"card_red_%02d.png", "card_black_%02d.png", "card_laizi_%02d.png"}) {
       cacheFrame(table_art::frameName(format, rank), 32.f, 36.f);
@@ -70,7 +74,8 @@ inline void cacheTableViewFrames() {
   for (int k = 1; k <= 5; ++k) cacheFrame(table_art::frameName("run%01d.png", k), 120.f, 120.f);
   for (int k = 1; k <= 14; ++k) cacheFrame(table_art::frameName("bomb%02d.png", k), 200.f, 200.f);
   for (int k = 6; k <= 19; ++k) cacheFrame(table_art::frameName("super%02d.png", k), 150.f, 300.f);
-  for (int k = 1; k <= 3; ++k) cacheFrame(table_art::frameName("plane_smoke%02d.png", k), 200.f, 80.f);
+  for (int k = 1; k <= 3; ++k)
+    cacheFrame(table_art::frameName("plane_smoke%02d.png", k), 200.f, 80.f);
   cacheFrame("plane.png", 120.f, 60.f);
   cacheFrame("betchenyi.png", 160.f, 60.f);
   cacheFrame("lose_coin.png", 240.f, 250.f);
@@ -78,7 +83,8 @@ inline void cacheTableViewFrames() {
   cacheFrame("lose_cloud.png", 200.f, 100.f);
   cacheFrame("lose_rain.png", 200.f, 100.f);
   cacheFrame("winshine.png", 400.f, 400.f);
-  for (const char* word : {"dizhu_win.png", "dizhu_lose.png", "nongming_win.png", "nongming_lose.png"}) {
+  for (const char* word :
+       {"dizhu_win.png", "dizhu_lose.png", "nongming_win.png", "nongming_lose.png"}) {
     cacheFrame(word, 160.f, 50.f);
   }
 }
@@ -96,7 +102,9 @@ class HandTable : public engine::Layer, public CardSpriteHost {
     return table;
   }
 
-  bool existCard(int slot) const override { return slot >= 0 && slot < CardSprite::kHandSlots && cards[slot] != 0; }
+  bool existCard(int slot) const override {
+    return slot >= 0 && slot < CardSprite::kHandSlots && cards[slot] != 0;
+  }
   void deleteNorules() override { ++norulesRemovals; }
 
   /// The card of `slot`, or null.
@@ -122,9 +130,37 @@ inline void dealRow(HandTable* table, const std::vector<int>& ids, float firstX,
     CardSprite* card = CardSprite::create(ids[i], true, false, false);
     card->setCanSelect(true);
     card->setPosition(firstX + static_cast<float>(i) * step, CardSprite::kDownY);
-    table->cardNode->addChild(card, CardSprite::kSlotTagBase + slot, CardSprite::kSlotTagBase + slot);
+    table->cardNode->addChild(card, CardSprite::kSlotTagBase + slot,
+                              CardSprite::kSlotTagBase + slot);
   }
   for (std::size_t i = 0; i < ids.size(); ++i) table->card(static_cast<int>(i))->caclVisibleRect();
+}
+
+/// `count` cards (ids 1..count) in the left-aligned row of a hand of that size on a screen
+/// `visibleWidth` wide, as the table lays out the hand when the bottom cards join it.
+inline void dealLeftAlignedHand(HandTable* table, int count, float visibleWidth) {
+  std::vector<int> ids;
+  for (int id = 1; id <= count; ++id) ids.push_back(id);
+  const float first = HandRowLayout::leftAlignedX(visibleWidth, count, 0);
+  dealRow(table, ids, first, HandRowLayout::spacing(visibleWidth, count));
+}
+
+/// The middle of the visible part of the card of `slot`, at the height of the row's lower half.
+inline engine::Vec2 visibleMiddle(const HandTable* table, int slot) {
+  const CardSprite* card = table->card(slot);
+  const float left = card->getPositionX() - card->getContentSize().width * card->getScaleX() / 2.f;
+  return {(left + card->getVisibleRight()) / 2.f, CardSprite::kDownY - 30.f};
+}
+
+/// One slide over the whole row: down on the first card, a move onto every further card, up on
+/// the last one; every card is crossed, so each toggles.
+inline void slideOverEveryCard(const HandTable* table, int count) {
+  engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+  dispatcher->dispatchTouch(engine::TouchPhase::BEGAN, 0, visibleMiddle(table, 0));
+  for (int slot = 1; slot < count; ++slot) {
+    dispatcher->dispatchTouch(engine::TouchPhase::MOVED, 0, visibleMiddle(table, slot));
+  }
+  dispatcher->dispatchTouch(engine::TouchPhase::ENDED, 0, visibleMiddle(table, count - 1));
 }
 
 /// A touch down at `from`, `moves` evenly spaced moves ending at `to`, and up at `to`, through

@@ -19,7 +19,9 @@ using engine::Vec2;
 class CardShowSpriteTest : public ViewTest {
  protected:
   /// The row's cards in children order (z order, then arrival).
-  static std::vector<ShowCardSprite*> cardsOf(const CardShowSprite* row) { return childrenOf<ShowCardSprite>(row); }
+  static std::vector<ShowCardSprite*> cardsOf(const CardShowSprite* row) {
+    return childrenOf<ShowCardSprite>(row);
+  }
   static std::vector<int> idsOf(const CardShowSprite* row) {
     std::vector<int> ids;
     for (const ShowCardSprite* card : cardsOf(row)) ids.push_back(card->getCard());
@@ -104,7 +106,8 @@ TEST_F(CardShowSpriteTest, ASideSeatsFourteenLeftoverCardsFillTwoLinesTheLowerDr
     const bool lower = j >= 10;
     const float column = static_cast<float>(lower ? j - 10 : j);
     EXPECT_EQ(cards[j]->getPosition(), Vec2(31.f + 28.f * column, lower ? 40.5f : 88.5f));
-    EXPECT_EQ(cards[j]->getLocalZOrder(), (lower ? 710 : 700) + static_cast<int>(j));  // 720.. below
+    EXPECT_EQ(cards[j]->getLocalZOrder(),
+              (lower ? 710 : 700) + static_cast<int>(j));  // 720.. below
   }
 }
 
@@ -112,7 +115,8 @@ TEST_F(CardShowSpriteTest, ElevenCardsOnARightSeatAlsoTakeTwoLines) {
   std::vector<int> play = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
   CardShowSprite* row = CardShowSprite::create(play, kPosXiajia, false, -1, -1);
   EXPECT_EQ(row->getContentSize(), Size(314.f, 129.f));
-  CardShowSprite* ten = CardShowSprite::create({3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, kPosXiajia, false, -1, -1);
+  CardShowSprite* ten =
+      CardShowSprite::create({3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, kPosXiajia, false, -1, -1);
   EXPECT_EQ(ten->getContentSize(), Size(314.f, 81.f));  // 28 x 9 + 62 = 314 on one line
 }
 
@@ -138,8 +142,8 @@ TEST_F(CardShowSpriteTest, AWildcardIsShownAsTheCardItStandsFor) {
     const char* what;
     std::vector<int> play;
     int laizi;
-    std::vector<int> shown;    // children order, highest point first
-    std::vector<bool> looks;   // the wildcard look, same order
+    std::vector<int> shown;   // children order, highest point first
+    std::vector<bool> looks;  // the wildcard look, same order
   };
   const Case cases[] = {
       // 7 wild (id 7). A 7 of suit 2 (20) with the 9 of suit 2 (22): the reading gives
@@ -149,7 +153,11 @@ TEST_F(CardShowSpriteTest, AWildcardIsShownAsTheCardItStandsFor) {
       // the next suit's 22; 9 is in the play, so 22 stands in for the 7.
       {"pair of a wild 7 and the suit-1 9", {20, 9}, 7, {22, 9}, {true, false}},
       // 9 wild (id 22): 3, 4, 6, 7 and a 9 read as the straight 3..7, the 9 standing for a 5.
-      {"straight with a wild 9", {3, 4, 6, 7, 22}, 22, {7, 6, 5, 4, 3}, {false, false, true, false, false}},
+      {"straight with a wild 9",
+       {3, 4, 6, 7, 22},
+       22,
+       {7, 6, 5, 4, 3},
+       {false, false, true, false, false}},
       // Four wildcards alone keep their faces and all wear the look; no classification.
       {"four wild 7s", {7, 20, 33, 46}, 7, {7, 20, 33, 46}, {true, true, true, true}},
       {"one wild 7", {46}, 7, {46}, {true}},

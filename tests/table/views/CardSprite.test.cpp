@@ -34,13 +34,15 @@ class CardSpriteTest : public ViewTest {
   /// Which of the row's cards stand pulled, as a string of 0 and 1 (slot 0 first).
   [[nodiscard]] std::string pulled() const {
     std::string flags;
-    for (int slot = 0; slot < 20 && table_->card(slot) != nullptr; ++slot) flags += table_->card(slot)->isPulled() ? '1' : '0';
+    for (int slot = 0; slot < 20 && table_->card(slot) != nullptr; ++slot)
+      flags += table_->card(slot)->isPulled() ? '1' : '0';
     return flags;
   }
   [[nodiscard]] std::string masks() const {
     std::string flags;
     for (int slot = 0; slot < 20 && table_->card(slot) != nullptr; ++slot) {
-      flags += table_->card(slot)->getChildByTag(CardSprite::kTagMask) != nullptr ? '1' : '0';
+      const engine::Node* mask = table_->card(slot)->getChildByTag(CardSprite::kTagMask);
+      flags += mask != nullptr && mask->isVisible() ? '1' : '0';
     }
     return flags;
   }
@@ -137,8 +139,9 @@ TEST_F(CardSpriteTest, AnIdOutsideOneToFiftyFourShowsNoFaceReportsAndLeavesTheTa
     scene_->addChild(card);
     EXPECT_EQ(card->getChildrenCount(), 0u);
     EXPECT_TRUE(shows(card, "card_bk.png"));
-    EXPECT_EQ(Tencent::MtaServiceCC::getRecordedLines(),
-              std::vector<std::string>{"trackCustomKVEvent CardException error=invalid card m_iPoker"});
+    EXPECT_EQ(
+        Tencent::MtaServiceCC::getRecordedLines(),
+        std::vector<std::string>{"trackCustomKVEvent CardException error=invalid card m_iPoker"});
     EXPECT_EQ(roomQuits(), ++expectedQuits);
   }
 }
@@ -193,7 +196,7 @@ TEST_F(CardSpriteTest, TheWildcardLookReplacesSuitAndRankOfCardsOfTheWildPoint) 
 
 TEST_F(CardSpriteTest, AWildcardLookGivenBeforeEnteringIsDrawnWithTheFace) {
   CardSprite* two = CardSprite::create(15, true, false, false);  // the 2 of suit 2
-  two->changeLaiziShow(41);                                       // the 2 of suit 4 is wild
+  two->changeLaiziShow(41);                                      // the 2 of suit 4 is wild
   scene_->addChild(two);
   EXPECT_EQ(two->getChildrenCount(), 2u);
   EXPECT_TRUE(shows(spriteByTag(two, CardSprite::kTagSuit), "laizi.png"));
@@ -233,6 +236,8 @@ TEST_F(CardSpriteTest, PulledStandsTwentyPointsHigherAtOnceOrOverATwelfthOfASeco
 TEST_F(CardSpriteTest, TheMaskIsOneChildAtTheCentre) {
   CardSprite* card = CardSprite::create(9, true, false, false);
   scene_->addChild(card);
+  card->setMask(false);
+  EXPECT_EQ(card->getChildByTag(CardSprite::kTagMask), nullptr);  // made at its first use
   card->setMask(true);
   card->setMask(true);
   ASSERT_NE(spriteByTag(card, CardSprite::kTagMask), nullptr);
@@ -241,9 +246,13 @@ TEST_F(CardSpriteTest, TheMaskIsOneChildAtTheCentre) {
   EXPECT_EQ(spriteByTag(card, CardSprite::kTagMask)->getLocalZOrder(), 30);
   EXPECT_EQ(card->getChildrenCount(), 3u);
   EXPECT_TRUE(card->isMaskShown());
+  EXPECT_TRUE(spriteByTag(card, CardSprite::kTagMask)->isVisible());
   card->setMask(false);
-  EXPECT_EQ(card->getChildByTag(CardSprite::kTagMask), nullptr);
   EXPECT_FALSE(card->isMaskShown());
+  EXPECT_FALSE(spriteByTag(card, CardSprite::kTagMask)->isVisible());
+  card->setMask(true);
+  EXPECT_EQ(card->getChildrenCount(), 3u);
+  EXPECT_TRUE(spriteByTag(card, CardSprite::kTagMask)->isVisible());
 }
 
 // --- the visible edge -------------------------------------------------------------------------
@@ -357,14 +366,13 @@ TEST_F(CardSpriteTest, TwoQuickTapsOnTheTablePutEveryPulledCardDown) {
     bool putsDown;
   };
   const DoubleTapCase cases[] = {
-      {{500.f, 400.f}, 50, true},
-      {{500.f, 400.f}, 99, true},
-      {{500.f, 400.f}, 100, false},
-      {{202.f, 400.f}, 10, false},  // x must lie beyond 202
-      {{500.f, 350.f}, 10, false},  // y must lie beyond 350
+      {{500.f, 400.f}, 50, true},   {{500.f, 400.f}, 99, true},
+      {{500.f, 400.f}, 100, false}, {{202.f, 400.f}, 10, false},  // x must lie beyond 202
+      {{500.f, 350.f}, 10, false},                                // y must lie beyond 350
   };
   for (const DoubleTapCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " after " << c.gapMillis << " ms");
+    SCOPED_TRACE(testing::Message()
+                 << c.point.x << "," << c.point.y << " after " << c.gapMillis << " ms");
     table_->card(1)->setPulled(true, false);
     table_->card(3)->setPulled(true, false);
     s_nowMillis += 10'000;  // far from any earlier tap
@@ -407,7 +415,9 @@ TEST_F(CardSpriteTest, ASlideTogglesOnlyTheCardsBetweenItsEnds) {
   // centre and half come from its visible part ([137, 187) gives 162 and 25).
   const SlideCase cases[] = {
       {{160.f, 100.f}, {240.f, 100.f}, "11100"},  // mid 200, 40 + 25: card 3 (312) is 112 away
-      {{160.f, 100.f}, {191.f, 100.f}, "11000"},  // 31 points: mid 175.5, 15 + 25 reaches card 1 (212)
+      {{160.f, 100.f},
+       {191.f, 100.f},
+       "11000"},  // 31 points: mid 175.5, 15 + 25 reaches card 1 (212)
       {{300.f, 100.f}, {420.f, 100.f}, "00011"},  // rightwards from card 3 to card 4
       {{420.f, 100.f}, {250.f, 100.f}, "00111"},  // leftwards
       {{160.f, 100.f}, {190.f, 100.f}, "00000"},  // exactly 30 points: neither slide nor tap
@@ -415,7 +425,8 @@ TEST_F(CardSpriteTest, ASlideTogglesOnlyTheCardsBetweenItsEnds) {
       {{160.f, 100.f}, {260.f, 219.f}, "11100"},  // 119 points high still slides
   };
   for (const SlideCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
+    SCOPED_TRACE(testing::Message()
+                 << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
     for (int slot = 0; slot < 5; ++slot) table_->card(slot)->setPulled(false, false);
     slide(c.from, c.to);
     settle();

@@ -70,8 +70,9 @@ TEST_F(CountdownTest, AThirtySecondClockShakesAtTwentyShowsZeroAndGoesASecondLat
     std::size_t vibrations;
   };
   const Sample samples[] = {
-      {0.5f, "30", false, 0},  {1.5f, "29", false, 0},  {9.5f, "21", false, 0}, {10.5f, "20", true, 1},
-      {11.5f, "19", false, 1}, {29.5f, "1", false, 1},  {30.5f, "0", false, 1},
+      {0.5f, "30", false, 0}, {1.5f, "29", false, 0},  {9.5f, "21", false, 0},
+      {10.5f, "20", true, 1}, {11.5f, "19", false, 1}, {29.5f, "1", false, 1},
+      {30.5f, "0", false, 1},
   };
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.at);
@@ -80,7 +81,9 @@ TEST_F(CountdownTest, AThirtySecondClockShakesAtTwentyShowsZeroAndGoesASecondLat
     EXPECT_EQ(textOf(clock), sample.shown);
     EXPECT_EQ(clock->getNumberOfRunningActions(), sample.shaking ? 1u : 0u);
     EXPECT_EQ(vibrations(), sample.vibrations);
-    if (!sample.shaking) EXPECT_EQ(clock->getPosition(), Vec2(300.f, 200.f));
+    if (!sample.shaking) {
+      EXPECT_EQ(clock->getPosition(), Vec2(300.f, 200.f));
+    }
   }
   EXPECT_FLOAT_EQ(deviceRecord().vibrations.at(0), 0.5f);
   advanceTo(31.5f);
@@ -94,7 +97,8 @@ TEST_F(CountdownTest, OnlyAShakingClockOfMoreThanTenSecondsShakesAfterTenSeconds
     float shakesAt;  // negative: never
   };
   // The shake comes when the clock has run ten seconds, so an 11-second clock shakes showing 1.
-  const Case cases[] = {{10, true, -1.f}, {11, true, 10.f}, {12, true, 10.f}, {30, false, -1.f}, {3, false, -1.f}};
+  const Case cases[] = {
+      {10, true, -1.f}, {11, true, 10.f}, {12, true, 10.f}, {30, false, -1.f}, {3, false, -1.f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seconds << (c.shake ? " shaking" : ""));
     const std::size_t vibrationsBefore = vibrations();
@@ -199,9 +203,9 @@ TEST_F(CountdownTest, TheRunnerRunsItsFiveFramesOverAndOver) {
   ASSERT_NE(runner, nullptr);
   EXPECT_TRUE(shows(runner, "run1.png"));
   scene_->addChild(runner);
-  const std::pair<float, const char*> samples[] = {{0.1f, "run1.png"}, {0.3f, "run2.png"}, {0.5f, "run3.png"},
-                                                   {0.7f, "run4.png"}, {0.9f, "run5.png"}, {1.1f, "run1.png"},
-                                                   {1.3f, "run2.png"}, {5.9f, "run5.png"}};
+  const std::pair<float, const char*> samples[] = {
+      {0.1f, "run1.png"}, {0.3f, "run2.png"}, {0.5f, "run3.png"}, {0.7f, "run4.png"},
+      {0.9f, "run5.png"}, {1.1f, "run1.png"}, {1.3f, "run2.png"}, {5.9f, "run5.png"}};
   for (const auto& [at, frame] : samples) {
     SCOPED_TRACE(at);
     advanceTo(at);
@@ -224,8 +228,9 @@ TEST_F(CountdownTest, TheRunnerCountsThirtySecondsAndThenLeavesTheTable) {
   EXPECT_EQ(label->getPosition(), Vec2(30.f, -50.f));
   EXPECT_EQ(label->getLocalZOrder(), 1);
 
-  const std::pair<float, const char*> samples[] = {
-      {1.5f, "正在速配玩伴... 29秒"}, {29.5f, "正在速配玩伴... 1秒"}, {30.5f, "正在速配玩伴... 0秒"}};
+  const std::pair<float, const char*> samples[] = {{1.5f, "正在速配玩伴... 29秒"},
+                                                   {29.5f, "正在速配玩伴... 1秒"},
+                                                   {30.5f, "正在速配玩伴... 0秒"}};
   for (const auto& [at, text] : samples) {
     SCOPED_TRACE(at);
     advanceTo(at);

@@ -131,7 +131,8 @@ TEST_F(EffectsTest, ThePlaneCrossesTheScreenWithItsSmokeAndTheLayerGoesOnArrival
   EXPECT_EQ(plane->getPosition(), Vec2(-60.f, 0.f));  // half the plane's width ahead
   EXPECT_EQ(plane->getLocalZOrder(), 1);
   advanceTo(0.2f);
-  expectNear(smoke->getPosition(), Vec2(968.f, 434.f));  // half-way to (c.x + 200, c.y) = (712, 384)
+  expectNear(smoke->getPosition(),
+             Vec2(968.f, 434.f));  // half-way to (c.x + 200, c.y) = (712, 384)
   advanceTo(1.0f);
   expectNear(smoke->getPosition(), Vec2(712.f - 912.f / 2.f, 384.f));  // half-way to (-200, 384)
   advanceTo(1.55f);
@@ -144,8 +145,10 @@ TEST_F(EffectsTest, TheSmokeRepeatsItsThreeFrames) {
   scene_->addChild(PlaneLayer::create(), 870);
   PlaneSmokeAnimate* smoke = only<PlaneSmokeAnimate>(only<PlaneLayer>(scene_));
   ASSERT_NE(smoke, nullptr);
-  const std::pair<float, const char*> samples[] = {{0.06f, "plane_smoke01.png"}, {0.18f, "plane_smoke02.png"},
-                                                   {0.30f, "plane_smoke03.png"}, {0.42f, "plane_smoke01.png"},
+  const std::pair<float, const char*> samples[] = {{0.06f, "plane_smoke01.png"},
+                                                   {0.18f, "plane_smoke02.png"},
+                                                   {0.30f, "plane_smoke03.png"},
+                                                   {0.42f, "plane_smoke01.png"},
                                                    {1.50f, "plane_smoke01.png"}};
   for (const auto& [at, frame] : samples) {
     SCOPED_TRACE(at);
@@ -240,7 +243,7 @@ TEST_F(EffectsTest, TheCoinDropsInSixTenthsTheShineTurnsAndTheBannerGoesAfterFou
   ASSERT_NE(shine, nullptr);
   advanceTo(0.3f);
   expectNear(coin->getPosition(), Vec2(512.f, 701.f));  // half-way from 1018 to 384
-  EXPECT_FLOAT_EQ(shine->getRotation(), 0.f);            // the shine waits 0.6 s
+  EXPECT_FLOAT_EQ(shine->getRotation(), 0.f);           // the shine waits 0.6 s
   advanceTo(0.65f);
   EXPECT_EQ(coin->getPosition(), Vec2(512.f, 384.f));
   advanceTo(2.3f);
@@ -292,7 +295,9 @@ TEST_F(EffectsTest, AMissingLaterPictureIsSkippedAndTheEffectRunsOn) {
   EXPECT_EQ(logCount("missing frame lose_rain.png"), 1u);
   EXPECT_EQ(logCount("missing frame plane.png"), 1u);
   advanceTo(4.1f);
-  EXPECT_EQ(countOnStage<BombLayer>() + countOnStage<BalanceAnimLayer>() + countOnStage<PlaneLayer>(), 0u);
+  EXPECT_EQ(
+      countOnStage<BombLayer>() + countOnStage<BalanceAnimLayer>() + countOnStage<PlaneLayer>(),
+      0u);
 }
 
 }  // namespace

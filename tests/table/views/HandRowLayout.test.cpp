@@ -18,13 +18,11 @@ TEST(HandRowLayoutTest, SpacingSharesTheRowOverSixteenGapsUpToSeventeenCards) {
     float spacing;
   };
   const Case cases[] = {
-      {kNarrow, 1, 48.f},            // 768 / 16, whatever the count
-      {kNarrow, 10, 48.f},
-      {kNarrow, 17, 48.f},
-      {kNarrow, 18, 768.f / 17.f},   // 45.18
-      {kNarrow, 20, 768.f / 19.f},   // 40.42
-      {kWide, 17, 65.875f},          // 1054 / 16
-      {kWide, 20, 1054.f / 19.f},    // 55.47
+      {kNarrow, 1, 48.f},  // 768 / 16, whatever the count
+      {kNarrow, 10, 48.f},         {kNarrow, 17, 48.f}, {kNarrow, 18, 768.f / 17.f},  // 45.18
+      {kNarrow, 20, 768.f / 19.f},                                                    // 40.42
+      {kWide, 17, 65.875f},                                                           // 1054 / 16
+      {kWide, 20, 1054.f / 19.f},                                                     // 55.47
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.cards);
@@ -63,13 +61,13 @@ TEST(HandRowLayoutTest, CentredRowStandsFivePointsTighterAroundItsMiddle) {
   const Case cases[] = {
       {kNarrow, 17, 0, 181.5f},  // first -1: 203 - 43 + 21.5
       {kNarrow, 17, 16, 869.5f},
-      {kNarrow, 16, 0, 203.f},   // first 0
+      {kNarrow, 16, 0, 203.f},  // first 0
       {kNarrow, 16, 15, 848.f},
-      {kNarrow, 1, 0, 525.5f},   // first 7: 203 + 301 + 21.5
-      {kNarrow, 2, 0, 504.f},    // first 7: 203 + 301
+      {kNarrow, 1, 0, 525.5f},  // first 7: 203 + 301 + 21.5
+      {kNarrow, 2, 0, 504.f},   // first 7: 203 + 301
       {kNarrow, 2, 1, 547.f},
-      {kNarrow, 20, 0, 203.f},   // above 17 cards the row starts at 203
-      {kNarrow, 20, 19, 876.f},  // 203 + 19 x (768 / 19 - 5)
+      {kNarrow, 20, 0, 203.f},                               // above 17 cards the row starts at 203
+      {kNarrow, 20, 19, 876.f},                              // 203 + 19 x (768 / 19 - 5)
       {kNarrow, 19, 0, 203.f + (768.f / 18.f - 5.f) / 2.f},  // an odd count adds half a step
       {kWide, 17, 8, 659.5625f},  // s' = 60.875: 203 + 7 x 60.875 + 30.4375, the middle
   };

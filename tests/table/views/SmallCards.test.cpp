@@ -38,18 +38,31 @@ struct SmallFaceCase {
 
 TEST_F(SmallCardsTest, FaceShowsTheMarkAndRankAtThreeQuartersOrTheWholeJoker) {
   const SmallFaceCase cases[] = {
-      {1, false, {{"card_pic_1.png", {15.f, 25.f}, 0.75f, 2}, {"card_red_01.png", {15.f, 53.f}, 0.75f, 3}}, 2},
-      {40, false, {{"card_pic_4.png", {15.f, 25.f}, 0.75f, 2}, {"card_black_01.png", {15.f, 53.f}, 0.75f, 3}}, 2},
-      {25, false, {{"card_pic_2.png", {15.f, 25.f}, 0.75f, 2}, {"card_black_12.png", {15.f, 53.f}, 0.75f, 3}}, 2},
+      {1,
+       false,
+       {{"card_pic_1.png", {15.f, 25.f}, 0.75f, 2}, {"card_red_01.png", {15.f, 53.f}, 0.75f, 3}},
+       2},
+      {40,
+       false,
+       {{"card_pic_4.png", {15.f, 25.f}, 0.75f, 2}, {"card_black_01.png", {15.f, 53.f}, 0.75f, 3}},
+       2},
+      {25,
+       false,
+       {{"card_pic_2.png", {15.f, 25.f}, 0.75f, 2}, {"card_black_12.png", {15.f, 53.f}, 0.75f, 3}},
+       2},
       // The wildcard look: the mark at full size, the wildcard rank label.
-      {27, true, {{"laizi.png", {15.f, 25.f}, 1.f, 2}, {"card_laizi_01.png", {15.f, 53.f}, 0.75f, 3}}, 2},
+      {27,
+       true,
+       {{"laizi.png", {15.f, 25.f}, 1.f, 2}, {"card_laizi_01.png", {15.f, 53.f}, 0.75f, 3}},
+       2},
       // A joker: the whole small face at the centre of the 93 x 108 blank card.
       {54, false, {{"card_54_s.png", {46.5f, 54.f}, 1.f, 1}, {}}, 1},
       {53, true, {{"card_53_s.png", {46.5f, 54.f}, 1.f, 1}, {}}, 1},
   };
   for (bool showCard : {true, false}) {
     for (const SmallFaceCase& c : cases) {
-      SCOPED_TRACE(testing::Message() << (showCard ? "ShowCardSprite " : "SmallCardSprite ") << c.card);
+      SCOPED_TRACE(testing::Message()
+                   << (showCard ? "ShowCardSprite " : "SmallCardSprite ") << c.card);
       SmallCardBase* card = make(showCard, c.card, c.laiziLook);
       ASSERT_NE(card, nullptr);
       EXPECT_TRUE(shows(card, "card_bk_s.png"));
