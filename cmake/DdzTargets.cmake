@@ -41,6 +41,40 @@ function(ddz_add_test)
   endif()
 endfunction()
 
+# ddz_add_test_folder(PREFIX prefix LIBS lib ... [LABELS l ...])
+# One test per *.test.cpp and one thread-sanitizer test per *.tsan.cpp in the current folder and
+# every folder below it, so a new subfolder of tests joins without a line of CMake. A file
+# a/b/Name.part.test.cpp becomes test <prefix>_name_part_test (Name.tsan.cpp:
+# <prefix>_name_tsan_test); the folder is not part of the name, so moving a file keeps its name,
+# and two files that would share a name stop the configure step.
+function(ddz_add_test_folder)
+  cmake_parse_arguments(F "" "PREFIX" "LIBS;LABELS" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.tsan.cpp)
+  list(SORT files)
+  set(seen "")
+  foreach(file ${files})
+    get_filename_component(file_name ${file} NAME)
+    if(file_name MATCHES "\\.tsan\\.cpp$")
+      string(REGEX REPLACE "\\.tsan\\.cpp$" "" stem ${file_name})
+      set(suffix tsan_test)
+      set(tsan TSAN)
+    else()
+      string(REGEX REPLACE "\\.test\\.cpp$" "" stem ${file_name})
+      set(suffix test)
+      set(tsan "")
+    endif()
+    string(REPLACE "." "_" stem ${stem})
+    string(TOLOWER ${stem} stem)
+    set(test_name ${F_PREFIX}_${stem}_${suffix})
+    if(test_name IN_LIST seen)
+      message(FATAL_ERROR "${file}: another file already makes test ${test_name}; rename one of them")
+    endif()
+    list(APPEND seen ${test_name})
+    ddz_add_test(NAME ${test_name} SOURCES ${file} LIBS ${F_LIBS} ${tsan} LABELS ${F_LABELS})
+  endforeach()
+endfunction()
+
 # ddz_add_bench(NAME name SOURCES a.cpp ... LIBS lib ...)
 # A Google Benchmark executable; the test run starts it once with a trivial minimum time as a
 # smoke test (label bench). A benchmark never decides pass or fail by its timings.
