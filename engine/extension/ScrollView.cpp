@@ -53,10 +53,9 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     log("ScrollView: the container already has a parent; give a node that is not in a tree");
     return false;
   }
-  container_ = container != nullptr ? container : Node::create();
-  if (container == nullptr) container_->setContentSize(viewSize);
-  container_->setPosition(Vec2::ZERO);
-  Node::addChild(container_, 0, INVALID_TAG);
+  Node* adopted = container != nullptr ? container : Node::create();
+  if (container == nullptr) adopted->setContentSize(viewSize);
+  adoptContainer(adopted);
   setViewSize(viewSize);
   setTouchEnabled(true);
   return true;
@@ -77,10 +76,18 @@ void ScrollView::setContainer(Node* container) {
   if (container == container_) return;
   stopMotion();
   Node::removeChild(container_, true);
+  adoptContainer(container);
+  onScroll();
+}
+
+void ScrollView::adoptContainer(Node* container) {
   container_ = container;
+  // The offset is the container's bottom-left corner whatever node it is: a label or a sprite
+  // would otherwise sit half its size off.
+  container_->setIgnoreAnchorPointForPosition(false);
+  container_->setAnchorPoint(Vec2::ZERO);
   container_->setPosition(Vec2::ZERO);
   Node::addChild(container_, 0, INVALID_TAG);
-  onScroll();
 }
 
 void ScrollView::setContentSize(const Size& size) {

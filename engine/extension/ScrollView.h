@@ -30,8 +30,9 @@ class ScrollViewDelegate {
 
 /// Anchor (0, 0); the node's own content size is the view size. Children added to the view go
 /// into its container, whose position is the content offset: (0, 0) puts the container's
-/// bottom-left corner at the view's; the offset range runs from minContainerOffset() (view
-/// size - container size) to maxContainerOffset() (0, 0).
+/// bottom-left corner at the view's, since the view gives any container anchor (0, 0) (a label
+/// or sprite given as container loses its own anchor); the offset range runs from
+/// minContainerOffset() (view size - container size) to maxContainerOffset() (0, 0).
 ///
 /// Touches: a one-by-one listener at the view's scene-graph priority that does NOT swallow, so
 /// the nodes behind (an enclosing popup) still see where a touch began. It claims a touch that
@@ -142,6 +143,8 @@ class ScrollView : public Node {
     float duration = 0.f;
   };
 
+  /// Makes `container` the container: anchor (0, 0), at offset (0, 0), a child of this view.
+  void adoptContainer(Node* container);
   void moveContainer(const Vec2& offset);
   void stopMotion();
   void stepDeceleration(float dt);

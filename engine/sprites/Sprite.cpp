@@ -57,23 +57,32 @@ Sprite::~Sprite() {
 
 bool Sprite::init() {
   if (!Node::init()) return false;
+  defaultsApplied_ = true;
   setAnchorPoint(Vec2(0.5f, 0.5f));
   return true;
 }
 
+void Sprite::initDefaultsOnce() {
+  // Qualified: a subclass's own init() may build children, which must not happen twice.
+  if (!defaultsApplied_) Sprite::init();
+}
+
 bool Sprite::initWithFile(const std::string& filename) {
+  initDefaultsOnce();
   Texture2D* texture = TextureCache::getInstance()->addImage(filename);
   if (texture == nullptr) return false;  // the cache has logged the file
   return initWithTexture(texture);
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+  initDefaultsOnce();
   Texture2D* texture = TextureCache::getInstance()->addImage(filename);
   if (texture == nullptr) return false;
   return initWithTexture(texture, rect, false);
 }
 
 bool Sprite::initWithTexture(Texture2D* texture) {
+  initDefaultsOnce();
   if (texture == nullptr) {
     log("Sprite: no texture given; the sprite stays empty");
     return false;
@@ -82,6 +91,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  initDefaultsOnce();
   if (texture == nullptr) {
     log("Sprite: no texture given; the sprite stays empty");
     return false;
@@ -91,6 +101,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+  initDefaultsOnce();
   if (frame == nullptr) {
     log("Sprite: no sprite frame given; the sprite stays empty");
     return false;
@@ -100,6 +111,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+  initDefaultsOnce();
   SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
   if (frame == nullptr) return false;  // the cache has logged the name
   setSpriteFrame(frame);

@@ -7,7 +7,9 @@
 #include "tests/engine/support/WidgetTestSupport.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/Sprite.h"
 
 namespace engine::extension {
 namespace {
@@ -147,6 +149,33 @@ TEST_F(ExtensionScrollViewTest, ContainerGivenAtCreation) {
   clearLog();
   EXPECT_EQ(ScrollView::create(Size(10.f, 10.f), container), nullptr);  // it has a parent now
   EXPECT_EQ(logCount("ScrollView: the container already has a parent"), 1u);
+}
+
+TEST_F(ExtensionScrollViewTest, AnyContainerIsPlacedByItsBottomLeftCorner) {
+  // Containers with anchors of their own: a label (0.5, 0.5), and a node set to ignore its anchor.
+  Label* label = Label::createWithSystemFont("scores", "Arial", 20.f);
+  label->setDimensions(300.f, 400.f);
+  Node* ignoring = Node::create();
+  ignoring->setContentSize(Size(300.f, 400.f));
+  ignoring->setAnchorPoint(Vec2(1.f, 1.f));
+  ignoring->setIgnoreAnchorPointForPosition(true);
+  for (Node* container : {static_cast<Node*>(label), ignoring}) {
+    ScrollView* view = ScrollView::create(Size(200.f, 100.f), container);
+    view->setPosition(100.f, 100.f);
+    scene_->addChild(view);
+    EXPECT_EQ(container->getAnchorPoint(), Vec2::ZERO);
+    const Rect box = container->getBoundingBox();
+    EXPECT_EQ(box.origin, Vec2::ZERO);  // bottom-left at the view's, in the view's space
+    EXPECT_EQ(box.size, Size(300.f, 400.f));
+    view->setContentOffset(Vec2(-50.f, -60.f));
+    EXPECT_EQ(container->getBoundingBox().origin, Vec2(-50.f, -60.f));
+  }
+  // The same for a container given later.
+  ScrollView* view = makeView(ScrollView::Direction::BOTH);
+  Sprite* sprite = Sprite::create();
+  sprite->setContentSize(Size(40.f, 20.f));
+  view->setContainer(sprite);
+  EXPECT_EQ(sprite->getBoundingBox(), Rect(0.f, 0.f, 40.f, 20.f));
 }
 
 }  // namespace

@@ -109,6 +109,60 @@ TEST_F(SpriteTest, SetTextureSetsTheContentSizeAndDropsTheFrame) {
   EXPECT_EQ(sprite->getContentSize(), Size(64, 32));
 }
 
+// A subclass made the way the game's sprite subclasses are: new, then one init... form and no
+// init().
+class BareSprite : public Sprite {
+ public:
+  BareSprite() = default;
+};
+
+TEST_F(SpriteTest, EveryInitFormGivesASubclassTheSpriteDefaultsWithoutInit) {
+  struct Case {
+    const char* form;
+    bool (*initialise)(Sprite*);
+    bool succeeds;
+  };
+  const Case cases[] = {
+      {"file", [](Sprite* s) { return s->initWithFile("tiny.png"); }, true},
+      {"file and rect", [](Sprite* s) { return s->initWithFile("atlas.png", Rect(0, 0, 4, 4)); }, true},
+      {"texture",
+       [](Sprite* s) { return s->initWithTexture(TextureCache::getInstance()->addImage("tiny.png")); },
+       true},
+      {"texture and rect",
+       [](Sprite* s) {
+         return s->initWithTexture(TextureCache::getInstance()->addImage("atlas.png"), Rect(0, 0, 4, 4), false);
+       },
+       true},
+      {"frame",
+       [](Sprite* s) {
+         return s->initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName("card_bk.png"));
+       },
+       true},
+      {"frame name", [](Sprite* s) { return s->initWithSpriteFrameName("card_bk.png"); }, true},
+      // A refused form still leaves a sprite in its default state, as create() does.
+      {"missing file", [](Sprite* s) { return s->initWithFile("missing.png"); }, false},
+      {"missing frame name", [](Sprite* s) { return s->initWithSpriteFrameName("none.png"); }, false},
+  };
+  for (const Case& c : cases) {
+    auto* sprite = new BareSprite();
+    EXPECT_EQ(c.initialise(sprite), c.succeeds) << c.form;
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f)) << c.form;
+    EXPECT_EQ(sprite->getTexture() != nullptr, c.succeeds) << c.form;
+    sprite->release();
+  }
+}
+
+TEST_F(SpriteTest, AnInitFormOnAnInitialisedSpriteChangesOnlyThePicture) {
+  // A downloaded picture replaces the one of a placed sprite without moving it.
+  Sprite* sprite = Sprite::createWithSpriteFrameName("card_bk.png");
+  sprite->setAnchorPoint(Vec2(0, 1));
+  sprite->setFlippedX(true);
+  ASSERT_TRUE(sprite->initWithFile("tiny.png"));
+  EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0, 1));
+  EXPECT_TRUE(sprite->isFlippedX());
+  EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
+}
+
 TEST_F(SpriteTest, TheSpriteHoldsItsFrameAndTexturePastTheCaches) {
   Sprite* sprite = Sprite::createWithSpriteFrameName("card_bk.png");
   sprite->retain();
