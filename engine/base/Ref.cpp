@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() { expireWeakHandles(); }
 
 void Ref::retain() {
   assert(referenceCount_ > 0 && "retain of a released object");
@@ -15,7 +15,24 @@ void Ref::retain() {
 
 void Ref::release() {
   assert(referenceCount_ > 0 && "release of a released object");
-  if (--referenceCount_ == 0) delete this;
+  if (--referenceCount_ == 0) {
+    // Before the destructors run, so no weak handle reaches a half-destroyed object.
+    expireWeakHandles();
+    delete this;
+  }
+}
+
+detail::WeakControl* Ref::acquireWeakControl() const {
+  if (weakControl_ == nullptr) weakControl_ = new detail::WeakControl();
+  ++weakControl_->holders;
+  return weakControl_;
+}
+
+void Ref::expireWeakHandles() {
+  if (weakControl_ == nullptr) return;
+  weakControl_->alive = false;
+  weakControl_->drop();
+  weakControl_ = nullptr;
 }
 
 Ref* Ref::autorelease() {

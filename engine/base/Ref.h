@@ -7,7 +7,22 @@
 
 namespace engine {
 
+namespace detail {
+/// What an object shares with its weak handles (WeakPtr): whether it is still there. The object
+/// holds one count and each handle one, so the block outlives whichever goes last.
+struct WeakControl {
+  bool alive = true;
+  unsigned int holders = 1;
+
+  /// Lets go of one hold; the last holder frees the block.
+  void drop() {
+    if (--holders == 0) delete this;
+  }
+};
+}  // namespace detail
+
 /// An object with an intrusive reference count, created with a count of 1.
+/// Hold one with RefPtr (retaining) or WeakPtr (reads null once the object is destroyed).
 /// Not thread-safe: engine objects live on the engine thread.
 class Ref {
  public:
@@ -24,11 +39,19 @@ class Ref {
   Ref* autorelease();
   [[nodiscard]] unsigned int getReferenceCount() const { return referenceCount_; }
 
+  /// For WeakPtr: the block its handles share, made on first use; one more holder on it. Never
+  /// null.
+  detail::WeakControl* acquireWeakControl() const;
+
  protected:
   Ref() = default;
 
  private:
+  /// Tells the weak handles the object is gone; they read null from here on.
+  void expireWeakHandles();
+
   unsigned int referenceCount_ = 1;
+  mutable detail::WeakControl* weakControl_ = nullptr;  // made with the first weak handle
 };
 
 /// The pool of objects whose release is deferred to the end of the frame.

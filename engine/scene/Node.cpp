@@ -385,6 +385,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+  ++cleanupCount_;
   stopAllActions();
   unscheduleAllCallbacks();
   if (sceneGraphListenerCount_ > 0) dispatcher().removeEventListenersForTarget(this);

@@ -161,6 +161,10 @@ class Node : public Ref {
   virtual void onExit();
   /// Stops all actions, removes all schedules and scene-graph listeners, then cleans children.
   virtual void cleanup();
+  /// How many times cleanup has run on this node. A holder that must let go of a node once it is
+  /// cleaned up (a cleaned-up node is on its way out even while something still retains it)
+  /// keeps the count it saw and compares.
+  [[nodiscard]] unsigned int getCleanupCount() const { return cleanupCount_; }
   [[nodiscard]] bool isRunning() const { return running_; }
   /// Pauses this node's actions, schedules and scene-graph listeners (not its children's).
   virtual void pause();
@@ -306,6 +310,7 @@ class Node : public Ref {
   bool frameUpdateRegistered_ = false;  // a per-frame scheduler entry exists for this node
   bool usedScheduler_ = false;       // keyed callbacks were scheduled at some point
   bool usedActions_ = false;         // actions were run at some point
+  unsigned int cleanupCount_ = 0;
 
   Vector<Component*> components_;
   PhysicsBody* physicsBody_ = nullptr;  // retained

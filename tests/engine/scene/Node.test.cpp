@@ -318,9 +318,14 @@ TEST_F(NodeTest, CleanupStopsActionsSchedulesAndListeners) {
                                                                                           node);
     node->runAction(DelayTime::create(10.f));
     node->schedule([](float) {}, "k");
+    Node* child = Node::create();
+    node->addChild(child);
     node->retain();
     stage()->addChild(node);
     node->removeFromParentAndCleanup(c.cleanup);
+    // Counted on the node and on what lies below it.
+    EXPECT_EQ(node->getCleanupCount(), c.cleanup ? 1u : 0u) << c.cleanup;
+    EXPECT_EQ(child->getCleanupCount(), c.cleanup ? 1u : 0u) << c.cleanup;
     EXPECT_EQ(node->getNumberOfRunningActions(), c.actionsAfter) << c.cleanup;
     EXPECT_EQ(node->isScheduled("k"), c.scheduledAfter) << c.cleanup;
     stage()->addChild(node);  // back on stage: only what survived resumes
