@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/events/EventListenerAcceleration.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -275,6 +279,47 @@ TEST_F(EventDispatcherTest, APriorityChangeReordersFixedListeners) {
   dispatcher().setPriority(a, 3);
   touchBegan(Vec2(1, 1));
   EXPECT_EQ(journal_, (std::vector<std::string>{"b began", "a began"}));
+}
+
+TEST_F(EventDispatcherTest, RemovingManyListenersKeepsTheOrderOfTheRest) {
+  // Fixed listeners of one priority go in registration order, scene-graph ones front-most
+  // first; removing most of them (in and out of order, before and after the dispatcher closes
+  // the gaps they leave) must not reorder the others.
+  std::vector<EventListenerTouchOneByOne*> fixed;
+  std::vector<EventListenerTouchOneByOne*> sceneGraph;
+  for (int i = 0; i < 60; ++i) {
+    fixed.push_back(recorder("f" + std::to_string(i), false, false));
+    dispatcher().addEventListenerWithFixedPriority(fixed.back(), 1);
+    sceneGraph.push_back(recorder("s" + std::to_string(i), false, false));
+    dispatcher().addEventListenerWithSceneGraphPriority(sceneGraph.back(), onStage(0));
+  }
+  for (int i = 59; i >= 0; --i) {
+    if (i % 3 != 0) dispatcher().removeEventListener(fixed[static_cast<std::size_t>(i)]);
+  }
+  for (int i = 0; i < 60; ++i) {
+    if (i % 3 != 0) dispatcher().removeEventListener(sceneGraph[static_cast<std::size_t>(i)]);
+  }
+  auto* late = recorder("late", false, false);
+  dispatcher().addEventListenerWithFixedPriority(late, 1);
+  tap(Vec2(1, 1));
+  std::vector<std::string> expected;
+  for (int i = 57; i >= 0; i -= 3) expected.push_back("s" + std::to_string(i) + " began");
+  for (int i = 0; i < 60; i += 3) expected.push_back("f" + std::to_string(i) + " began");
+  expected.push_back("late began");
+  EXPECT_EQ(journal_, expected);
+
+  // Listeners that moved when the gaps closed are still found and removed.
+  dispatcher().removeEventListener(fixed[57]);
+  dispatcher().removeEventListener(late);
+  dispatcher().removeEventListener(sceneGraph[30]);
+  journal_.clear();
+  tap(Vec2(1, 1));
+  expected.erase(std::find(expected.begin(), expected.end(), "f57 began"));
+  expected.erase(std::find(expected.begin(), expected.end(), "late began"));
+  expected.erase(std::find(expected.begin(), expected.end(), "s30 began"));
+  EXPECT_EQ(journal_, expected);
+  dispatcher().removeAllEventListeners();
+  EXPECT_FALSE(dispatcher().hasEventListener(EventListenerTouchOneByOne::LISTENER_ID));
 }
 
 }  // namespace
