@@ -8,6 +8,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/testing/EngineTest.h"
 #include "engine/textures/SpriteFrame.h"
+#include "engine/textures/Texture2D.h"
 
 namespace engine::testing {
 namespace {
@@ -102,6 +103,33 @@ TEST_F(AnimateTest, RestoringPutsTheOriginalFrameBackAtTheEndOrOnAnEarlyStop) {
   EXPECT_EQ(shown(), 1);
   sprite->stopAllActions();
   EXPECT_EQ(shown(), -1);
+}
+
+TEST_F(AnimateTest, RestoringPutsBackNoFrameWhenTheSpriteShowedNone) {
+  // An empty sprite that only hosts the animation goes back to empty; a sprite showing a bare
+  // texture gets that texture and rectangle back.
+  Sprite* empty = Sprite::create();
+  Sprite* bare = Sprite::create("atlas.png", Rect(4, 4, 8, 6));
+  scene->addChild(empty);
+  scene->addChild(bare);
+  for (Sprite* target : {empty, bare}) {
+    const Rect rect = target->getTextureRect();
+    Texture2D* texture = target->getTexture();
+    target->runAction(Animate::create(animation(1, true)));
+    step();
+    ASSERT_EQ(target->getSpriteFrame(), frames[0]);
+    target->stopAllActions();
+    EXPECT_EQ(target->getSpriteFrame(), nullptr);
+    EXPECT_EQ(target->getTexture(), texture);
+    EXPECT_EQ(target->getTextureRect(), rect);
+    EXPECT_EQ(target->getContentSize(), rect.size);
+    // Played to its end, the same.
+    target->runAction(Animate::create(animation(1, true)));
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(target->getSpriteFrame(), nullptr);
+    EXPECT_EQ(target->getTexture(), texture);
+  }
+  EXPECT_EQ(empty->getContentSize(), Size::ZERO);
 }
 
 TEST_F(AnimateTest, TheReverseShowsTheFramesBackwards) {
