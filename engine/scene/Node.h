@@ -219,13 +219,16 @@ class Node : public Ref {
   virtual void update(float delta);
   /// Keyed callback: first call after `delay` seconds (after one `interval` when delay is 0),
   /// then every `interval` seconds (0: every frame), `repeat` + 1 calls in all (the default
-  /// repeats forever). Scheduling an existing key again replaces its timing and adds nothing.
-  /// The callback receives the seconds since its previous call.
+  /// repeats forever). Scheduling a key that is already scheduled adds nothing and keeps the
+  /// FIRST callback: only the interval, repeat and delay change (timing restarts from now), so
+  /// a clock that schedules its tick again to change its pace keeps ticking the same code. To
+  /// replace the callback, unschedule the key first. The callback receives the seconds since its
+  /// previous call.
   void schedule(const std::function<void(float)>& callback, const std::string& key);
   void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
   void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
                 float delay, const std::string& key);
-  /// One call after `delay` seconds.
+  /// One call after `delay` seconds (on a key already scheduled: its first callback, once).
   void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
   void unschedule(const std::string& key);
   [[nodiscard]] bool isScheduled(const std::string& key) const;

@@ -206,5 +206,30 @@ TEST_F(SchedulerTest, NodeScheduleOnceAndUnscheduleAll) {
   EXPECT_EQ(frames, (std::vector<int>{3, 6, 6}));
 }
 
+TEST_F(SchedulerTest, ANodeReschedulingItsKeyKeepsTheFirstCallbackAtTheNewPace) {
+  // A table clock ticks every 0.1 s (6 frames), then speeds up by scheduling its key again with
+  // another callback and 0.05 s (3 frames), then asks for one last tick 0.1 s on.
+  Scene* scene = Scene::create();
+  runScene(scene);
+  Node* clock = Node::create();
+  scene->addChild(clock);
+  std::vector<int> first;
+  std::vector<int> second;
+  clock->schedule(recordFrames(&first), 0.1f, "tick");
+  stepFrames(7);  // tick at 6
+  clock->schedule(recordFrames(&second), 0.05f, "tick");
+  stepFrames(6);  // from frame 7: ticks at 10 and 13
+  clock->scheduleOnce(recordFrames(&second), 0.1f, "tick");
+  stepFrames(12);  // once, 6 frames on: 19
+  EXPECT_EQ(first, (std::vector<int>{6, 10, 13, 19}));
+  EXPECT_TRUE(second.empty());
+  EXPECT_FALSE(clock->isScheduled("tick"));
+  // Unscheduled first, the key takes the new callback.
+  clock->unschedule("tick");
+  clock->schedule(recordFrames(&second), 0.f, "tick");
+  stepFrames(1);
+  EXPECT_EQ(second, std::vector<int>{26});
+}
+
 }  // namespace
 }  // namespace engine::testing
