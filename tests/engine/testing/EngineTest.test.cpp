@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/device/Device.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouch.h"
@@ -80,17 +82,33 @@ TEST_F(EngineFixtureTest, TheLogIsCapturedLineByLine) {
   EXPECT_TRUE(logLines().empty());
 }
 
-// Two tests in a row: the second must not see the first one's scene, listeners or log.
-TEST_F(EngineFixtureTest, ResetsBetweenTestsPartOne) {
+// What one test leaves behind, the reset between tests (this test's TearDown, then the next
+// test's SetUp) clears. Both run inside this one test, so the check holds when it runs alone,
+// first or shuffled.
+TEST_F(EngineFixtureTest, TheResetBetweenTestsClearsWhatATestLeft) {
   runScene(Scene::create());
   dispatcher().addCustomEventListener("leftover", [](EventCustom*) {});
   engine::log("leftover line");
-}
+  SimpleAudioEngine::getInstance()->playBackgroundMusic("leftover.mp3");
+  Device::vibrate(0.5f);
+  setFrameSize(800, 600);
+  const std::string oldWritablePath = writablePath();
+  ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+  ASSERT_TRUE(dispatcher().hasEventListener("leftover"));
+  ASSERT_TRUE(logContains("leftover"));
+  ASSERT_EQ(SimpleAudioEngine::getInstance()->getMusicHistory().size(), 1u);
+  ASSERT_EQ(Device::getRecord().vibrations.size(), 1u);
 
-TEST_F(EngineFixtureTest, ResetsBetweenTestsPartTwo) {
+  TearDown();
+  SetUp();
+
   EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
   EXPECT_FALSE(dispatcher().hasEventListener("leftover"));
-  EXPECT_FALSE(logContains("leftover"));
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(SimpleAudioEngine::getInstance()->getMusicHistory().empty());
+  EXPECT_TRUE(Device::getRecord().vibrations.empty());
+  EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize(), Size(1024, 768));
+  EXPECT_NE(writablePath(), oldWritablePath);  // a fresh folder
 }
 
 }  // namespace
