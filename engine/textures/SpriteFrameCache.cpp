@@ -192,15 +192,15 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
     return false;
   }
   const PlistValue* metadata = root.find("metadata");
-  int format = 0;
-  if (metadata != nullptr) {
-    const PlistValue* formatValue = metadata->find("format");
-    format = formatValue ? static_cast<int>(formatValue->toDouble(-1.0)) : 0;
-  }
-  if (format < 0 || format > 3) {
-    log("SpriteFrameCache: atlas '%s' refused: format %d is not 0, 1, 2 or 3", full.c_str(), format);
+  const PlistValue* formatValue = metadata != nullptr ? metadata->find("format") : nullptr;
+  const double formatNumber = formatValue != nullptr ? formatValue->toDouble(-1.0) : 0.0;
+  // Checked as a number first: a huge or NaN value does not convert to int.
+  if (!(formatNumber >= 0.0 && formatNumber < 4.0)) {
+    log("SpriteFrameCache: atlas '%s' refused: format %g is not 0, 1, 2 or 3", full.c_str(),
+        formatNumber);
     return false;
   }
+  const int format = static_cast<int>(formatNumber);
 
   std::vector<FrameEntry> entries;
   for (const auto& [name, value] : frames->dict()) {

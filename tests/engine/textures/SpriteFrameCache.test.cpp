@@ -124,6 +124,19 @@ TEST_F(SpriteFrameCacheTest, DamagedAtlasesAddNothingAndLog) {
        "<integer>7</integer></dict></dict></plist>",
        "format 7"},
       {"x7.plist", "<plist><dict>", "damaged"},
+      // Beyond any int: refused before it is converted.
+      {"x8.plist",
+       "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
+       "<integer>4294967298</integer></dict></dict></plist>",
+       "format 4.29497e+09"},
+      {"x9.plist",
+       "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
+       "<real>-1e300</real></dict></dict></plist>",
+       "format -1e+300"},
+      {"x10.plist",
+       "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
+       "<string>two</string></dict></dict></plist>",
+       "format -1"},
   };
   for (const Case& c : cases) {
     writeResource(std::string("images/") + c.name, c.text);
