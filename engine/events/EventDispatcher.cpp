@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventListenerAcceleration.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -481,11 +482,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 
   // Touches are held back while a transition swaps the scenes.
   if (dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) == nullptr) {
-    touch->retain();  // a listener may reset the dispatcher
+    const RefPtr<Touch> keepAlive(touch);  // a listener may reset the dispatcher
     EventTouch event(phase);
     event.setTouches({touch});
     dispatchEvent(&event);
-    touch->release();
   }
 
   if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) {

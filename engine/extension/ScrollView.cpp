@@ -6,15 +6,14 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/Widget.h"
-#include "engine/ui/detail/RetainGuard.h"
 #include "engine/ui/detail/TouchBinding.h"
 
 namespace engine::extension {
 namespace {
 
-using ui::detail::RetainGuard;
 
 constexpr const char* kDecelerateKey = "extension_scroll_view_decelerate";
 constexpr const char* kAnimateKey = "extension_scroll_view_animate";
@@ -41,9 +40,7 @@ ScrollView::ScrollView()
               [this](Touch* t, Event* e) { onTouchEnded(t, e); },
               [this](Touch* t, Event* e) { onTouchCancelled(t, e); }})) {}
 
-ScrollView::~ScrollView() {
-  if (trackedTouch_ != nullptr) trackedTouch_->release();
-}
+ScrollView::~ScrollView() = default;
 
 bool ScrollView::init() { return initWithViewSize(Size(200.f, 200.f), nullptr); }
 
@@ -137,7 +134,7 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
 }
 
 void ScrollView::moveContainer(const Vec2& offset) {
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   container_->setPosition(offset);
   onScroll();
 }
@@ -159,7 +156,7 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
 
 void ScrollView::stepAnimation(float dt) {
   if (!animation_.active) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   animation_.elapsed += dt;
   const float t = std::min(1.f, animation_.elapsed / animation_.duration);
   if (t >= 1.f) {
@@ -183,7 +180,7 @@ void ScrollView::stopMotion() {
 }
 
 void ScrollView::stepDeceleration(float dt) {
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   const float frames = dt * kFramesPerSecond;
   setContentOffset(getContentOffset() + scrollDistance_ * frames);
   scrollDistance_ *= std::pow(kDecelerationPerFrame, frames);
@@ -221,8 +218,6 @@ void ScrollView::setTouchEnabled(bool enabled) {
 bool ScrollView::isTouchEnabled() const { return touch_->isEnabled(); }
 
 void ScrollView::trackTouch(Touch* touch) {
-  if (touch != nullptr) touch->retain();
-  if (trackedTouch_ != nullptr) trackedTouch_->release();
   trackedTouch_ = touch;
 }
 
@@ -268,7 +263,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
   if (touch != trackedTouch_) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   const bool slide = touchMoved_;
   trackTouch(nullptr);
   touchMoved_ = false;
@@ -282,7 +277,7 @@ void ScrollView::onTouchEnded(Touch* touch, Event*) {
 
 void ScrollView::onTouchCancelled(Touch* touch, Event*) {
   if (touch != trackedTouch_) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   trackTouch(nullptr);
   touchMoved_ = false;
   relocateContainer(true);

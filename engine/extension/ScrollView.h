@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -159,7 +160,7 @@ class ScrollView : public Node {
   bool bounceable_ = true;
   bool clippingToBounds_ = true;
   ScrollViewDelegate* delegate_ = nullptr;  // not retained
-  Touch* trackedTouch_ = nullptr;           // retained while tracked
+  RefPtr<Touch> trackedTouch_;              // held while tracked
   Vec2 touchPoint_;                         // last location of the tracked touch, view space
   bool touchMoved_ = false;
   Vec2 scrollDistance_;                     // last drag step, kept for sliding

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/AfterDraw.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/storage/FileUtils.h"
@@ -54,12 +54,10 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
   height_ = height;
   setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
 
-  Image* image = newImage();
-  auto* texture = new Texture2D();
+  const auto image = RefPtr<Image>::adopt(newImage());
+  const auto texture = RefPtr<Texture2D>::adopt(new Texture2D());  // the sprite holds it too
   texture->initWithImage(image);
-  image->release();
   sprite_ = Sprite::createWithTexture(texture);
-  texture->release();  // the sprite holds it
   sprite_->setAnchorPoint(Vec2::ZERO);
   addChild(sprite_);
   return true;
@@ -98,18 +96,15 @@ bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool 
   const bool accepted = !path.empty();
   // Hold the texture until the work has run, even if its owner lets go of it; the hold goes when
   // the work is done or dropped (a Director reset before the frame).
-  retain();
-  std::shared_ptr<RenderTexture> hold(this, [](RenderTexture* texture) { texture->release(); });
-  runAfterDraw([hold, path, format, isRGBA, callback] {
-    RenderTexture* self = hold.get();
+  runAfterDraw([hold = RefPtr<RenderTexture>(this), path, format, isRGBA, callback] {
+    RenderTexture* self = hold;
     bool ok = false;
     std::string target = path;
     if (!path.empty()) {
       const bool jpeg = format == Format::JPEG;
       target = withExtension(path, jpeg);
-      Image* image = self->newImage();
+      const auto image = RefPtr<Image>::adopt(self->newImage());
       ok = image->saveToFile(target, !isRGBA || jpeg);
-      image->release();
     }
     if (callback) callback(self, target, ok);
   });

@@ -9,6 +9,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -278,7 +279,7 @@ class Node : public Ref {
   int tag_ = INVALID_TAG;
   std::string name_;
   void* userData_ = nullptr;
-  Ref* userObject_ = nullptr;  // retained
+  RefPtr<Ref> userObject_;
   bool visible_ = true;
   uint8_t realOpacity_ = 255;
   uint8_t displayedOpacity_ = 255;
@@ -316,7 +317,7 @@ class Node : public Ref {
   unsigned int cleanupCount_ = 0;
 
   Vector<Component*> components_;
-  PhysicsBody* physicsBody_ = nullptr;  // retained
+  RefPtr<PhysicsBody> physicsBody_;
   int sceneGraphListenerCount_ = 0;
 };
 

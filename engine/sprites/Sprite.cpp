@@ -50,10 +50,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
   return sprite;
 }
 
-Sprite::~Sprite() {
-  if (frame_) frame_->release();
-  if (texture_) texture_->release();
-}
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
 
 bool Sprite::init() {
   if (!Node::init()) return false;
@@ -120,10 +118,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 
 void Sprite::show(Texture2D* texture, SpriteFrame* frame, const Rect& rect, bool rotated,
                   const Vec2& offset, const Size& contentSize) {
-  if (texture) texture->retain();
-  if (frame) frame->retain();
-  if (texture_) texture_->release();
-  if (frame_) frame_->release();
+  // The new ones are held before the old ones go: the old frame may own the new texture.
   texture_ = texture;
   frame_ = frame;
   rect_ = rect;

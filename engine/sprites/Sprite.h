@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/actions/InstantActions.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ class Sprite : public Node, public Flippable {
   [[nodiscard]] bool isFlippedY() const override { return flippedY_; }
 
  protected:
-  Sprite() = default;
+  Sprite();
   ~Sprite() override;
 
   /// Replaces what the sprite shows; every public setter ends here. `frame` may be null.
@@ -91,8 +92,8 @@ class Sprite : public Node, public Flippable {
   void initDefaultsOnce();
 
   bool defaultsApplied_ = false;
-  Texture2D* texture_ = nullptr;  // retained
-  SpriteFrame* frame_ = nullptr;  // retained; null when a bare texture is shown
+  RefPtr<Texture2D> texture_;
+  RefPtr<SpriteFrame> frame_;  // null when a bare texture is shown
   Rect rect_;
   bool rectRotated_ = false;
   Vec2 offset_;
