@@ -18,24 +18,13 @@
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 constexpr const char* kAtlasName = "fuzz.plist";
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// The temporary folder goes when the fuzzer exits.
-void removeAtExit(const std::string& folder) {
-  static std::string path;
-  path = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  });
-}
+using fuzz::check;
 
 bool finite(float value) {
   return value == value && value - value == 0.f;
@@ -50,10 +39,7 @@ const Setup& setUp() {
   static const Setup setup = [] {
     Setup s;
     engine::setLogSink([](const std::string&) {});
-    char folder[] = "/tmp/sprite_frame_cache_fuzz.XXXXXX";
-    check(mkdtemp(folder) != nullptr);
-    s.root = std::string(folder) + "/";
-    removeAtExit(folder);
+    s.root = fuzz::makeTemporaryFolder("sprite_frame_cache_fuzz");
     engine::FileUtils::getInstance()->setResourceRoots({s.root});
     std::vector<std::uint8_t> pixels(64u * 64u * 4u, 0xff);
     auto* image = new engine::Image();

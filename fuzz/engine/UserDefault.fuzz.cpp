@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -22,28 +23,14 @@ namespace {
 const char* const kProbes[] = {"account", "musicVolume", "k", "a", ""};
 constexpr const char* kWritten = "fuzz.written";
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// The temporary folder goes when the fuzzer exits.
-void removeAtExit(const std::string& folder) {
-  static std::string path;
-  path = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  });
-}
+using fuzz::check;
 
 const std::string& folder() {
   static const std::string path = [] {
     engine::setLogSink([](const std::string&) {});
-    char name[] = "/tmp/user_default_fuzz.XXXXXX";
-    check(mkdtemp(name) != nullptr);
-    engine::FileUtils::getInstance()->setWritablePath(std::string(name) + "/");
-    removeAtExit(name);
-    return std::string(name) + "/";
+    const std::string folder = fuzz::makeTemporaryFolder("user_default_fuzz");
+    engine::FileUtils::getInstance()->setWritablePath(folder);
+    return folder;
   }();
   return path;
 }

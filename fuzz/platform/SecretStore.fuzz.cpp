@@ -19,6 +19,7 @@
 
 #include "engine/base/Log.h"
 #include "platform/secrets/SecretStore.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -26,19 +27,7 @@ namespace {
 constexpr std::size_t kHeaderBytes = 4 + 1 + 16 + crypto_secretbox_NONCEBYTES;
 const char* const kProbes[] = {"account", "password", "k", ""};
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// The temporary folder goes when the fuzzer exits.
-void removeAtExit(const std::string& folder) {
-  static std::string path;
-  path = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  });
-}
+using fuzz::check;
 
 std::vector<unsigned char> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -62,10 +51,7 @@ const Setup& setUp() {
     Setup s;
     engine::setLogSink([](const std::string&) {});
     check(sodium_init() >= 0);
-    char name[] = "/tmp/secret_store_fuzz.XXXXXX";
-    check(mkdtemp(name) != nullptr);
-    s.folder = std::string(name) + "/";
-    removeAtExit(name);
+    s.folder = fuzz::makeTemporaryFolder("secret_store_fuzz");
     {
       platform::SecretStore store(s.folder);
       check(store.setStringForKey("account", "seed"));
