@@ -2,7 +2,9 @@
 // of each frame. Every engine object that can sit behind a generic pointer derives from Ref.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -30,10 +32,17 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref();
 
-  void retain();
+  // Inline: every frame retains and releases each stepping action and its target.
+  void retain() {
+    assert(referenceCount_ > 0 && "retain of a released object");
+    ++referenceCount_;
+  }
   /// Drops one reference; deletes the object when the count reaches 0.
   /// Warning: the object may be gone after this call.
-  void release();
+  void release() {
+    assert(referenceCount_ > 0 && "release of a released object");
+    if (--referenceCount_ == 0) destroy();
+  }
   /// Hands one reference to the current autorelease pool, which releases it when drained
   /// (at the end of the current Director::mainLoop step). Returns this.
   Ref* autorelease();
@@ -47,11 +56,16 @@ class Ref {
   Ref() = default;
 
  private:
+  /// The last reference went: the weak handles read null, then the object is deleted.
+  void destroy();
   /// Tells the weak handles the object is gone; they read null from here on.
   void expireWeakHandles();
 
   unsigned int referenceCount_ = 1;
-  mutable detail::WeakControl* weakControl_ = nullptr;  // made with the first weak handle
+  // Where its weak block sits in a table beside the objects (Ref.cpp), 0 for none. An index in
+  // the padding after the count rather than a pointer, so an object costs no more memory than
+  // before: actions and nodes are many and stepped every frame.
+  mutable std::uint32_t weakSlot_ = 0;
 };
 
 /// The pool of objects whose release is deferred to the end of the frame.

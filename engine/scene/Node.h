@@ -314,11 +314,11 @@ class Node : public Ref {
   bool frameUpdateRegistered_ = false;  // a per-frame scheduler entry exists for this node
   bool usedScheduler_ = false;       // keyed callbacks were scheduled at some point
   bool usedActions_ = false;         // actions were run at some point
-  unsigned int cleanupCount_ = 0;
 
   Vector<Component*> components_;
   RefPtr<PhysicsBody> physicsBody_;
   int sceneGraphListenerCount_ = 0;
+  unsigned int cleanupCount_ = 0;  // beside the int above: no padding added to every node
 };
 
 }  // namespace engine

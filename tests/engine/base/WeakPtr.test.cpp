@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "engine/testing/EngineTest.h"
@@ -84,6 +85,22 @@ TEST_F(WeakPtrTest, HandlesOutliveTheObjectAndTheObjectOutlivesHandles) {
   EXPECT_EQ(kept.get(), nullptr);
   WeakPtr<Node> empty;
   EXPECT_TRUE(empty.expired());
+}
+
+TEST_F(WeakPtrTest, AHandleOfAGoneObjectStaysNullWhenAnotherObjectIsWatched) {
+  // Objects that come and go share the bookkeeping their handles use; a later object must never
+  // show through the handle of an earlier one.
+  std::vector<WeakPtr<Node>> gone;
+  for (int i = 0; i < 8; ++i) gone.emplace_back(Node::create());
+  AutoreleasePool::getInstance().clear();
+  std::vector<Node*> live;
+  std::vector<WeakPtr<Node>> watching;
+  for (int i = 0; i < 8; ++i) {
+    live.push_back(Node::create());
+    watching.emplace_back(live.back());
+  }
+  for (const WeakPtr<Node>& handle : gone) EXPECT_EQ(handle.get(), nullptr);
+  for (std::size_t i = 0; i < live.size(); ++i) EXPECT_EQ(watching[i].get(), live[i]);
 }
 
 }  // namespace
