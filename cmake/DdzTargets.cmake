@@ -42,6 +42,59 @@ function(ddz_add_test)
   endif()
 endfunction()
 
+# ddz_add_test_folder(PREFIX prefix LIBS lib ... [LABELS l ...])
+# One test per *.test.cpp and one thread-sanitizer test per *.tsan.cpp in the current folder and
+# every folder below it, so a new subfolder of tests joins without a line of CMake. A file
+# a/b/Name.part.test.cpp becomes test <prefix>_name_part_test (Name.tsan.cpp:
+# <prefix>_name_tsan_test); the folder is not part of the name, so moving a file keeps its name,
+# and two files that would share a name stop the configure step. A subfolder with a
+# CMakeLists.txt of its own (tests that need other libraries or a launcher) declares its own
+# tests: it is added as it is, and its files are left out here.
+function(ddz_add_test_folder)
+  cmake_parse_arguments(F "" "PREFIX" "LIBS;LABELS" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.tsan.cpp)
+  file(GLOB_RECURSE own_lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  set(own_folders "")
+  foreach(list_file ${own_lists})
+    get_filename_component(folder ${list_file} DIRECTORY)
+    list(APPEND own_folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/)
+  endforeach()
+  list(SORT files)
+  set(seen "")
+  foreach(file ${files})
+    set(owned FALSE)
+    foreach(folder ${own_folders})
+      string(FIND "${file}" "${folder}" at)
+      if(at EQUAL 0)
+        set(owned TRUE)
+      endif()
+    endforeach()
+    if(owned)
+      continue()
+    endif()
+    get_filename_component(file_name ${file} NAME)
+    if(file_name MATCHES "\\.tsan\\.cpp$")
+      string(REGEX REPLACE "\\.tsan\\.cpp$" "" stem ${file_name})
+      set(suffix tsan_test)
+      set(tsan TSAN)
+    else()
+      string(REGEX REPLACE "\\.test\\.cpp$" "" stem ${file_name})
+      set(suffix test)
+      set(tsan "")
+    endif()
+    string(REPLACE "." "_" stem ${stem})
+    string(TOLOWER ${stem} stem)
+    set(test_name ${F_PREFIX}_${stem}_${suffix})
+    if(test_name IN_LIST seen)
+      message(FATAL_ERROR "${file}: another file already makes test ${test_name}; rename one of them")
+    endif()
+    list(APPEND seen ${test_name})
+    ddz_add_test(NAME ${test_name} SOURCES ${file} LIBS ${F_LIBS} ${tsan} LABELS ${F_LABELS})
+  endforeach()
+  ddz_add_subfolders()
+endfunction()
+
 # ddz_add_bench(NAME name SOURCES a.cpp ... LIBS lib ...)
 # A Google Benchmark executable; the test run starts it once with a trivial minimum time as a
 # smoke test (label bench). A benchmark never decides pass or fail by its timings.

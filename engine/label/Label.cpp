@@ -106,9 +106,7 @@ Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeigh
   return label;
 }
 
-Label::~Label() {
-  if (charMapTexture_) charMapTexture_->release();
-}
+Label::~Label() = default;
 
 bool Label::init() {
   if (!Node::init()) return false;
@@ -183,8 +181,6 @@ bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int st
 
 void Label::applyCharMap(Texture2D* texture, const std::string& file, int itemWidth,
                          int itemHeight, int startCharMap) {
-  if (texture) texture->retain();
-  if (charMapTexture_) charMapTexture_->release();
   charMapTexture_ = texture;
   charMapFile_ = file;
   type_ = LabelType::CHARMAP;

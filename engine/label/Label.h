@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
 #include "engine/label/FontMetrics.h"
 #include "engine/scene/Node.h"
 
@@ -179,7 +180,7 @@ class Label : public Node {
   Vec2 bmImageOffset_;
   std::shared_ptr<const BMFontConfiguration> bmFont_;  // null: measure with the default metrics
   std::string charMapFile_;
-  Texture2D* charMapTexture_ = nullptr;  // retained; null when the image was missing
+  RefPtr<Texture2D> charMapTexture_;  // null when the image was missing
   int itemWidth_ = 0;
   int itemHeight_ = 0;
   int startChar_ = 0;

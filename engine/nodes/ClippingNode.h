@@ -2,6 +2,7 @@
 // Headless, the stencil and settings are kept for a drawing back end. Engine thread only.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -40,7 +41,7 @@ class ClippingNode : public Node {
   ~ClippingNode() override;
 
  private:
-  Node* stencil_ = nullptr;  // retained
+  RefPtr<Node> stencil_;
   float alphaThreshold_ = 1.f;
   bool inverted_ = false;
 };

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/AfterDraw.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
@@ -58,10 +58,9 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
   setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
 
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-  auto* texture = new Texture2D();
+  const auto texture = RefPtr<Texture2D>::adopt(new Texture2D());  // the sprite holds it too
   texture->updateWithPixels(pixels_.data(), pixels_.size(), width, height);
   sprite_ = Sprite::createWithTexture(texture);
-  texture->release();  // the sprite holds it
   sprite_->setAnchorPoint(Vec2::ZERO);
   addChild(sprite_);
   return true;
@@ -124,18 +123,15 @@ bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool 
   const bool accepted = !path.empty();
   // Hold the texture until the work has run, even if its owner lets go of it; the hold goes when
   // the work is done or dropped (a Director reset before the frame).
-  retain();
-  std::shared_ptr<RenderTexture> hold(this, [](RenderTexture* texture) { texture->release(); });
-  runAfterDraw([hold, path, format, isRGBA, callback] {
-    RenderTexture* self = hold.get();
+  runAfterDraw([hold = RefPtr<RenderTexture>(this), path, format, isRGBA, callback] {
+    RenderTexture* self = hold;
     bool ok = false;
     std::string target = path;
     if (!path.empty()) {
       const bool jpeg = format == Format::JPEG;
       target = withExtension(path, jpeg);
-      Image* image = self->newImage();
+      const auto image = RefPtr<Image>::adopt(self->newImage());
       ok = image->saveToFile(target, !isRGBA || jpeg);
-      image->release();
     }
     if (callback) callback(self, target, ok);
   });

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -156,7 +157,7 @@ class Widget : public Node {
   Vec2 touchEndPosition_;
   ccWidgetTouchCallback touchCallback_;
   ccWidgetClickCallback clickCallback_;
-  LayoutParameter* layoutParameter_ = nullptr;  // retained
+  RefPtr<LayoutParameter> layoutParameter_;
 };
 
 }  // namespace engine::ui
