@@ -44,17 +44,21 @@ TEST(DevServerProcessTest, ServesOnThePortsItPrintsAndStopsCleanly) {
   ASSERT_TRUE(server) << error;
   const auto ports = server->ports();
   EXPECT_NE(ports.lobby, 0);
-  EXPECT_NE(ports.table, ports.lobby);
+  for (int room = 1; room <= 8; ++room) {
+    EXPECT_NE(ports.tablePort(room), 0) << room;
+    EXPECT_NE(ports.tablePort(room), ports.lobby) << room;
+  }
 
   devserver::LobbyClient client;
   ASSERT_TRUE(client.connect(ports.lobby));
   const auto hall = client.enterHall("", "");
   ASSERT_TRUE(hall.has_value());
-  EXPECT_EQ(hall->rooms.roomlist(0).roomport(), ports.table);
+  EXPECT_EQ(hall->rooms.roomlist(0).roomport(), ports.tablePort(1));
   const auto address =
       devserver::httpGet(ports.http, "/rest/GameService/zone_address?id=2&type=socket");
   ASSERT_TRUE(address.has_value());
-  EXPECT_EQ(address->body, "{\"url\":\"socket://127.0.0.1:" + std::to_string(ports.table) + "\"}");
+  EXPECT_EQ(address->body,
+            "{\"url\":\"socket://127.0.0.1:" + std::to_string(ports.tablePort(2)) + "\"}");
 
   EXPECT_EQ(server->stop(), 0);
   const std::string log = readFile(options.logFile);
