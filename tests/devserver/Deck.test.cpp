@@ -49,7 +49,8 @@ TEST(DeckTest, ShuffleIsNotBiasedTowardsTheDeckOrder) {
   std::vector<int> inSeat0(55);
   constexpr int kDeals = 2000;
   for (int n = 0; n < kDeals; ++n) {
-    for (const int card : shuffler.next().hands[0]) ++inSeat0[static_cast<std::size_t>(card)];
+    const devserver::Deal deal = shuffler.next();
+    for (const int card : deal.hands[0]) ++inSeat0[static_cast<std::size_t>(card)];
   }
   for (int card = 1; card <= 54; ++card) {
     EXPECT_GT(inSeat0[static_cast<std::size_t>(card)], 500) << card;
