@@ -1,9 +1,11 @@
-// ddz-devserver as a program: its start-up line, serving a login, --add-account, flag errors
-// and a clean stop on SIGTERM.
+// ddz-devserver as a program: its start-up line, serving a login, a hand on the table flags,
+// --add-account, flag errors and a clean stop on SIGTERM.
 #include "devserver/client/DevServerProcess.h"
 #include "devserver/client/HttpGet.h"
 #include "devserver/client/LobbyClient.h"
 #include "support/TemporaryFolder.h"
+
+#include "ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -68,6 +70,32 @@ TEST(DevServerProcessTest, ServesOnThePortsItPrintsAndStopsCleanly) {
       devserver::splitGuestNickname(hall->login.userinfo().nickname()).credential;
   EXPECT_EQ(log.find(credential), std::string::npos);
   EXPECT_TRUE(readFile(options.dataDir + "/devserver.sqlite3").size() > 0);
+}
+
+TEST(DevServerProcessTest, TableFlagsGiveAHandWithBotsAtOnceAndItsDealReplays) {
+  const auto firstDeal = [](const std::string& data, std::vector<int>* deal) {
+    DevServerProcessOptions options;
+    options.dataDir = data;
+    options.extraArgs = {"--seed", "11", "--bot-wait", "0", "--bot-delay", "0", "--deal-wait", "0"};
+    std::string error;
+    auto server = DevServerProcess::start(options, &error);
+    ASSERT_TRUE(server) << error;
+    ScriptedPlayer player;
+    ASSERT_TRUE(player.login(server->ports().lobby));
+    ASSERT_TRUE(player.enter(server->ports().tablePort(2), 2));
+    ASSERT_TRUE(player.playHand());
+    const auto& begin = player.last(protocol::RMessageWrapper::RBeginCardResult).begincardresult();
+    deal->assign(begin.cards().begin(), begin.cards().end());
+    const auto& end = player.last(protocol::RMessageWrapper::RCardEndResult).cardendresult();
+    EXPECT_EQ(player.coinsAtLobby(server->ports().lobby), 10000 + end.scoreend(0).score());
+    EXPECT_EQ(server->stop(), 0);
+  };
+  test_support::TemporaryFolder folder("ddz-devserver-process");
+  std::vector<int> first, second;
+  firstDeal(folder.file("a"), &first);
+  firstDeal(folder.file("b"), &second);
+  EXPECT_EQ(first.size(), 17u);
+  EXPECT_EQ(first, second);
 }
 
 TEST(DevServerProcessTest, AddAccountMakesALoginThatWorks) {

@@ -104,8 +104,10 @@ std::vector<SeatedPlayer> Table::othersOf(int seat) const {
 }
 
 void Table::sendToSeat(int seat, const TableEnvelope& envelope) {
-  const Seat& s = seats_[static_cast<std::size_t>(seat)];
-  if (s.session) s.session->send(envelope);
+  // A send may close the connection (a client that stopped reading), and the close empties the
+  // seat's pointer: hold the session for the length of the call.
+  const std::shared_ptr<TableSession> session = seats_[static_cast<std::size_t>(seat)].session;
+  if (session) session->send(envelope);
 }
 
 void Table::sendToAll(const TableEnvelope& envelope) {
@@ -218,7 +220,8 @@ void Table::vacate(int seat) {
 }
 
 void Table::notifyEmpty() {
-  if (humanCount() != 0) return;
+  if (closed_ || humanCount() != 0) return;
+  closed_ = true;
   fillTimer_.cancel();
   fillArmed_ = false;
   for (auto& timer : timers_) timer.cancel();

@@ -81,6 +81,7 @@ class Table : public std::enable_shared_from_this<Table>, private HandHost {
   void sendToAll(const TableEnvelope& envelope) override;
   std::array<int64_t, 3> settleHand(const HandOutcome& outcome) override;
 
+  /// May close a connection (and so empty a seat) on the way: callers walk seats by index.
   void sendToOthers(int seat, const TableEnvelope& envelope);
   std::vector<SeatedPlayer> othersOf(int seat) const;
   void bindSession(int seat, const std::shared_ptr<TableSession>& session);
@@ -114,6 +115,7 @@ class Table : public std::enable_shared_from_this<Table>, private HandHost {
   uint64_t handNumber_ = 0;  // tells a timer of an earlier hand from one of this hand
   boost::asio::steady_timer fillTimer_;
   bool fillArmed_ = false;
+  bool closed_ = false;  // the last player left; the room drops the table
   std::array<boost::asio::steady_timer, kSeats> timers_;
   std::array<ArmedTimer, kSeats> armed_{};
 };

@@ -163,18 +163,17 @@ TableEnvelope makeRobotNotify(int64_t userId) {
 
 TableEnvelope makePlayerAuto(int seat, int64_t userId, int tableId, bool entered) {
   W envelope;
+  envelope.set_messagetype(entered ? W::RPlayerAuto : W::RPlayerLeaveAuto);
+  // Both kinds carry the same three fields.
+  const auto fill = [&](auto& state) {
+    state.set_positionid(seat);
+    state.set_userid(userId);
+    state.set_tableid(tableId);
+  };
   if (entered) {
-    envelope.set_messagetype(W::RPlayerAuto);
-    protocol::RPlayerAuto& state = *envelope.mutable_playauto();
-    state.set_positionid(seat);
-    state.set_userid(userId);
-    state.set_tableid(tableId);
+    fill(*envelope.mutable_playauto());
   } else {
-    envelope.set_messagetype(W::RPlayerLeaveAuto);
-    protocol::RPlayerLeaveAuto& state = *envelope.mutable_playerleaveauto();
-    state.set_positionid(seat);
-    state.set_userid(userId);
-    state.set_tableid(tableId);
+    fill(*envelope.mutable_playerleaveauto());
   }
   return envelope;
 }
