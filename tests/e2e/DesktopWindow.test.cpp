@@ -34,8 +34,9 @@ TEST_F(E2eTest, AClickInTheWindowOnTheGuestButtonLogsInAndTheWindowShowsTheHall)
     GTEST_SKIP() << "no X server to open a window on: run this test under xvfb-run (Debian's "
                     "xvfb, which scripts/setup installs)";
   }
-  ASSERT_EQ(code, std::optional<int>(0)) << desktop->output();
-  const std::vector<std::string> lines = desktop->lines();
+  // Any other end than a pass fails here, with the output and the end of the log.
+  const std::vector<std::string> lines = finish(*desktop);
+  if (HasFailure()) return;
   EXPECT_TRUE(hasLine(lines, "window 1311x768, sound on")) << desktop->output();
   EXPECT_TRUE(hasLine(lines, "ended at HallLayer (passed)"));
 
