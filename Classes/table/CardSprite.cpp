@@ -148,13 +148,15 @@ void CardSprite::setPulled(bool pulled, bool animate) {
 }
 
 void CardSprite::setMask(bool on) {
-  if (on && !m_bMask && getChildByTag(kTagMask) == nullptr) {
+  // The mask is made at its first use and then only shown and hidden: adding or removing a child
+  // makes the touch dispatcher work out the drawing order again, and a slide masks every card.
+  engine::Node* mask = getChildByTag(kTagMask);
+  if (on && mask == nullptr) {
     const engine::Size& size = getContentSize();
-    table_art::addFramePicture(this, kMaskFrame, engine::Vec2(size.width / 2.f, size.height / 2.f),
-                               kMaskZ, kTagMask);
-  } else if (!on && getChildByTag(kTagMask) != nullptr) {
-    removeChildByTag(kTagMask);
+    mask = table_art::addFramePicture(
+        this, kMaskFrame, engine::Vec2(size.width / 2.f, size.height / 2.f), kMaskZ, kTagMask);
   }
+  if (mask != nullptr) mask->setVisible(on);
   m_bMask = on;
 }
 
@@ -248,7 +250,7 @@ void CardSprite::onTouchCancelled(engine::Touch*, engine::Event*) {
 }
 
 void CardSprite::endGesture() {
-  if (m_bMask || getChildByTag(kTagMask) != nullptr) setMask(false);
+  if (m_bMask) setMask(false);
   m_bSlideRecorded = false;
   m_bStartedOnCard = false;
 }

@@ -65,8 +65,8 @@ class CardSprite : public engine::Sprite {
   void setPulled(bool pulled, bool animate);
   [[nodiscard]] bool isPulled() const { return m_bPulled; }
 
-  /// On: adds the mask "card_mask.png" (tag 200, z 30, at the card's centre) unless it is there;
-  /// off: removes it. Records the flag.
+  /// On: shows the mask "card_mask.png" (tag 200, z 30, at the card's centre), made at the first
+  /// use; off: hides it. Records the flag.
   void setMask(bool on);
   [[nodiscard]] bool isMaskShown() const { return m_bMask; }
 
