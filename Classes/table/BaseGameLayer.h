@@ -180,7 +180,8 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   /// The per-hand state back to a fresh table: no players known, no cards, multiplier 15.
   void initPlayerAndCard();
   [[nodiscard]] int getRoomId() const { return m_iRoomId; }
-  [[nodiscard]] int getPosition() const { return m_iPosition; }
+  /// The own server seat 0..2 (m_iPosition).
+  [[nodiscard]] int getOwnSeat() const { return m_iPosition; }
   [[nodiscard]] int getTableId() const { return m_iTableId; }
   [[nodiscard]] int getBet() const { return m_oBet.getBet(); }
   [[nodiscard]] bool isJiaodizhu() const { return m_oBet.hasCalled(); }
