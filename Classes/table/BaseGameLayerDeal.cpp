@@ -197,8 +197,7 @@ void BaseGameLayer::onBeginGame(const protocol::RBeginCardResult& result) {
   // Checked before anything changes: a refused deal leaves the table as it was and closes it.
   const CardListCheck check = OwnHand::checkDeal(result.cards());
   if (!check.ok()) {
-    if (check.error == CardListCheck::kInvalidNumber)
-      engine::log("card error at %d", check.badIndex);
+    if (check.badIndex >= 0) engine::log("card error at %d", check.badIndex);
     reportCardException(check.error);
     return;
   }

@@ -123,8 +123,7 @@ bool BaseGameLayer::acceptReconnect(const protocol::RReconnectResult& result) {
   }
   const CardListCheck check = OwnHand::checkRestore(result.mycards().card());
   if (!check.ok()) {
-    if (check.error == CardListCheck::kInvalidNumber)
-      engine::log("card error at %d", check.badIndex);
+    if (check.badIndex >= 0) engine::log("card error at %d", check.badIndex);
     reportCardException(check.error);
     return false;
   }
