@@ -12,6 +12,7 @@
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
 #include "bench/table/HandWorkload.h"
+#include "bench/table/TableWorkload.h"
 #include "core/DataManager.h"
 #include "core/EventManager.h"
 #include "core/FunctionFactory.h"
@@ -35,13 +36,15 @@
 
 namespace table_test {
 
-// Picture sizes the table's own frames get here (points).
-inline constexpr float kBigButtonWidth = 260.f;
-inline constexpr float kBigButtonHeight = 90.f;
-inline constexpr float kSmallButtonWidth = 140.f;
-inline constexpr float kSmallButtonHeight = 60.f;
-inline constexpr float kBackWidth = 70.f;
-inline constexpr float kBackHeight = 100.f;
+using table_workloads::kAreaTwoRoom;
+using table_workloads::kClassicRoom;
+using table_workloads::kLastClassicRoom;
+using table_workloads::kMaxPerScore;
+using table_workloads::kOwnUserId;
+using table_workloads::kTicket;
+using table_workloads::kWildcardRoom;
+
+/// Size of the fake figures and avatar items (points).
 inline constexpr float kItemSize = 100.f;
 
 /// Everything the bar, the figures and the players were asked, in order, one line each.
@@ -153,15 +156,6 @@ class FakePlayers : public TablePlayers {
   BaseGameLayer& m_layer;
 };
 
-/// Room ids and kinds the client state knows in every test.
-inline constexpr int kClassicRoom = 1;
-inline constexpr int kLastClassicRoom = 4;
-inline constexpr int kWildcardRoom = 5;
-inline constexpr int kAreaTwoRoom = 9;
-inline constexpr int kTicket = 100;
-inline constexpr int kMaxPerScore = 1000;
-inline constexpr int64_t kOwnUserId = 4242;
-
 class TableTest : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
@@ -176,13 +170,9 @@ class TableTest : public testing_support::ScreenTest {
     Tencent::MtaServiceCC::clearRecordedCalls();
     partCalls().clear();
     table_workloads::cacheTableViewFrames();
-    cacheTableFrames();
+    table_workloads::cacheTableLayerFrames();
     installRecordingParts();
-    addRooms();
-    SPlayerinfo* own = DataManager::sharedDataManager()->getPlayerinfo();
-    own->userid = kOwnUserId;
-    own->score = 5000;
-    own->sex = 0;
+    table_workloads::addTableRooms();
     clearLog();
   }
 
@@ -203,159 +193,40 @@ class TableTest : public testing_support::ScreenTest {
     installTableParts(std::move(parts));
   }
 
-  // Every frame the table layer, the scene and their buttons draw.
-  static void cacheTableFrames() {
-    using table_workloads::cacheFrame;
-    for (const char* name : {"game_big_button.png", "game_big_button_hover.png",
-                             "game_big_button_blue.png", "game_big_button_blue_hover.png"}) {
-      cacheFrame(name, kBigButtonWidth, kBigButtonHeight);
-    }
-    for (const char* name :
-         {"game_s_button.png", "game_s_button_hover.png", "btn_nodouble.png",
-          "btn_nodouble_hover.png", "btn_double.png", "btn_double_hover.png", "gameb_chupai.png",
-          "gameb_chupai_hover.png", "gameb_chupai_disable.png", "gameb_tishi.png",
-          "gameb_tishi_hover.png", "gameb_buchu.png", "gameb_buchu_hover.png"}) {
-      cacheFrame(name, kSmallButtonWidth, kSmallButtonHeight);
-    }
-    cacheFrame("othercard.png", kBackWidth, kBackHeight);
-    cacheFrame("game_table_bottom.png", 512.f, 120.f);
-    cacheFrame("game_table_center.png", 512.f, 200.f);
-    cacheFrame("main_bk.jpg", 256.f, 192.f);
-    for (const char* name : {"gamecoin.png",        "bet.png",          "mingpaistart.png",
-                             "chengyi.png",         "startgame.png",    "mingpai.png",
-                             "bujiao.png",          "jiaodizhu.png",    "buqiang.png",
-                             "qiangdizhu.png",      "a_jiaodizhu.png",  "a_qiangdizhu.png",
-                             "a_bujiao.png",        "a_buqiang.png",    "a_double.png",
-                             "a_nodouble.png",      "a_buchu.png",      "a_shunzi.png",
-                             "a_liandui.png",       "dipaibet.png",     "noovercard.png",
-                             "norules.png",         "m_dizhu.png",      "f_dizhu.png",
-                             "m_nongming.png",      "f_nongming.png",   "quxiaotuoguan.png",
-                             "tuoguanjiqiren.png",  "liansheng.png",    "zuigaobei.png",
-                             "guang.png",           "start.png",        "btn_jixuyouxi.png",
-                             "btn_jixuyouxi_s.png", "qqshare.png",      "share_goup.png",
-                             "share_friend.png",    "loading_point.png"}) {
-      cacheFrame(name, 60.f, 40.f);
-    }
-  }
-
-  static void addRoom(protocol::MRoomListResult& list, int id, protocol::MRoomType type) {
-    protocol::MRoomListResult_MRoomInfo* room = list.add_roomlist();
-    room->set_roomid(id);
-    room->set_roomname("room" + std::to_string(id));
-    room->set_minscore(0);
-    room->set_maxscore(1000000);
-    room->set_ticket(kTicket);
-    room->set_roomtype(type);
-    room->set_bet(5);
-    room->set_fenshu("fs");
-    room->set_fengding("fd");
-    room->set_maxperscore(kMaxPerScore);
-    room->set_nowusers(11);
-    room->set_roomip("10.0.0." + std::to_string(id));
-    room->set_roomport(9000 + id);
-  }
-
-  static void addRooms() {
-    protocol::MRoomListResult list;
-    addRoom(list, kClassicRoom, protocol::AREA_NORMAL);
-    addRoom(list, kLastClassicRoom, protocol::AREA_NORMAL);
-    addRoom(list, kWildcardRoom, protocol::AREA_LAIZI);
-    addRoom(list, kAreaTwoRoom, protocol::AREA_TWO);
-    DataManager::sharedDataManager()->onRoominfo(list);
-  }
-
-  // --- envelopes --------------------------------------------------------------------------------
+  // --- the messages of a hand (see the workload) -------------------------------------------------
 
   static protocol::RMessageWrapper envelope(protocol::RMessageWrapper::RMessageType kind) {
-    protocol::RMessageWrapper e;
-    e.set_messagetype(kind);
-    return e;
+    return table_workloads::envelope(kind);
   }
-
-  static void queueRoom(const protocol::RMessageWrapper& e) {
-    EventManager::sharedEventManager()->in(new GameEvent(new protocol::RMessageWrapper(e)));
-  }
+  static void queueRoom(const protocol::RMessageWrapper& e) { table_workloads::queueRoom(e); }
   static void queueMaster(const protocol::MMessageWrapper& e) {
     EventManager::sharedEventManager()->in(new GameEvent(new protocol::MMessageWrapper(e)));
   }
-  static void queueLocal(EGameMessageType kind) {
-    EventManager::sharedEventManager()->in(new GameEvent(new GameMessage(kind)));
+  static void queueLocal(EGameMessageType kind) { table_workloads::queueLocal(kind); }
+  static void addRoom(protocol::MRoomListResult& list, int id, protocol::MRoomType type) {
+    table_workloads::addRoom(list, id, type);
   }
-
   static void addPlayer(protocol::ROtherPlayer* players, int seat, const std::string& nickname,
-                        int sex, int64_t coins = 8000) {
-    protocol::RPlayerJoin* player = players->add_player();
-    player->set_positionid(seat);
-    player->set_userid(1000 + seat);
-    player->set_nickname(nickname);
-    player->set_score(coins);
-    player->set_sex(sex);
-    player->set_wincount(3);
-    player->set_runcount(1);
-    player->set_totalcount(9);
+                        int sex) {
+    table_workloads::addPlayer(players, seat, nickname, sex);
   }
-
   static protocol::REnterResult seating(int seat, int dubo) {
-    protocol::REnterResult result;
-    result.set_enterresulttype(protocol::REnterResult_REnterResultType_ROOMOK);
-    result.set_tableid(17);
-    result.set_positionid(seat);
-    result.set_userid(kOwnUserId);
-    result.set_dubo(dubo);
-    addPlayer(result.mutable_otherplayer(), (seat + 1) % 3, "right", 0);
-    addPlayer(result.mutable_otherplayer(), (seat + 2) % 3, "left", 1);
-    return result;
+    return table_workloads::seating(seat, dubo);
   }
-
   static protocol::RBeginCardResult deal(const std::vector<int>& cards) {
-    protocol::RBeginCardResult result;
-    result.set_userid(kOwnUserId);
-    result.set_tableid(17);
-    result.set_positionid(0);
-    for (int card : cards) result.add_cards(card);
-    return result;
+    return table_workloads::deal(cards);
   }
-
-  /// 17 distinct cards: 3..K and A, 2 of spades (40..52), and the hearts 3..6 (29..32).
-  static std::vector<int> seventeenCards() {
-    std::vector<int> cards;
-    for (int id = 40; id <= 52; ++id) cards.push_back(id);
-    for (int id = 29; id <= 32; ++id) cards.push_back(id);
-    return cards;
-  }
-
+  static std::vector<int> seventeenCards() { return table_workloads::seventeenCards(); }
   static protocol::RRobActionResult rob(int seat, bool yes, bool end) {
-    protocol::RRobActionResult result;
-    result.set_positionid(seat);
-    result.set_tableid(17);
-    result.set_rob(yes);
-    result.set_isend(end);
-    return result;
+    return table_workloads::rob(seat, yes, end);
   }
-
   static protocol::RRobEndResult landlordFixed(int seat, const std::vector<int>& dipai,
                                                int dipaibet) {
-    protocol::RRobEndResult result;
-    result.set_tableid(17);
-    result.set_robendtype(protocol::RRobEndResult_RRobEndType_ROB_OK);
-    result.set_robpositionid(seat);
-    for (int card : dipai) result.mutable_dipai()->add_card(card);
-    result.set_dipaibet(dipaibet);
-    return result;
+    return table_workloads::landlordFixed(seat, dipai, dipaibet);
   }
-
   static protocol::RCardActionResult play(int seat, const std::vector<int>& cards, int cardtype,
                                           int left, bool first = false, bool end = false) {
-    protocol::RCardActionResult result;
-    result.set_positionid(seat);
-    result.set_tableid(left);
-    result.set_cardactiontype(cards.empty() ? protocol::RCardActionResult_RCardActionType_CARD_PASS
-                                            : protocol::RCardActionResult_RCardActionType_CARD_CHU);
-    result.set_end(end);
-    result.set_isfirstcard(first);
-    for (int card : cards) result.mutable_cardchu()->add_card(card);
-    if (!cards.empty()) result.set_cardtype(cardtype);
-    return result;
+    return table_workloads::play(seat, cards, cardtype, left, first, end);
   }
 
   // --- what the table sent ----------------------------------------------------------------------
