@@ -1,5 +1,5 @@
 // One frame of the table scene in the middle of a hand: the own landlord's turn with 20 cards in
-// the hand, the rows of both other seats and the bottom cards, the turn clock with its buttons
+// the hand, the rows of the three seats and the bottom cards, the turn clock with its buttons
 // and the rocket's effect running. Measured: the engine step only (Director::mainLoop: actions,
 // per-frame updates with the scene's dispatch of an empty queue, schedules; headless, nothing
 // is drawn). Once a second of table time the effect and the clock are put back, outside the
@@ -51,6 +51,7 @@ bool isMidHand(const BaseGameLayer* layer) {
   return layer != nullptr && layer->getCardNode()->getChildrenCount() == 20 &&
          layer->getChildByTag(BaseGameLayer::kTagRowBase + kPosShangjia) != nullptr &&
          layer->getChildByTag(BaseGameLayer::kTagRowBase + kPosXiajia) != nullptr &&
+         layer->getChildByTag(BaseGameLayer::kTagRowBase + kPosSelf) != nullptr &&
          layer->getChildByTag(BaseGameLayer::kTagBottomCard) != nullptr &&
          layer->getChildByTag(BaseGameLayer::kTagClock) != nullptr && hasEffect(layer);
 }
@@ -62,7 +63,8 @@ void refresh(BaseGameLayer* layer) {
   }
   for (engine::Node* effect : effects) layer->removeChild(effect, true);
   layer->addChild(SuperBombLayer::create(), PlayEffectLayer::kZOrder);
-  layer->doCardAction(layer->getOwnSeat(), false);
+  layer->doCardAction(layer->getOwnSeat(), false);  // a fresh clock; the turn takes the own row
+  table_workloads::addOwnRow(layer);
   AutoreleasePool::getInstance().clear();
 }
 

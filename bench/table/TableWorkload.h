@@ -16,6 +16,8 @@
 #include "core/GameMessage.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "table/BaseGameLayer.h"
+#include "table/CardShowSprite.h"
 #include "table/GameScene.h"
 
 namespace table_workloads {
@@ -231,11 +233,19 @@ inline GameScene* runTableScene() {
   return dynamic_cast<GameScene*>(scene->getChildren().at(0));
 }
 
+/// The own seat's row (tag 449) of three eights, unless there is one.
+inline void addOwnRow(BaseGameLayer* layer) {
+  if (layer->getChildByTag(BaseGameLayer::kTagRowBase + kPosSelf) != nullptr) return;
+  layer->addChild(CardShowSprite::create({8, 21, 34}, kPosSelf, false, -1, -1), 11,
+                  BaseGameLayer::kTagRowBase + kPosSelf);
+}
+
 /// Plays the scene's hand to the own landlord's turn: seated at 0, dealt, called and fixed as
 /// landlord with the bottom cards (20 own cards), no doubles, then the right seat's straight and
-/// the left seat's rocket over it. On the table: the rows of both other seats, the bottom cards,
-/// the own turn clock and buttons, the rocket's effect running. (The own landlord passes its
-/// first turn, which no server allows, so that all 20 cards stay in the hand.)
+/// the left seat's rocket over it, and a row for the own seat. On the table: 20 own cards, the
+/// rows of all three seats, the bottom cards, the own turn clock and buttons, the rocket's
+/// effect running. (The own landlord passes its first turn, which no server allows, and its row
+/// is placed directly, so that all 20 cards stay in the hand.)
 inline void playToMidHand() {
   protocol::RMessageWrapper e = envelope(protocol::RMessageWrapper::REnterResult);
   *e.mutable_enterresult() = seating(0, 1);
@@ -269,6 +279,11 @@ inline void playToMidHand() {
   e = envelope(protocol::RMessageWrapper::RCardActionResult);
   *e.mutable_cardactionresult() = play(2, {53, 54}, 7, 15);
   feed(e);
+  auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().at(0));
+  if (BaseGameLayer* layer = scene != nullptr ? scene->getTableLayer() : nullptr) {
+    addOwnRow(layer);
+    engine::Director::getInstance()->mainLoop(kFrameSeconds);
+  }
 }
 
 }  // namespace table_workloads

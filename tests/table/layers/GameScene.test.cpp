@@ -381,6 +381,7 @@ TEST_F(GameSceneTest, ALossShowsWhyTheTableEnded) {
       {"network", [](BaseGameLayer&, GameSceneTest&) {},
        "对不起，与游戏服务器失去连接，请确认网络环境！"},
       // The matching runner closes the connection when its countdown ends.
+      // The runner's countdown ends and closes the connection (see the wait below).
       {"matching", [](BaseGameLayer& table, GameSceneTest&) { table.startCallback(nullptr); },
        "配对玩伴失败，请重试！"},
       {"bad deal",
@@ -393,7 +394,12 @@ TEST_F(GameSceneTest, ALossShowsWhyTheTableEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameScene* scene = openSeatedTable();
+    const int quitsBefore = roomQuits();
     c.before(*tableOf(scene), *this);
+    if (std::string(c.name) == "matching") {
+      advance(30.5f);
+      EXPECT_EQ(roomQuits(), quitsBefore + 1);
+    }
     queueLocal(kMsgRoomDisconnected);
     step();
     auto boxes = boxesOf(scene);

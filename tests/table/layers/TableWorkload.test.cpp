@@ -13,7 +13,7 @@ namespace {
 
 class TableWorkloadTest : public table_test::TableTest {};
 
-TEST_F(TableWorkloadTest, TheHandReachesTheOwnTurnWithTwentyCardsRowsAClockAndAnEffect) {
+TEST_F(TableWorkloadTest, TheHandReachesTheOwnTurnWithTwentyCardsThreeRowsAClockAndAnEffect) {
   GameScene* scene = table_workloads::runTableScene();
   ASSERT_NE(scene, nullptr);
   table_workloads::playToMidHand();
@@ -29,6 +29,7 @@ TEST_F(TableWorkloadTest, TheHandReachesTheOwnTurnWithTwentyCardsRowsAClockAndAn
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(left->getCards(), (std::vector<int>{53, 54}));
   EXPECT_EQ(right->getCards().size(), 5u);
+  EXPECT_NE(dynamic_cast<CardShowSprite*>(layer->getChildByTag(BaseGameLayer::kTagRowBase + kPosSelf)), nullptr);
   EXPECT_NE(layer->getChildByTag(BaseGameLayer::kTagBottomCard + 2), nullptr);
   EXPECT_EQ(childrenOf<SuperBombLayer>(layer).size(), 1u);
   auto* clock = dynamic_cast<ClockSprite*>(layer->getChildByTag(BaseGameLayer::kTagClock));
