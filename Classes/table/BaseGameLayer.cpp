@@ -35,10 +35,6 @@ constexpr const char* kTicketFormat = "本场次每局收取门票%d土豪金";
 constexpr float kTicketFontSize = 32.f;
 const engine::Color3B kTicketColour{88, 23, 7};
 
-constexpr const char* kLossText = "对不起，与游戏服务器失去连接，请确认网络环境！";
-constexpr const char* kMatchingFailedText = "配对玩伴失败，请重试！";
-constexpr const char* kCardErrorText = "牌局数据有误，请重新进入游戏场！";
-
 }  // namespace
 
 BaseGameLayer::BaseGameLayer() = default;
@@ -221,9 +217,9 @@ TableBar* BaseGameLayer::getGameBar() const {
 }
 
 const char* BaseGameLayer::getLossText() const {
-  if (m_bCardError) return kCardErrorText;
-  if (getChildByTag(kTagRunner) != nullptr) return kMatchingFailedText;
-  return kLossText;
+  if (m_bCardError) return kTextCardError;
+  if (getChildByTag(kTagRunner) != nullptr) return kTextMatchingFailed;
+  return kTextConnectionLost;
 }
 
 // --- labels and buttons ---------------------------------------------------------------------
@@ -333,6 +329,12 @@ void BaseGameLayer::addOtherTurnClock(int seat) {
 void BaseGameLayer::removeChildIfAny(engine::Node* parent, int tag) {
   if (parent == nullptr) return;
   if (engine::Node* child = parent->getChildByTag(tag)) parent->removeChild(child, true);
+}
+
+std::optional<int> BaseGameLayer::readServerSeat(const char* handler, int raw) {
+  const std::optional<int> seat = TableSeats::readSeat(raw);
+  if (!seat) engine::log("%s: seat %d outside 0..2, dropped", handler, raw);
+  return seat;
 }
 
 void BaseGameLayer::sendRoom(protocol::RMessageWrapper* envelope) {

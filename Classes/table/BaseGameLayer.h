@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,12 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   static constexpr int kTagBackShangjia = 700;  // 700 + k in m_pShangjiaNode
   static constexpr int kTagCard = 800;          // 800 + slot in m_pCardNode
   static constexpr int kTagGoodsPopup = 231;
+
+  // --- texts of a table-connection loss (see getLossText) -------------------------------------
+  static constexpr const char* kTextConnectionLost =
+      "对不起，与游戏服务器失去连接，请确认网络环境！";
+  static constexpr const char* kTextMatchingFailed = "配对玩伴失败，请重试！";
+  static constexpr const char* kTextCardError = "牌局数据有误，请重新进入游戏场！";
 
   // --- times (seconds) ------------------------------------------------------------------------
   static constexpr float kDealStepSeconds = 0.23f;
@@ -346,6 +353,10 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   [[nodiscard]] engine::Node* getCardCounter(EPosition position) const;
   [[nodiscard]] static int getCounterValue(const engine::Node* counter);
   static void setCounterValue(engine::Node* counter, int count);
+  /// A seat number read from the server message `handler` handles: the seat when it is 0..2;
+  /// otherwise nothing and the log line "<handler>: seat <raw> outside 0..2, dropped" (the
+  /// caller drops the message).
+  [[nodiscard]] static std::optional<int> readServerSeat(const char* handler, int raw);
   /// Sends a table envelope (ownership passes to the connection).
   static void sendRoom(protocol::RMessageWrapper* envelope);
   /// The deal-check path for a refused card list: analytics "CardException" with `error`, the

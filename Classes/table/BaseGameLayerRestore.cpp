@@ -79,19 +79,14 @@ void BaseGameLayer::initTime() {
 }
 
 void BaseGameLayer::onPlayerEnter(const protocol::RPlayerJoin& player) {
-  if (!TableSeats::readSeat(player.positionid())) {
-    engine::log("onPlayerEnter: seat %d outside 0..2, dropped", player.positionid());
-    return;
+  if (const std::optional<int> seat = readServerSeat("onPlayerEnter", player.positionid())) {
+    createOtherPlayer(*seat, makePlayerInfo(player));
   }
-  createOtherPlayer(player.positionid(), makePlayerInfo(player));
 }
 
 void BaseGameLayer::onPlayerLeave(const protocol::RPlayerLeave& player) {
-  if (!TableSeats::readSeat(player.positionid())) {
-    engine::log("onPlayerLeave: seat %d outside 0..2, dropped", player.positionid());
-    return;
-  }
-  deleteOtherPlayer(player.positionid());
+  if (const std::optional<int> seat = readServerSeat("onPlayerLeave", player.positionid()))
+    deleteOtherPlayer(*seat);
 }
 
 // --- reconnection ---------------------------------------------------------------------------

@@ -102,11 +102,8 @@ void BaseGameLayer::robCallback(engine::Ref* sender) {
 // --- answers --------------------------------------------------------------------------------
 
 void BaseGameLayer::onRobResult(const protocol::RRobActionResult& result) {
-  const std::optional<int> seat = TableSeats::readSeat(result.positionid());
-  if (!seat) {
-    engine::log("onRobResult: seat %d outside 0..2, dropped", result.positionid());
-    return;
-  }
+  const std::optional<int> seat = readServerSeat("onRobResult", result.positionid());
+  if (!seat) return;
   removeChildIfAny(this, kTagClock);
   removeChildIfAny(m_pMenu, kTagRobNo);
   removeChildIfAny(m_pMenu, kTagRobYes);
@@ -161,11 +158,8 @@ void BaseGameLayer::onRobEndResult(const protocol::RRobEndResult& result) {
     doDraw();
     return;
   }
-  const std::optional<int> landlord = TableSeats::readSeat(result.robpositionid());
-  if (!landlord) {
-    engine::log("onRobEndResult: landlord seat %d outside 0..2, dropped", result.robpositionid());
-    return;
-  }
+  const std::optional<int> landlord = readServerSeat("onRobEndResult", result.robpositionid());
+  if (!landlord) return;
   m_iDizhuPosition = *landlord;
   for (int tag : {kTagMarkerShangjia, kTagMarkerXiajia, kTagMarkerSelf})
     removeChildIfAny(this, tag);
@@ -307,11 +301,8 @@ void BaseGameLayer::sendDouble(bool doubled) {
 }
 
 void BaseGameLayer::onDoubleResult(const protocol::RDoubleResult& result) {
-  const std::optional<int> seat = TableSeats::readSeat(result.positionid());
-  if (!seat) {
-    engine::log("onDoubleResult: seat %d outside 0..2, dropped", result.positionid());
-    return;
-  }
+  const std::optional<int> seat = readServerSeat("onDoubleResult", result.positionid());
+  if (!seat) return;
   if (*seat == m_iPosition) {
     removeChildIfAny(this, kTagClock);
     removeChildIfAny(m_pMenu, kTagNoDouble);
@@ -326,11 +317,8 @@ void BaseGameLayer::onDoubleResult(const protocol::RDoubleResult& result) {
 }
 
 void BaseGameLayer::onDizhuchupai(const protocol::RDizhuChupai& result) {
-  const std::optional<int> seat = TableSeats::readSeat(result.positionid());
-  if (!seat) {
-    engine::log("onDizhuchupai: seat %d outside 0..2, dropped", result.positionid());
-    return;
-  }
+  const std::optional<int> seat = readServerSeat("onDizhuchupai", result.positionid());
+  if (!seat) return;
   removeChildIfAny(this, kTagClock);
   removeChildIfAny(m_pMenu, kTagNoDouble);
   removeChildIfAny(m_pMenu, kTagDouble);

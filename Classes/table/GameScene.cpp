@@ -40,7 +40,6 @@ constexpr int kLoadingZ = 1;
 constexpr int kRoomKindUnsupported = kRoomTwo;
 
 constexpr const char* kConnectFailedText = "游戏服务器无法连接，请检查网络连接是否正常";
-constexpr const char* kConnectLostText = "对不起，与游戏服务器失去连接，请确认网络环境！";
 constexpr const char* kMasterLostText =
     "对不起，与游戏服务器的连接已经断开，请检查您的网络后重新登录！";
 constexpr const char* kUnsupportedRoomText = "该游戏场暂未开放，请选择其他游戏场！";
@@ -212,7 +211,8 @@ void GameScene::onConnectNone() {
   engine::log("onConnectNone");
   BaseGameLayer* table = getTableLayer();
   if (table == nullptr) {
-    if (!m_bQuitRequested) showMessage(kConnectLostText, &GameScene::hallCallback);
+    if (!m_bQuitRequested)
+      showMessage(BaseGameLayer::kTextConnectionLost, &GameScene::hallCallback);
     return;
   }
   if (table->isLeaving()) {

@@ -23,7 +23,6 @@ using protocol::RMessageWrapper;
 constexpr const char* kRoomFullText = "该游戏场玩家人数已满，请选择其他游戏场！";
 constexpr const char* kRoomErrorText = "进入游戏场发生错误，请重试或选择其他游戏场！";
 constexpr const char* kLowScoreText = "土豪金太少了！";
-constexpr const char* kTableFullText = "配对玩伴失败，请重试！";
 constexpr const char* kHighScoreText = "土豪金太多了！";
 
 // Hands `message` to the table layer's `handler` (virtual handlers dispatch to the mode layer),
@@ -166,7 +165,7 @@ void GameScene::onEnterResult(const protocol::REnterResult& result) {
       break;
     case protocol::REnterResult_REnterResultType_ROOMTABLEFULL:
       engine::log("onRoomTableFull");
-      refuseEntry(kTableFullText, false, false);
+      refuseEntry(BaseGameLayer::kTextMatchingFailed, false, false);
       if (BaseGameLayer* table = getTableLayer()) table->updateButtonStart();
       break;
     case protocol::REnterResult_REnterResultType_ROOMHIGHTSCORE:

@@ -217,11 +217,8 @@ void NormalGameLayer::tishiCallback(engine::Ref*) {
 // --- plays and passes -----------------------------------------------------------------------
 
 void NormalGameLayer::onCardActionResult(const protocol::RCardActionResult& result) {
-  const std::optional<int> seat = TableSeats::readSeat(result.positionid());
-  if (!seat) {
-    engine::log("onCardActionResult: seat %d outside 0..2, dropped", result.positionid());
-    return;
-  }
+  const std::optional<int> seat = readServerSeat("onCardActionResult", result.positionid());
+  if (!seat) return;
   const EPosition position = caclPosition(*seat);
   engine::log("onCardActionResult %d ", *seat);
   removeChildIfAny(this, kTagClock);

@@ -438,7 +438,7 @@ TEST_F(RobTest, AMessageWithASeatOutsideZeroToTwoIsDropped) {
   lead.set_positionid(4);
   layer->onDizhuchupai(lead);
   EXPECT_TRUE(logContains("onRobResult: seat 3 outside 0..2, dropped"));
-  EXPECT_TRUE(logContains("onRobEndResult: landlord seat -1 outside 0..2, dropped"));
+  EXPECT_TRUE(logContains("onRobEndResult: seat -1 outside 0..2, dropped"));
   EXPECT_TRUE(logContains("onDoubleResult: seat 9 outside 0..2, dropped"));
   EXPECT_TRUE(logContains("onDizhuchupai: seat 4 outside 0..2, dropped"));
   EXPECT_EQ(effectsSince(effectsBefore), std::vector<std::string>{});

@@ -231,27 +231,22 @@ class TableTest : public testing_support::ScreenTest {
 
   // --- what the table sent ----------------------------------------------------------------------
 
-  /// The table envelopes handed to the host, each parsed after its size prefix.
+  /// The table / lobby envelopes handed to the host, each parsed after its size prefix.
   [[nodiscard]] std::vector<protocol::RMessageWrapper> sentRoom() const {
-    std::vector<protocol::RMessageWrapper> sent;
-    for (const auto& f : bridge_->getRoomFrames()) {
-      std::size_t prefix = 0;
-      while (prefix < f.size() && (f[prefix] & 0x80u) != 0) ++prefix;
-      ++prefix;
-      protocol::RMessageWrapper e;
-      EXPECT_TRUE(e.ParsePartialFromArray(f.data() + prefix, static_cast<int>(f.size() - prefix)));
-      sent.push_back(e);
-    }
-    return sent;
+    return parseFrames<protocol::RMessageWrapper>(bridge_->getRoomFrames());
   }
-
   [[nodiscard]] std::vector<protocol::MMessageWrapper> sentMaster() const {
-    std::vector<protocol::MMessageWrapper> sent;
-    for (const auto& f : bridge_->getMasterFrames()) {
+    return parseFrames<protocol::MMessageWrapper>(bridge_->getMasterFrames());
+  }
+  template <typename Envelope>
+  static std::vector<Envelope> parseFrames(
+      const std::vector<testing_support::RecordingHostBridge::Bytes>& frames) {
+    std::vector<Envelope> sent;
+    for (const auto& f : frames) {
       std::size_t prefix = 0;
       while (prefix < f.size() && (f[prefix] & 0x80u) != 0) ++prefix;
       ++prefix;
-      protocol::MMessageWrapper e;
+      Envelope e;
       EXPECT_TRUE(e.ParsePartialFromArray(f.data() + prefix, static_cast<int>(f.size() - prefix)));
       sent.push_back(e);
     }
