@@ -67,6 +67,14 @@ void collectDialogs(engine::Node* node, std::vector<engine::Node*>& found) {
   }
 }
 
+// Removes the shared dialogs anywhere under `root`, collected first so that no child list changes
+// while it is walked.
+void removeDialogs(engine::Node* root) {
+  std::vector<engine::Node*> dialogs;
+  collectDialogs(root, dialogs);
+  for (engine::Node* dialog : dialogs) dialog->removeFromParentAndCleanup(true);
+}
+
 // The table layers this client has; the wildcard layer joins when it is built.
 engine::Layer* createTableLayer(int screenId, int roomId) {
   switch (screenId) {
@@ -146,6 +154,11 @@ void GameScene::onExit() {
   engine::Layer::onExit();
 }
 
+void GameScene::cleanup() {
+  removeDialogs(this);
+  engine::Layer::cleanup();
+}
+
 // --- the table layer ------------------------------------------------------------------------
 
 BaseGameLayer* GameScene::getTableLayer() const {
@@ -223,10 +236,7 @@ void GameScene::onConnectNone() {
 }
 
 void GameScene::onMasterDisconnected() {
-  engine::Node* root = getParent() != nullptr ? getParent() : this;
-  std::vector<engine::Node*> dialogs;
-  collectDialogs(root, dialogs);
-  for (engine::Node* dialog : dialogs) dialog->removeFromParentAndCleanup(true);
+  removeDialogs(getParent() != nullptr ? getParent() : this);
   showMessage(kMasterLostText, &GameScene::reloginCallback);
 }
 

@@ -59,6 +59,9 @@ class GameScene : public engine::Layer {
   /// Analytics page, the sprite atlases, the background, the loading screen, then the connect.
   void onEnter() override;
   void onExit() override;
+  /// The scene's dialogs go first: a message box holds its OK target (this layer), so one left
+  /// open would keep the whole table alive after the scene is replaced.
+  void cleanup() override;
   /// Takes one event from the queue (none: nothing), dispatches it and deletes it.
   void update(float delta) override;
 

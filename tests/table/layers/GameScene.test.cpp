@@ -468,6 +468,35 @@ TEST_F(GameSceneTest, ALobbyLossSweepsTheDialogsOfTheWholeSceneAndLogsInAgain) {
   EXPECT_EQ(lobbyStartId(), 0);
 }
 
+// A node that says when it goes.
+class Witness : public engine::Node {
+ public:
+  explicit Witness(bool* gone) : m_gone(gone) {}
+  ~Witness() override { *m_gone = true; }
+
+ private:
+  bool* m_gone;
+};
+
+TEST_F(GameSceneTest, ASceneLeftWithAMessageStillOpenIsFreedWithItsTable) {
+  GameScene* scene = openSeatedTable();
+  bool gone = false;
+  auto* witness = new Witness(&gone);
+  tableOf(scene)->addChild(witness);
+  witness->release();
+  queueLocal(kMsgRoomConnectFailed);  // two boxes whose OK leads to the lobby
+  queueLocal(kMsgRoomDisconnected);
+  step();
+  step();
+  auto boxes = boxesOf(scene);
+  ASSERT_EQ(boxes.size(), 2u);
+  pressOk(boxes[1]);  // the other box is still open when the scene goes
+  step();
+  step();
+  EXPECT_EQ(lobbyStartId(), GameScene::kStartNormalRooms);
+  EXPECT_TRUE(gone);
+}
+
 // --- lobby messages --------------------------------------------------------------------------
 
 TEST_F(GameSceneTest, AChargeUpdatesTheCoinsOnShowAndNothingElse) {
