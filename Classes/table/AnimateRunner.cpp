@@ -30,10 +30,7 @@ std::string countdownText(int seconds) {
 
 AnimateRunner* AnimateRunner::create(int mode) {
   if (!table_art::requireFrame("AnimateRunner", kFrame)) return nullptr;
-  auto* runner = new AnimateRunner();
-  runner->autorelease();
-  runner->init();
-  runner->initWithSpriteFrameName(kFrame);
+  auto* runner = table_art::adoptShowing(new AnimateRunner(), kFrame);
   runner->m_iMode = mode;
   return runner;
 }

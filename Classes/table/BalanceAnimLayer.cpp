@@ -50,9 +50,7 @@ BalanceAnimLayer* BalanceAnimLayer::create(EBalanceType type) {
     return nullptr;
   }
   if (!table_art::requireFrame("BalanceAnimLayer", coinPicture(type))) return nullptr;
-  auto* layer = new BalanceAnimLayer();
-  layer->autorelease();
-  layer->init();
+  auto* layer = table_art::adopt(new BalanceAnimLayer());
   layer->m_eType = type;
   return layer;
 }

@@ -20,10 +20,7 @@ constexpr float kEndScale = 1.3f;
 
 BetSprite* BetSprite::create(int multiplier) {
   if (!table_art::requireFrame("BetSprite", kFrame)) return nullptr;
-  auto* sprite = new BetSprite();
-  sprite->autorelease();
-  sprite->init();
-  sprite->initWithSpriteFrameName(kFrame);
+  auto* sprite = table_art::adoptShowing(new BetSprite(), kFrame);
   sprite->m_iMultiplier = multiplier;
   return sprite;
 }

@@ -10,11 +10,7 @@ constexpr float kSecondsPerFrame = 0.12f;
 
 BombAnimate* BombAnimate::create() {
   if (!table_art::requireFrame("BombAnimate", kFirstFrame)) return nullptr;
-  auto* sprite = new BombAnimate();
-  sprite->autorelease();
-  sprite->init();
-  sprite->initWithSpriteFrameName(kFirstFrame);
-  return sprite;
+  return table_art::adoptShowing(new BombAnimate(), kFirstFrame);
 }
 
 void BombAnimate::onEnter() {

@@ -15,10 +15,7 @@ constexpr float kAboveRightMiddle = 400.f;
 
 BombLayer* BombLayer::create() {
   if (!table_art::requireFrame("BombLayer", BombAnimate::kFirstFrame)) return nullptr;
-  auto* layer = new BombLayer();
-  layer->autorelease();
-  layer->init();
-  return layer;
+  return table_art::adopt(new BombLayer());
 }
 
 void BombLayer::onEnter() {

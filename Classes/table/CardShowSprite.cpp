@@ -7,6 +7,7 @@
 #include "rules/CardUtils.h"
 #include "rules/LaiziCardRules.h"
 #include "table/ShowCardSprite.h"
+#include "table/TableArt.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ const engine::Vec2 kLeftoverRight{300.f, 180.f};  // from c
 
 CardShowSprite* CardShowSprite::create(const std::vector<int>& cards, EPosition seat, bool leftover,
                                        int laiziCard, int) {
-  auto* row = new CardShowSprite();
-  row->autorelease();
-  row->init();
+  auto* row = table_art::adopt(new CardShowSprite());
   for (int card : cards) {
     if (CardUtils::isValidCardId(card)) {
       row->m_vCards.push_back(card);

@@ -50,10 +50,7 @@ void CardSprite::setTapClock(TapClock clock) {
 }
 
 CardSprite* CardSprite::create(int card, bool touchable, bool, bool) {
-  auto* sprite = new CardSprite();
-  sprite->autorelease();
-  sprite->init();
-  sprite->initWithSpriteFrameName(kBlankFrame);  // on failure the card stays empty (logged)
+  auto* sprite = table_art::adoptShowing(new CardSprite(), kBlankFrame);
   sprite->m_iPoker = card;
   sprite->m_bTouchEnabled = touchable;
   return sprite;

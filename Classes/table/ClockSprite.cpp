@@ -21,10 +21,7 @@ constexpr const char* kTickKey = "ClockSprite.tick";
 
 ClockSprite* ClockSprite::create(int seconds, bool shake) {
   if (!table_art::requireFrame("ClockSprite", kFrame)) return nullptr;
-  auto* clock = new ClockSprite();
-  clock->autorelease();
-  clock->init();
-  clock->initWithSpriteFrameName(kFrame);
+  auto* clock = table_art::adoptShowing(new ClockSprite(), kFrame);
   clock->m_iRemaining = seconds;
   clock->m_iStart = seconds;
   clock->m_bShake = shake;

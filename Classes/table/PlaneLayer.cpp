@@ -17,10 +17,7 @@ constexpr float kPastCentre = 200.f;
 
 PlaneLayer* PlaneLayer::create() {
   if (!table_art::requireFrame("PlaneLayer", PlaneSmokeAnimate::kFirstFrame)) return nullptr;
-  auto* layer = new PlaneLayer();
-  layer->autorelease();
-  layer->init();
-  return layer;
+  return table_art::adopt(new PlaneLayer());
 }
 
 void PlaneLayer::onEnter() {

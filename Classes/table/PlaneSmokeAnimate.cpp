@@ -11,11 +11,7 @@ constexpr float kSecondsPerFrame = 0.12f;
 
 PlaneSmokeAnimate* PlaneSmokeAnimate::create() {
   if (!table_art::requireFrame("PlaneSmokeAnimate", kFirstFrame)) return nullptr;
-  auto* sprite = new PlaneSmokeAnimate();
-  sprite->autorelease();
-  sprite->init();
-  sprite->initWithSpriteFrameName(kFirstFrame);
-  return sprite;
+  return table_art::adoptShowing(new PlaneSmokeAnimate(), kFirstFrame);
 }
 
 void PlaneSmokeAnimate::onEnter() {

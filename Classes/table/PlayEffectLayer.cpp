@@ -5,6 +5,12 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/sprites/Sprite.h"
 
+bool PlayEffectLayer::init() {
+  if (!engine::Layer::init()) return false;
+  setLocalZOrder(kZOrder);
+  return true;
+}
+
 void PlayEffectLayer::onEnd() {
   removeFromParentAndCleanup(true);
 }

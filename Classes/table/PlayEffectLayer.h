@@ -11,8 +11,11 @@ class Sprite;
 
 class PlayEffectLayer : public engine::Layer {
  public:
-  /// The z order the table layer adds an effect at.
+  /// The z order an effect is made with (the table layer adds it above the table).
   static constexpr int kZOrder = 870;
+
+  /// A full-screen layer with z order 870.
+  bool init() override;
 
   /// Removes the layer (with cleanup). Warning: the layer may be freed by the call.
   void onEnd();

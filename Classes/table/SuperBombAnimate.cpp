@@ -10,11 +10,7 @@ constexpr float kSecondsPerFrame = 0.12f;
 
 SuperBombAnimate* SuperBombAnimate::create() {
   if (!table_art::requireFrame("SuperBombAnimate", kFirstFrame)) return nullptr;
-  auto* sprite = new SuperBombAnimate();
-  sprite->autorelease();
-  sprite->init();
-  sprite->initWithSpriteFrameName(kFirstFrame);
-  return sprite;
+  return table_art::adoptShowing(new SuperBombAnimate(), kFirstFrame);
 }
 
 void SuperBombAnimate::onEnter() {

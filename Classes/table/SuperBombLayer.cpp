@@ -15,10 +15,7 @@ constexpr float kRocketScale = 2.f;
 
 SuperBombLayer* SuperBombLayer::create() {
   if (!table_art::requireFrame("SuperBombLayer", SuperBombAnimate::kFirstFrame)) return nullptr;
-  auto* layer = new SuperBombLayer();
-  layer->autorelease();
-  layer->init();
-  return layer;
+  return table_art::adopt(new SuperBombLayer());
 }
 
 void SuperBombLayer::onEnter() {

@@ -6,7 +6,7 @@
 
 class SuperBombLayer : public PlayEffectLayer {
  public:
-  /// The effect, to be added to the table layer at z 870; autoreleased. Null (a log line) when
+  /// The effect with z order 870, to be added to the table layer; autoreleased. Null (a log line) when
   /// the atlases lack the first picture of its sprite.
   static SuperBombLayer* create();
 

@@ -15,6 +15,22 @@ class Sprite;
 
 namespace table_art {
 
+/// Hands a newly made node to the deferred release and runs its two-step init; returns it.
+template <typename T>
+T* adopt(T* node) {
+  node->autorelease();
+  node->init();
+  return node;
+}
+
+/// adopt() for a sprite that then shows the cached frame `frame` (an empty sprite and a log line
+/// when the atlases lack it).
+template <typename T>
+T* adoptShowing(T* sprite, const char* frame) {
+  adopt(sprite)->initWithSpriteFrameName(frame);
+  return sprite;
+}
+
 /// `format` (one printf conversion for an int) filled with `number`, e.g. ("card_%02d.png", 53).
 [[nodiscard]] std::string frameName(const char* format, int number);
 

@@ -211,11 +211,7 @@ TEST_F(CardShowSpriteTest, SubstitutesAreTheTrueCardsNotInThePlay) {
 
 TEST_F(CardShowSpriteTest, EnteringAgainBuildsNoSecondRow) {
   CardShowSprite* row = CardShowSprite::create({3, 4}, kPosSelf, false, -1, -1);
-  row->retain();
-  scene_->addChild(row);
-  row->removeFromParentAndCleanup(false);
-  scene_->addChild(row);
-  row->release();
+  enterTwice(row);
   EXPECT_EQ(cardsOf(row).size(), 2u);
 }
 

@@ -148,11 +148,7 @@ TEST_F(CardSpriteTest, AnIdOutsideOneToFiftyFourShowsNoFaceReportsAndLeavesTheTa
 
 TEST_F(CardSpriteTest, EnteringTwiceAddsOneFaceAndOneListener) {
   CardSprite* card = CardSprite::create(8, true, false, false);
-  card->retain();
-  scene_->addChild(card);
-  card->removeFromParentAndCleanup(false);
-  scene_->addChild(card);
-  card->release();
+  enterTwice(card);
   EXPECT_EQ(card->getChildrenCount(), 2u);
   EXPECT_EQ(card->getSceneGraphListenerCount(), 1);
 }

@@ -49,7 +49,10 @@ class EffectsTest : public ViewTest {
 TEST_F(EffectsTest, ABombFallsFromBeyondTheRightEdgeToTheCentreAndGoesAfterTwoSeconds) {
   BombLayer* layer = BombLayer::create();
   ASSERT_NE(layer, nullptr);
-  scene_->addChild(layer, 870);
+  EXPECT_EQ(layer->getLocalZOrder(), 870);
+  EXPECT_EQ(SuperBombLayer::create()->getLocalZOrder(), 870);
+  EXPECT_EQ(PlaneLayer::create()->getLocalZOrder(), 870);
+  scene_->addChild(layer);
   EXPECT_EQ(effectFiles(), std::vector<std::string>{"Special_Bomb.mp3"});
   BombAnimate* bomb = only<BombAnimate>(layer);
   ASSERT_NE(bomb, nullptr);

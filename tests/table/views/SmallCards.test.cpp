@@ -111,11 +111,7 @@ TEST_F(SmallCardsTest, MissingPicturesGiveAnEmptyCardAndSkippedChildren) {
 
 TEST_F(SmallCardsTest, EnteringAgainAddsNoSecondFace) {
   SmallCardSprite* card = SmallCardSprite::create(5, false);
-  card->retain();
-  scene_->addChild(card);
-  card->removeFromParentAndCleanup(false);
-  scene_->addChild(card);
-  card->release();
+  enterTwice(card);
   EXPECT_EQ(card->getChildrenCount(), 2u);
 }
 

@@ -38,6 +38,16 @@ class ViewTest : public testing_support::ScreenTest {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
   }
 
+  /// Adds `node` to the scene, takes it off the stage (no cleanup) and adds it again, as a layer
+  /// that moves it would.
+  void enterTwice(engine::Node* node) {
+    node->retain();
+    scene_->addChild(node);
+    node->removeFromParentAndCleanup(false);
+    scene_->addChild(node);
+    node->release();
+  }
+
   /// Whether the host was asked to close the table connection, and how often.
   [[nodiscard]] int roomQuits() const {
     const std::vector<std::string> lines = bridge_->getLines();
