@@ -24,11 +24,16 @@ struct Use {
   std::string where;  // file:line
 };
 
-// A name that ends in an asset's extension, with a stem that is more than slashes and dots and
-// nothing that cannot be in a file name.
+// A name that ends in a picture's, atlas's, font's or emoticon's extension, with a stem that is
+// more than slashes and dots and nothing that cannot be in a file name. Sound names are checked
+// by the audio tests, which know the voices' "Man_"/"Woman_" prefixes; files the client writes
+// (screenshots) are not assets.
 bool isAssetName(const std::string& text) {
-  static const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".plist", ".fnt",
-                                            ".gif", ".mp3", ".ogg",  ".wav"};
+  static const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".plist", ".fnt", ".gif"};
+  static const char* const kWritten[] = {"screenShot.png"};
+  for (const char* written : kWritten) {
+    if (text == written) return false;
+  }
   if (text.find_first_of(" \t\n\"'<>") != std::string::npos) return false;
   std::string lower = text;
   std::transform(lower.begin(), lower.end(), lower.begin(),
