@@ -18,18 +18,6 @@ namespace {
 
 const std::string kReplayKey = "ZVKAnimation.replay";
 
-// Keeps an animation alive through a call that may run listeners (they may drop the layout).
-class Hold {
- public:
-  explicit Hold(engine::Ref* object) : m_pObject(object) { m_pObject->retain(); }
-  ~Hold() { m_pObject->release(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  engine::Ref* m_pObject;
-};
-
 // The combined action of an animation, wrapped so that the animation knows when a call reaches
 // it from inside its own run's step (its callbacks, its listeners, a "Callback" key frame's
 // function): an action restarted there would be stepped again at once by the rest of that step.
@@ -39,7 +27,6 @@ class AnimationRun : public engine::ActionInterval {
                               int* stepping) {
     auto* run = new AnimationRun();
     run->initWithDuration(inner->getDuration());
-    inner->retain();
     run->m_pInner = inner;
     run->m_alive = std::move(alive);
     run->m_pStepping = stepping;
@@ -68,11 +55,11 @@ class AnimationRun : public engine::ActionInterval {
   [[nodiscard]] AnimationRun* reverse() const override { return nullptr; }
 
  protected:
-  ~AnimationRun() override { m_pInner->release(); }
+  ~AnimationRun() override = default;
 
  private:
   AnimationRun() = default;
-  engine::FiniteTimeAction* m_pInner = nullptr;  // retained
+  engine::RefPtr<engine::FiniteTimeAction> m_pInner;
   std::weak_ptr<bool> m_alive;
   int* m_pStepping = nullptr;  // the animation's, valid while *m_alive
 };
@@ -85,12 +72,14 @@ ZVKAnimation* ZVKAnimation::create() {
   return animation;
 }
 
+ZVKAnimation::ZVKAnimation() = default;
+
 ZVKAnimation::~ZVKAnimation() {
   *m_pAlive = false;
   cancelReplay();
   if (m_pAction != nullptr) {
     if (engine::Node* target = m_pAction->getTarget()) target->stopAction(m_pAction);
-    m_pAction->release();
+    m_pAction.reset();  // before the channels its parts came from
   }
 }
 
@@ -103,7 +92,7 @@ void ZVKAnimation::addListener(const Listener& listener) {
 }
 
 void ZVKAnimation::fireAnimationEvent(const std::string& name) {
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   const std::vector<Listener> listeners = m_vListeners;
   for (const Listener& listener : listeners) listener(this, name);
 }
@@ -139,7 +128,7 @@ engine::FiniteTimeAction* ZVKAnimation::createActions() {
     return engine::CallFunc::create([this, alive, member] {
       const std::shared_ptr<bool> flag = alive.lock();
       if (!flag || !*flag) return;
-      Hold hold(this);
+      const engine::RefPtr<ZVKAnimation> hold(this);
       (this->*member)();
     });
   };
@@ -166,7 +155,6 @@ engine::FiniteTimeAction* ZVKAnimation::createActions() {
                                 guarded(&ZVKAnimation::onAnimationStart), body,
                                 guarded(&ZVKAnimation::onChannelsDone)}),
       alive, &m_iStepping);
-  m_pAction->retain();
   return m_pAction;
 }
 
@@ -182,7 +170,7 @@ bool ZVKAnimation::runAction() {
 }
 
 bool ZVKAnimation::playAction() {
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   if (m_iStepping > 0 && m_pAction != nullptr) {
     if (engine::Node* running = m_pAction->getTarget()) running->stopAction(m_pAction);
     m_bEnded = true;  // what is left of the stopped run's step reports nothing
@@ -213,7 +201,7 @@ void ZVKAnimation::cancelReplay() {
 }
 
 void ZVKAnimation::stopAction() {
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   cancelReplay();
   engine::Node* node = getActionNode();
   if (node != nullptr && m_pAction != nullptr && m_pAction->getTarget() == node) {
@@ -242,7 +230,7 @@ void ZVKAnimation::onDurationOver() {
 void ZVKAnimation::onAnimationEnd() {
   if (m_bEnded) return;
   m_bEnded = true;
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   const unsigned int play = m_uPlayCount;
   fireAnimationEvent("End");
   if (play != m_uPlayCount) return;  // a listener played it again; that run goes on

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "zvk/RefHandle.h"
 #include "zvk/ZVKChannel.h"
@@ -98,7 +99,7 @@ class ZVKAnimation : public engine::Ref {
   [[nodiscard]] engine::Ref* getObject() const { return m_object.get(); }
 
  protected:
-  ZVKAnimation() = default;
+  ZVKAnimation();
   /// Stops a run still going on a live node, so no callback of it reaches this object.
   ~ZVKAnimation() override;
 
@@ -121,7 +122,7 @@ class ZVKAnimation : public engine::Ref {
   float m_fDuration = 0.f;
   float m_fChannelSeconds = 0.f;  // the longest channel of the built action
   std::vector<Listener> m_vListeners;
-  engine::FiniteTimeAction* m_pAction = nullptr;  // retained once built
+  engine::RefPtr<engine::FiniteTimeAction> m_pAction;  // once built
   RefHandle m_object;
   engine::Vector<ZVKChannel*> m_vChannels;
   bool m_bEnded = false;         // this play has reported its end

@@ -169,19 +169,14 @@ bool ZVKEventHandler::registerAnimation(engine::Ref* target, const char* animati
 void ZVKEventHandler::handleActions() {
   engine::Ref* target = m_target.get();
   if (target == nullptr) return;
-  // An action may remove the layout, which releases the reader, this handler and the target.
-  ZVKReader* reader = m_pReader;
-  retain();
-  if (reader != nullptr) reader->retain();
-  target->retain();
-  {
-    // A copy, released before this handler: an action may load or drop layouts.
-    const engine::Vector<ZVKEventAction*> actions(m_vActions);
-    for (ZVKEventAction* action : actions) action->doDelayAction(target);
-  }
-  target->release();
-  if (reader != nullptr) reader->release();
-  release();
+  // An action may remove the layout, which releases the reader, this handler and the target;
+  // they are let go in the reverse order.
+  const engine::RefPtr<ZVKEventHandler> self(this);
+  const engine::RefPtr<ZVKReader> reader(m_pReader);
+  const engine::RefPtr<engine::Ref> held(target);
+  // A copy, released before this handler: an action may load or drop layouts.
+  const engine::Vector<ZVKEventAction*> actions(m_vActions);
+  for (ZVKEventAction* action : actions) action->doDelayAction(target);
 }
 
 bool ZVKEventHandler::doKeyEvent(int32_t keyCode) {
