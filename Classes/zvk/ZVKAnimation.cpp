@@ -2,11 +2,11 @@
 #include "zvk/ZVKAnimation.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -23,12 +23,12 @@ const std::string kReplayKey = "ZVKAnimation.replay";
 // function): an action restarted there would be stepped again at once by the rest of that step.
 class AnimationRun : public engine::ActionInterval {
  public:
-  static AnimationRun* create(engine::FiniteTimeAction* inner, std::weak_ptr<bool> alive,
-                              int* stepping) {
+  static AnimationRun* create(engine::FiniteTimeAction* inner,
+                              engine::WeakPtr<ZVKAnimation> animation, int* stepping) {
     auto* run = new AnimationRun();
     run->initWithDuration(inner->getDuration());
     run->m_pInner = inner;
-    run->m_alive = std::move(alive);
+    run->m_animation = std::move(animation);
     run->m_pStepping = stepping;
     run->autorelease();
     return run;
@@ -42,11 +42,10 @@ class AnimationRun : public engine::ActionInterval {
     engine::ActionInterval::stop();
   }
   void step(float dt) override {
-    const std::shared_ptr<bool> flag = m_alive.lock();
-    const bool counted = flag && *flag;
+    const bool counted = !m_animation.expired();
     if (counted) ++*m_pStepping;
     m_pInner->step(dt);
-    if (counted && *flag) --*m_pStepping;  // the animation may have gone meanwhile
+    if (counted && !m_animation.expired()) --*m_pStepping;  // the animation may have gone meanwhile
   }
   void update(float /*t*/) override {}
   [[nodiscard]] bool isDone() const override { return m_pInner->isDone(); }
@@ -60,8 +59,8 @@ class AnimationRun : public engine::ActionInterval {
  private:
   AnimationRun() = default;
   engine::RefPtr<engine::FiniteTimeAction> m_pInner;
-  std::weak_ptr<bool> m_alive;
-  int* m_pStepping = nullptr;  // the animation's, valid while *m_alive
+  engine::WeakPtr<ZVKAnimation> m_animation;
+  int* m_pStepping = nullptr;  // the animation's, valid while it lives
 };
 
 }  // namespace
@@ -75,7 +74,6 @@ ZVKAnimation* ZVKAnimation::create() {
 ZVKAnimation::ZVKAnimation() = default;
 
 ZVKAnimation::~ZVKAnimation() {
-  *m_pAlive = false;
   cancelReplay();
   if (m_pAction != nullptr) {
     if (engine::Node* target = m_pAction->getTarget()) target->stopAction(m_pAction);
@@ -121,15 +119,14 @@ engine::FiniteTimeAction* ZVKAnimation::createActions() {
   engine::Node* node = getActionNode();
   if (node == nullptr) return nullptr;
 
-  // The callbacks hold the alive flag, not the animation: the action may outlive this object
-  // by the rest of an engine step.
-  const std::weak_ptr<bool> alive = m_pAlive;
-  auto guarded = [this, alive](void (ZVKAnimation::*member)()) {
-    return engine::CallFunc::create([this, alive, member] {
-      const std::shared_ptr<bool> flag = alive.lock();
-      if (!flag || !*flag) return;
-      const engine::RefPtr<ZVKAnimation> hold(this);
-      (this->*member)();
+  // The callbacks hold a weak handle, not the animation: the action may outlive this object by
+  // the rest of an engine step.
+  const engine::WeakPtr<ZVKAnimation> self(this);
+  auto guarded = [self](void (ZVKAnimation::*member)()) {
+    return engine::CallFunc::create([self, member] {
+      const engine::RefPtr<ZVKAnimation> hold = self.lock();
+      if (hold == nullptr) return;
+      (hold.get()->*member)();
     });
   };
 
@@ -154,7 +151,7 @@ engine::FiniteTimeAction* ZVKAnimation::createActions() {
       engine::Sequence::create({engine::DelayTime::create(m_fDelay > 0.f ? m_fDelay : 0.f),
                                 guarded(&ZVKAnimation::onAnimationStart), body,
                                 guarded(&ZVKAnimation::onChannelsDone)}),
-      alive, &m_iStepping);
+      self, &m_iStepping);
   return m_pAction;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,9 +129,6 @@ class ZVKAnimation : public engine::Ref {
   unsigned int m_uPlayCount = 0;  // plays so far: an older play's end stops no newer one
   int m_iStepping = 0;            // the built action is inside its own step
   bool m_bReplayPending = false;  // a play from inside the run waits for the next frame
-  /// Read by the callbacks inside the built action: false once this animation is gone, so a
-  /// callback later in the same engine step does not reach it.
-  std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace zvk

@@ -62,7 +62,7 @@ void CallbackAction::update(float /*t*/) {
   if (m_bDone) return;
   m_bDone = true;
   engine::Node* node = getTarget();
-  ZVKAnimationManager* manager = m_manager != nullptr ? *m_manager : nullptr;
+  ZVKAnimationManager* manager = m_manager.get();
   if (manager == nullptr || node == nullptr) return;
   // The callback may release the layout; keep what we touch until we are through.
   const engine::RefPtr<engine::Node> heldNode(node);

@@ -1,7 +1,6 @@
 // The animation manager of a layout.
 #include "zvk/ZVKAnimationManager.h"
 
-#include <memory>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -16,11 +15,9 @@ ZVKAnimationManager* ZVKAnimationManager::create() {
   return manager;
 }
 
-ZVKAnimationManager::ZVKAnimationManager()
-    : m_link(std::make_shared<ZVKAnimationManager*>(this)) {}
+ZVKAnimationManager::ZVKAnimationManager() : m_link(this) {}
 
 ZVKAnimationManager::~ZVKAnimationManager() {
-  *m_link = nullptr;
   for (ZVKAnimation* animation : m_vAnimations) animation->setManager(nullptr);
   m_mapCallFuncs.clear();  // before the animations
 }
