@@ -111,12 +111,7 @@ ZOrderAction* ZOrderAction::reverse() const {
 
 ZVKEaseInstant* ZVKEaseInstant::create(engine::ActionInterval* action) {
   auto* ease = new ZVKEaseInstant();
-  if (!ease->initWithAction(action)) {
-    ease->release();
-    return nullptr;
-  }
-  ease->autorelease();
-  return ease;
+  return engine::autoreleaseIfInitialised(ease, ease->initWithAction(action));
 }
 
 ZVKEaseInstant* ZVKEaseInstant::clone() const {
