@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "zvk/LayoutValues.h"
 #include "zvk/RefHandle.h"
@@ -174,7 +175,7 @@ class ZVKReader : public engine::Ref {
   /// it never points into a freed document.
   const tinyxml2::XMLElement* m_pUnitsElement = nullptr;
   PositionUnits m_positionUnits;
-  ZVKAnimationManager* m_pAnimationManager = nullptr;  // retained
+  engine::RefPtr<ZVKAnimationManager> m_pAnimationManager;
   /// Files this reader is reading inside one another; the clean-up node of the outermost one
   /// runs the layout's enter and exit handlers, so they run once per entering however many
   /// files were included.

@@ -4,7 +4,7 @@
 // decodes and rasterises nothing again.
 #include <benchmark/benchmark.h>
 
-#include "bench/render/TableWorkload.h"
+#include "tests/workloads/TableSceneWorkload.h"
 #include "engine/base/Ref.h"
 #include "engine/render/SdlRenderer.h"
 

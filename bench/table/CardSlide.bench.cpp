@@ -3,7 +3,7 @@
 // Measured: the touch dispatch and every card's handlers, without a frame step.
 #include <benchmark/benchmark.h>
 
-#include "bench/table/HandWorkload.h"
+#include "tests/workloads/HandWorkload.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"

@@ -6,7 +6,7 @@
 // timing, so that every measured frame sees the same table.
 #include <benchmark/benchmark.h>
 
-#include "bench/table/TableWorkload.h"
+#include "tests/workloads/TableHandWorkload.h"
 #include "core/NetworkManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

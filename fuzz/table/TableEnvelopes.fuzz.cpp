@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "bench/table/TableWorkload.h"
+#include "tests/workloads/TableHandWorkload.h"
 #include "core/EventManager.h"
 #include "core/FunctionFactory.h"
 #include "core/NetworkManager.h"

@@ -1,6 +1,6 @@
 // The benchmark's table scene drawn by the renderer: what it shows, and that frames after the
 // first reuse every picture and text the caches hold, while the clock runs and the effect turns.
-#include "bench/render/TableWorkload.h"
+#include "tests/workloads/TableSceneWorkload.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::testing {

@@ -11,8 +11,8 @@
 
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
-#include "bench/table/HandWorkload.h"
-#include "bench/table/TableWorkload.h"
+#include "tests/workloads/HandWorkload.h"
+#include "tests/workloads/TableHandWorkload.h"
 #include "core/DataManager.h"
 #include "core/EventManager.h"
 #include "core/FunctionFactory.h"

@@ -1,6 +1,6 @@
 // The benchmark's and the fuzz target's workload: the table scene played through the event
 // queue reaches the middle of the hand it promises, and its frames move the table on.
-#include "bench/table/TableWorkload.h"
+#include "tests/workloads/TableHandWorkload.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ViewFixture.h"
-#include "bench/table/HandWorkload.h"
+#include "tests/workloads/HandWorkload.h"
 
 namespace table_views_test {
 namespace {

@@ -1,6 +1,6 @@
 // The slide benchmark's workload does what the benchmark claims: 20 cards in the left-aligned
 // row, and one slide over the row crosses and toggles every card.
-#include "bench/table/HandWorkload.h"
+#include "tests/workloads/HandWorkload.h"
 
 #include <gtest/gtest.h>
 

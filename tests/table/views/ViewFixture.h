@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/table/HandWorkload.h"
+#include "tests/workloads/HandWorkload.h"
 #include "core/DataManager.h"
 #include "platform/analytics/MtaServiceCC.h"
 #include "table/CardSprite.h"

@@ -1,5 +1,5 @@
 // The benchmark workloads are what they claim to be: node, action, callback and listener counts.
-#include "bench/engine/EngineWorkloads.h"
+#include "tests/workloads/EngineWorkloads.h"
 
 #include <gtest/gtest.h>
 

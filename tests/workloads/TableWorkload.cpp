@@ -1,5 +1,5 @@
 // The table workload: the messages of whole hands, in the order a table server sends them.
-#include "tests/core/support/TableWorkload.h"
+#include "tests/workloads/TableWorkload.h"
 
 #include "tests/core/support/Frames.h"
 

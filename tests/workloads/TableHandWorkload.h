@@ -9,7 +9,7 @@
 
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
-#include "bench/table/HandWorkload.h"
+#include "tests/workloads/HandWorkload.h"
 #include "core/DataManager.h"
 #include "core/EventManager.h"
 #include "core/GameEvent.h"

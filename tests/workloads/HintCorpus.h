@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../tests/rules/CardWorkload.h"
+#include "tests/workloads/CardWorkload.h"
 #include "rules/CardRules.h"
 
 namespace hintcorpus {

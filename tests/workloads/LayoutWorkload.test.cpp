@@ -1,11 +1,11 @@
 // The benchmark's layout builds every element it names, so the benchmark measures a full load.
-#include "LayoutWorkload.h"
+#include "tests/workloads/LayoutWorkload.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ZvkTestSupport.h"
+#include "tests/zvk/ZvkTestSupport.h"
 #include "engine/scene/Node.h"
 
 namespace {

@@ -1,6 +1,6 @@
-// Widget workloads shared by the widget benchmarks and their test (tests/engine/
-// WidgetWorkloads.test.cpp): a long table view, a long list of buttons, and a screen full of
-// buttons. Each is built into the running scene. Engine thread.
+// Widget workloads shared by the widget benchmarks and their test (WidgetWorkloads.test.cpp):
+// a long table view, a long list of buttons, and a screen full of buttons. Each is built into
+// the running scene. Engine thread.
 #pragma once
 
 #include <string>

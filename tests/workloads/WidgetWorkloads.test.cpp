@@ -1,7 +1,7 @@
 // The widget benchmark workloads do what the benchmarks measure: the table recycles its cells
 // while it scrolls, a tap on the list selects its top item, and a tap reaches the back-most of
 // the buttons.
-#include "bench/widgets/WidgetWorkloads.h"
+#include "tests/workloads/WidgetWorkloads.h"
 
 #include "tests/engine/support/WidgetTestSupport.h"
 
