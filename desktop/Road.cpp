@@ -11,6 +11,7 @@
 #include "desktop/TableRoad.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "table/BaseGameLayer.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ constexpr const char* kHallLogout = "name:logout";
 constexpr const char* kConfirmLogout = "frame:btn_blogout.png";
 constexpr const char* kDisconnectBox = "tag:10001";
 constexpr const char* kHallClassic = "name:classic";
-constexpr const char* kTableLayer = "class:NormalGameLayer";
 constexpr const char* kTableStart = "frame:startgame.png";
 constexpr const char* kVersionRefusedText = "text:对不起，游戏版本过低，请升级！";
 
@@ -129,6 +129,9 @@ const RoadDriver* findDriver(const std::string& name) {
 bool isScreenShown(const std::string& name) {
   if (MainScene* lobby = findLobbyScene())
     return !lobby->isSliding() && className(lobby->getCurrentLayer()) == name;
+  // The table scene's layer counts once it has slid in: what a tap during the slide reaches is
+  // not yet the current layer, and the table's answers would go to the loading screen.
+  if (const BaseGameLayer* table = findTableLayer()) return className(table) == name;
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   return scene != nullptr && className(scene) == name;
 }
@@ -165,7 +168,7 @@ const std::vector<SRoad>& builtInRoads() {
        "settlement; the shown coins must be the settled ones",
        join({guestToHall(),
              {tap(kHallClassic), screen("GameJingdianLayer"), act("enter-classic-room-1"),
-              host("room connected"), node(kTableLayer), tap(kTableStart),
+              host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
               host("send room REnterRequest"), drive("play-classic-hand"),
               act("check-shown-coins")}})},
   };
