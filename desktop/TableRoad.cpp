@@ -28,12 +28,7 @@ constexpr const char* kPlayLogLine = "onCardActionResult ";
 constexpr const char* kOwnCoinsLogLine = "user totoal score";
 
 GameScene* findGameScene() {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  if (scene == nullptr) return nullptr;
-  for (engine::Node* child : scene->getChildren()) {
-    if (auto* table = dynamic_cast<GameScene*>(child)) return table;
-  }
-  return nullptr;
+  return findSceneChild<GameScene>();
 }
 
 // A shown, enabled menu button of the table layer.
