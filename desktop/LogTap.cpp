@@ -29,3 +29,9 @@ long LogTap::find(const std::string& text, std::size_t from) const {
   }
   return -1;
 }
+
+std::string LogTap::lineAt(std::size_t number) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (number < dropped_ || number - dropped_ >= lines_.size()) return {};
+  return lines_[number - dropped_];
+}

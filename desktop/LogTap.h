@@ -24,6 +24,8 @@ class LogTap {
   /// Number of the first kept line at or after `from` that contains `text`, or -1. Line numbers
   /// count every line since the start.
   [[nodiscard]] long find(const std::string& text, std::size_t from) const;
+  /// The line of that number, or "" when it is forgotten or not yet written.
+  [[nodiscard]] std::string lineAt(std::size_t number) const;
 
  private:
   const bool print_;

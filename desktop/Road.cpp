@@ -8,8 +8,10 @@
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
 #include "desktop/SceneProbe.h"
+#include "desktop/TableRoad.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "table/BaseGameLayer.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ SRoadStep host(std::string text) {
 SRoadStep act(std::string action) {
   return {EKind::kDo, std::move(action), {}};
 }
+SRoadStep drive(std::string driver) {
+  return {EKind::kDrive, std::move(driver), {}};
+}
 
 // Buttons and boxes the roads name.
 constexpr const char* kGuestButton = "frame:btn_kuaijiedenglu.png";
@@ -41,6 +46,8 @@ constexpr const char* kErrorTip = "name:errorTip";
 constexpr const char* kHallLogout = "name:logout";
 constexpr const char* kConfirmLogout = "frame:btn_blogout.png";
 constexpr const char* kDisconnectBox = "tag:10001";
+constexpr const char* kHallClassic = "name:classic";
+constexpr const char* kTableStart = "frame:startgame.png";
 constexpr const char* kVersionRefusedText = "text:对不起，游戏版本过低，请升级！";
 
 std::vector<SRoadStep> join(std::initializer_list<std::vector<SRoadStep>> parts) {
@@ -104,16 +111,27 @@ std::string substitute(std::string text, const SRoadContext& context) {
   return text;
 }
 
-const RoadAction* findAction(const std::string& name) {
-  for (const auto& [actionName, action] : roadActions()) {
-    if (actionName == name) return &action;
+template <typename T>
+const T* findNamed(const std::vector<std::pair<std::string, T>>& list, const std::string& name) {
+  for (const auto& [entryName, entry] : list) {
+    if (entryName == name) return &entry;
   }
   return nullptr;
+}
+
+const RoadAction* findAction(const std::string& name) {
+  return findNamed(roadActions(), name);
+}
+const RoadDriver* findDriver(const std::string& name) {
+  return findNamed(roadDrivers(), name);
 }
 
 bool isScreenShown(const std::string& name) {
   if (MainScene* lobby = findLobbyScene())
     return !lobby->isSliding() && className(lobby->getCurrentLayer()) == name;
+  // The table scene's layer counts once it has slid in: what a tap during the slide reaches is
+  // not yet the current layer, and the table's answers would go to the loading screen.
+  if (const BaseGameLayer* table = findTableLayer()) return className(table) == name;
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   return scene != nullptr && className(scene) == name;
 }
@@ -145,6 +163,14 @@ const std::vector<SRoad>& builtInRoads() {
         screen("StartLayer"), node(kDisconnectBox)}},
       {"drop-in-hall", "guest-to-hall, then the lobby drops: entry screen with the disconnect box",
        join({guestToHall(), {host("master lost"), screen("StartLayer"), node(kDisconnectBox)}})},
+      {"classic-hand",
+       "guest-to-hall, classic room list, room 1, start, the own turns by the hint button to the "
+       "settlement; the shown coins must be the settled ones",
+       join({guestToHall(),
+             {tap(kHallClassic), screen("GameJingdianLayer"), act("enter-classic-room-1"),
+              host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
+              host("send room REnterRequest"), drive("play-classic-hand"),
+              act("check-shown-coins")}})},
   };
   return roads;
 }
@@ -159,8 +185,17 @@ const SRoad* findRoad(const std::string& name) {
 const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
   static const std::vector<std::pair<std::string, RoadAction>> actions{
       {"expect-login-error", loginErrorShown},
+      {"enter-classic-room-1", enterClassicRoomOne},
+      {"check-shown-coins", checkShownCoins},
   };
   return actions;
+}
+
+const std::vector<std::pair<std::string, RoadDriver>>& roadDrivers() {
+  static const std::vector<std::pair<std::string, RoadDriver>> drivers{
+      {"play-classic-hand", classicHandDriver()},
+  };
+  return drivers;
 }
 
 std::vector<std::string> framesNamedBy(const std::vector<const SRoad*>& roads) {
@@ -195,6 +230,8 @@ std::string describeStep(const SRoadStep& step) {
       return "expect host \"" + step.target + "\"";
     case EKind::kDo:
       return "do " + step.target;
+    case EKind::kDrive:
+      return "drive " + step.target;
   }
   return "?";
 }
@@ -214,6 +251,10 @@ RoadRunner::RoadRunner(std::vector<const SRoad*> roads, SRoadContext context)
       }
       if (step.kind == EKind::kDo && findAction(step.target) == nullptr) {
         fail("road " + road->name + ": no action \"" + step.target + "\"");
+        return;
+      }
+      if (step.kind == EKind::kDrive && findDriver(step.target) == nullptr) {
+        fail("road " + road->name + ": no driver \"" + step.target + "\"");
         return;
       }
     }
@@ -300,6 +341,18 @@ bool RoadRunner::attempt(const SRoadStep& step) {
         return false;
       }
       if (!message.empty()) context_.print(stepLabel() + " note: " + message);
+      return true;
+    }
+    case EKind::kDrive: {
+      if (!driver_) driver_ = *findDriver(step.target);  // a fresh copy: its own state
+      std::string message;
+      const EDrive state = driver_(context_, message);
+      if (state == EDrive::kRunning) return false;
+      driver_ = nullptr;
+      if (state == EDrive::kFailed) {
+        fail(stepLabel() + " (" + describeStep(step) + "): " + message);
+        return false;
+      }
       return true;
     }
   }

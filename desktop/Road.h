@@ -24,6 +24,7 @@ struct SRoadStep {
     kExpectLog,   ///< target: text of an engine log line, after the line the previous one matched
     kExpectHost,  ///< target: text of a host record line, after the line the previous one matched
     kDo,          ///< target: the name of a road action (roadActions()); runs once
+    kDrive,       ///< target: the name of a road driver (roadDrivers()); runs every frame until done
   };
   EKind kind = EKind::kWaitScreen;
   std::string target;
@@ -53,12 +54,19 @@ struct SRoadContext {
 /// not run; `message` may also carry a note to print on success.
 using RoadAction = std::function<bool(const SRoadContext& context, std::string& message)>;
 
+/// A named driver a kDrive step runs once per frame, from a fresh copy each time the step begins
+/// (so it may keep its own state). kRunning: call again next frame; kFailed with `message`.
+enum class EDrive { kRunning, kDone, kFailed };
+using RoadDriver = std::function<EDrive(const SRoadContext& context, std::string& message)>;
+
 /// Every built-in road, in the order the usage text lists them.
 [[nodiscard]] const std::vector<SRoad>& builtInRoads();
 /// The road of that name, or null.
 [[nodiscard]] const SRoad* findRoad(const std::string& name);
 /// The actions kDo steps name.
 [[nodiscard]] const std::vector<std::pair<std::string, RoadAction>>& roadActions();
+/// The drivers kDrive steps name.
+[[nodiscard]] const std::vector<std::pair<std::string, RoadDriver>>& roadDrivers();
 /// The frame names the roads' frame selectors use (for placeholder frames), without repeats.
 [[nodiscard]] std::vector<std::string> framesNamedBy(const std::vector<const SRoad*>& roads);
 
@@ -90,6 +98,7 @@ class RoadRunner {
   std::size_t step_ = 0;
   std::size_t logCursor_ = 0;   // kExpectLog searches from here
   std::size_t hostCursor_ = 0;  // kExpectHost searches from here
+  RoadDriver driver_;           // the running kDrive step's own copy; empty between them
   EStatus status_ = EStatus::kRunning;
   std::string failure_;
 };

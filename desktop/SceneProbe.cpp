@@ -120,12 +120,7 @@ std::string className(const engine::Node* node) {
 }
 
 MainScene* findLobbyScene() {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  if (scene == nullptr) return nullptr;
-  for (engine::Node* child : scene->getChildren()) {
-    if (auto* lobby = dynamic_cast<MainScene*>(child)) return lobby;
-  }
-  return nullptr;
+  return findSceneChild<MainScene>();
 }
 
 std::string currentScreenClass() {

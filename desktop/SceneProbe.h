@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 class Node;
@@ -28,6 +30,17 @@ bool parseNodeQuery(const std::string& selector, SNodeQuery& query, std::string&
 /// The demangled class name of a node ("StartLayer"); for a lobby placeholder, the class of the
 /// screen it stands for.
 [[nodiscard]] std::string className(const engine::Node* node);
+/// The first child of the running scene that is a `T` (the lobby scene, the table scene), or
+/// null.
+template <typename T>
+[[nodiscard]] T* findSceneChild() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (scene == nullptr) return nullptr;
+  for (engine::Node* child : scene->getChildren()) {
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  }
+  return nullptr;
+}
 /// The lobby scene on the stage (a child of the running scene), or null.
 [[nodiscard]] MainScene* findLobbyScene();
 /// The lobby scene's current screen class, or "" when there is none (or no lobby scene).

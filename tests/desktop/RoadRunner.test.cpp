@@ -204,6 +204,30 @@ TEST_F(RoadRunnerTest, ATypoInARoadFailsBeforeAnyFrame) {
   EXPECT_EQ(second.failure(), "road bad: no action \"fly\"");
 }
 
+TEST_F(RoadRunnerTest, ADriverFailsWithItsReasonAndAnUnknownOneBeforeAnyFrame) {
+  const SRoad badDriver{"bad", "", {{EKind::kDrive, "fly", ""}}};
+  RoadRunner unknown({&badDriver}, context());
+  EXPECT_EQ(unknown.status(), RoadRunner::EStatus::kFailed);
+  EXPECT_EQ(unknown.failure(), "road bad: no driver \"fly\"");
+
+  // The hand driver on a stage with no table scene: nothing to play, a failure that says so.
+  runScene(scene_);
+  const SRoad hand{"hand", "", {{EKind::kDrive, "play-classic-hand", ""}}};
+  RoadRunner runner({&hand}, context());
+  EXPECT_EQ(play(runner), RoadRunner::EStatus::kFailed);
+  EXPECT_EQ(runner.failure(),
+            "road hand 1/1 (drive play-classic-hand): the table scene is gone; the screen is "
+            "engine::Scene");
+}
+
+TEST_F(RoadRunnerTest, TheLogTapGivesALineByItsNumber) {
+  log_.add("zero");
+  log_.add("one");
+  EXPECT_EQ(log_.lineAt(static_cast<std::size_t>(log_.find("one", 0))), "one");
+  EXPECT_EQ(log_.lineAt(0), "zero");
+  EXPECT_EQ(log_.lineAt(2), "") << "not written yet";
+}
+
 TEST_F(RoadRunnerTest, EveryBuiltInRoadIsWellFormed) {
   for (const SRoad& road : builtInRoads()) {
     RoadRunner runner({&road}, context());

@@ -37,9 +37,10 @@ void E2eTest::addAccount(const std::string& name, const std::string& credential)
       << adder->output() << tail(logs_.file("add-account.log"), 20);
 }
 
-void E2eTest::startLobby() {
+void E2eTest::startLobby(const std::vector<std::string>& extraArgs) {
   devserver::DevServerProcessOptions options;
   options.dataDir = serverData_.path();
+  options.extraArgs.insert(options.extraArgs.end(), extraArgs.begin(), extraArgs.end());
   options.logFile = logs_.file("devserver.log");
   std::string error;
   server_ = devserver::DevServerProcess::start(options, &error);

@@ -27,8 +27,9 @@ class E2eTest : public ::testing::Test {
 
   /// Creates a registered account in the server's store (the server must not run yet).
   void addAccount(const std::string& name, const std::string& credential);
-  /// Starts the dev server and the proxy in front of it. Fails the test when it cannot.
-  void startLobby();
+  /// Starts the dev server (with `extraArgs` after its own flags) and the proxy in front of it.
+  /// Fails the test when it cannot.
+  void startLobby(const std::vector<std::string>& extraArgs = {});
   [[nodiscard]] LobbyProxy& proxy() { return *proxy_; }
 
   /// Starts ddz-desktop on `roads` (comma-separated) against the proxy, stepped, with the

@@ -104,6 +104,7 @@ struct LobbyProxy::Impl : std::enable_shared_from_this<LobbyProxy::Impl> {
     seenOne.type = envelope.messagetype();
     seenOne.emptyName = envelope.login().username().empty();
     seenOne.userId = envelope.loginresult().userinfo().userid();
+    seenOne.coins = envelope.loginresult().userinfo().score();
     seenOne.accepted =
         envelope.loginresult().loginresulttype() == protocol::MLoginResult_MLoginResultType_LOGINOK;
     {

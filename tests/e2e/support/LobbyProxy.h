@@ -18,6 +18,7 @@ struct SSeenEnvelope {
   int type = 0;            ///< the envelope's MMessageType
   bool emptyName = false;  ///< MLogin: the account name was empty (a new guest)
   long long userId = 0;    ///< MLoginResult: the logged-in user id
+  long long coins = 0;     ///< MLoginResult: the coins the server has stored for that user
   bool accepted = false;   ///< MLoginResult: LOGINOK
 };
 
