@@ -16,7 +16,9 @@
 
 namespace devserver {
 
+class DailyGiftStore;
 class HttpServer;
+class InboxStore;
 class LobbyServer;
 class Store;
 class TableServer;
@@ -44,6 +46,7 @@ class DevServer {
   [[nodiscard]] DevServerPorts ports() const { return ports_; }
   /// The store; only on the network thread once run() has begun.
   [[nodiscard]] Store& store() { return *store_; }
+  [[nodiscard]] InboxStore& inbox() { return *inbox_; }
   [[nodiscard]] ServerLog& log() { return log_; }
 
  private:
@@ -53,6 +56,8 @@ class DevServer {
   PasswordHasher hasher_;
   boost::asio::thread_pool workers_;
   std::unique_ptr<Store> store_;
+  std::unique_ptr<DailyGiftStore> dailyGifts_;  // tables beside the store's, on its connection
+  std::unique_ptr<InboxStore> inbox_;
   std::unique_ptr<TableServer> table_;
   std::unique_ptr<LobbyServices> services_;
   std::unique_ptr<LobbyServer> lobby_;

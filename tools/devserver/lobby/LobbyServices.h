@@ -7,6 +7,8 @@
 
 namespace devserver {
 
+class DailyGiftStore;
+class InboxStore;
 class PasswordHasher;
 class ServerLog;
 class Store;
@@ -21,6 +23,8 @@ struct LobbyServices {
   const TableServer& table;           ///< its port and its seated players, for the room list
   boost::asio::io_context& io;        ///< where results of slow work come back to
   boost::asio::thread_pool& workers;  ///< credential hashing runs here
+  DailyGiftStore& dailyGifts;
+  InboxStore& inbox;
 };
 
 }  // namespace devserver
