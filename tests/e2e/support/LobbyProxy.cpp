@@ -106,6 +106,8 @@ struct LobbyProxy::Impl : std::enable_shared_from_this<LobbyProxy::Impl> {
     seenOne.userId = envelope.loginresult().userinfo().userid();
     seenOne.accepted =
         envelope.loginresult().loginresulttype() == protocol::MLoginResult_MLoginResultType_LOGINOK;
+    seenOne.coins = envelope.loginresult().userinfo().score();
+    seenOne.giftWaits = envelope.loginresult().userinfo().gain() > 0;
     {
       std::lock_guard<std::mutex> lock(mutex);
       seenList.push_back(seenOne);

@@ -19,6 +19,8 @@ struct SSeenEnvelope {
   bool emptyName = false;  ///< MLogin: the account name was empty (a new guest)
   long long userId = 0;    ///< MLoginResult: the logged-in user id
   bool accepted = false;   ///< MLoginResult: LOGINOK
+  long long coins = 0;     ///< MLoginResult: the player's coins
+  bool giftWaits = false;  ///< MLoginResult: today's daily gift waits
 };
 
 class LobbyProxy {
