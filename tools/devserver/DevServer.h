@@ -46,7 +46,6 @@ class DevServer {
   [[nodiscard]] DevServerPorts ports() const { return ports_; }
   /// The store; only on the network thread once run() has begun.
   [[nodiscard]] Store& store() { return *store_; }
-  [[nodiscard]] InboxStore& inbox() { return *inbox_; }
   [[nodiscard]] ServerLog& log() { return log_; }
 
  private:

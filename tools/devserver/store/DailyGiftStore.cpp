@@ -2,6 +2,7 @@
 #include "devserver/store/DailyGiftStore.h"
 
 #include "devserver/ServerLog.h"
+#include "devserver/store/FeatureTables.h"
 #include "devserver/store/Statement.h"
 #include "devserver/store/Store.h"
 #include "devserver/store/Transaction.h"
@@ -17,7 +18,6 @@ namespace devserver {
 
 namespace {
 
-// A table of its own beside the store's schema, so the store's migrations need not know it.
 constexpr const char* kCreateTable = R"sql(
 CREATE TABLE IF NOT EXISTS daily_gifts (
   user_id INTEGER PRIMARY KEY REFERENCES accounts(user_id) ON DELETE CASCADE,
@@ -65,13 +65,7 @@ struct DailyGiftStore::Statements {
 };
 
 std::unique_ptr<DailyGiftStore> DailyGiftStore::open(Store& store, ServerLog& log) {
-  {
-    Statement create(store.connection(), kCreateTable);
-    if (!create.ok() || !create.run()) {
-      log.write("store: cannot create the daily-gift table: " + create.error());
-      return nullptr;
-    }
-  }
+  if (!createFeatureTables(store, log, "daily-gift", {kCreateTable})) return nullptr;
   auto statements = std::make_unique<Statements>(store.connection());
   if (!statements->ok()) {
     log.write(std::string("store: cannot prepare the daily-gift statements: ") +

@@ -2,6 +2,7 @@
 #include "devserver/store/InboxStore.h"
 
 #include "devserver/ServerLog.h"
+#include "devserver/store/FeatureTables.h"
 #include "devserver/store/Statement.h"
 #include "devserver/store/Store.h"
 
@@ -16,7 +17,6 @@ namespace devserver {
 
 namespace {
 
-// A table of its own beside the store's schema, so the store's migrations need not know it.
 constexpr const char* kCreateTable = R"sql(
 CREATE TABLE IF NOT EXISTS inbox_messages (
   message_id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -56,13 +56,7 @@ struct InboxStore::Statements {
 };
 
 std::unique_ptr<InboxStore> InboxStore::open(Store& store, ServerLog& log) {
-  for (const char* sql : {kCreateTable, kCreateIndex}) {
-    Statement create(store.connection(), sql);
-    if (!create.ok() || !create.run()) {
-      log.write("store: cannot create the inbox table: " + create.error());
-      return nullptr;
-    }
-  }
+  if (!createFeatureTables(store, log, "inbox", {kCreateTable, kCreateIndex})) return nullptr;
   auto statements = std::make_unique<Statements>(store.connection());
   if (!statements->ok()) {
     log.write(std::string("store: cannot prepare the inbox statements: ") +
