@@ -53,7 +53,8 @@ GameLaiziLayer* GameLaiziLayer::create() {
 
 MatchJingdianLayer* MatchJingdianLayer::create() {
   auto* layer = new MatchJingdianLayer();
-  return engine::autoreleaseIfInitialised(layer, layer->initWithId(MainScene::kScreenClassicMatches));
+  return engine::autoreleaseIfInitialised(layer,
+                                          layer->initWithId(MainScene::kScreenClassicMatches));
 }
 
 MatchLaiziLayer* MatchLaiziLayer::create() {

@@ -69,8 +69,10 @@ void ConfigLayer::onEnter() {
   m_pEffectSlider = addSlider(kEffectY, data->getEffectVolumn(), &ConfigLayer::onEffectsChanged);
 
   caption("l_shake.png", kCaptionX, kShakeY);
-  engine::MenuItemSprite* off = lobby::createImageItem("btn_shake_off.png", "btn_shake_off.png", nullptr);
-  engine::MenuItemSprite* on = lobby::createImageItem("btn_shake_on.png", "btn_shake_on.png", nullptr);
+  engine::MenuItemSprite* off =
+      lobby::createImageItem("btn_shake_off.png", "btn_shake_off.png", nullptr);
+  engine::MenuItemSprite* on =
+      lobby::createImageItem("btn_shake_on.png", "btn_shake_on.png", nullptr);
   engine::MenuItemToggle* shake = engine::MenuItemToggle::createWithCallback(
       [this](engine::Ref* sender) { onShakeToggled(sender); }, {off, on});
   shake->setSelectedIndex(data->getShake() ? 1 : 0);

@@ -34,13 +34,16 @@ class ConfigLayer : public BaseTouchLayer {
   void onLogout(engine::Ref* sender);
 
   [[nodiscard]] engine::extension::ControlSlider* getMusicSlider() const { return m_pMusicSlider; }
-  [[nodiscard]] engine::extension::ControlSlider* getEffectSlider() const { return m_pEffectSlider; }
+  [[nodiscard]] engine::extension::ControlSlider* getEffectSlider() const {
+    return m_pEffectSlider;
+  }
 
  protected:
   ConfigLayer() = default;
 
  private:
-  engine::extension::ControlSlider* addSlider(float y, float value, void (ConfigLayer::*changed)(float));
+  engine::extension::ControlSlider* addSlider(float y, float value,
+                                              void (ConfigLayer::*changed)(float));
 
   engine::extension::ControlSlider* m_pMusicSlider = nullptr;   // child
   engine::extension::ControlSlider* m_pEffectSlider = nullptr;  // child

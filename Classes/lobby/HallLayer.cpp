@@ -24,7 +24,7 @@ constexpr float kPanelX = 12.f;
 constexpr int kPanelWidthInset = 189;  // panel width base - shown panel width
 constexpr int kViewWidthInset = 179;   // panel width base - notice view width
 constexpr float kNoticeFontSize = 30.f;
-constexpr float kTextInset = 30.f;     // panel width - a notice's wrapping width
+constexpr float kTextInset = 30.f;  // panel width - a notice's wrapping width
 constexpr float kNoticeSpacing = 20.f;
 constexpr float kTradeTextFontSize = 23.f;
 constexpr float kTradeSourceFontSize = 26.f;
@@ -43,7 +43,9 @@ engine::Label* noticeLabel(const std::string& text, const char* font, float size
   return label;
 }
 
-float nonNegative(float value) { return value > 0.f ? value : 0.f; }
+float nonNegative(float value) {
+  return value > 0.f ? value : 0.f;
+}
 
 }  // namespace
 
@@ -64,8 +66,10 @@ void HallLayer::onEnter() {
   buildMenu();
   changeTab(kTabAnnouncements);
   engine::NotificationCenter* notices = engine::NotificationCenter::getInstance();
-  notices->addObserver(this, [this](engine::Ref*) { changeTab(m_iCurrentTab); }, kNoticeUpdate);
-  notices->addObserver(this, [this](engine::Ref*) { changeTab(kTabTrade); }, kShowTradeTab);
+  notices->addObserver(
+      this, [this](engine::Ref*) { changeTab(m_iCurrentTab); }, kNoticeUpdate);
+  notices->addObserver(
+      this, [this](engine::Ref*) { changeTab(kTabTrade); }, kShowTradeTab);
   if (DataManager::sharedDataManager()->getPlayerinfo()->gain > 0) openDailyGift();
 
   auto* envelope = new protocol::MMessageWrapper();
@@ -83,7 +87,9 @@ void HallLayer::onExit() {
   BaseHallLayer::onExit();
 }
 
-MainScene* HallLayer::lobbyScene() const { return lobby::lobbySceneAbove(this, 1); }
+MainScene* HallLayer::lobbyScene() const {
+  return lobby::lobbySceneAbove(this, 1);
+}
 
 void HallLayer::buildMenu() {
   if (m_pMenu != nullptr) m_pMenu->removeFromParent();
@@ -178,9 +184,8 @@ void HallLayer::buildAnnouncements() {
   for (std::size_t i = 0; i < count; ++i) {
     const SNotice& notice = notices[count - 1 - i];
     engine::log("%s %d", notice.content.c_str(), static_cast<int>(y));
-    engine::Label* label =
-        noticeLabel(notice.content, GameConfig::g_sFontChinese, kNoticeFontSize,
-                    nonNegative(panel.width - kTextInset));
+    engine::Label* label = noticeLabel(notice.content, GameConfig::g_sFontChinese, kNoticeFontSize,
+                                       nonNegative(panel.width - kTextInset));
     label->setPosition(engine::Vec2(10.f, y));
     label->setTag(kNoticeTagBase + static_cast<int>(i));
     container->addChild(label, 6);

@@ -86,6 +86,6 @@ class HallLayer : public BaseHallLayer,
 
   engine::Sprite* m_pNoticePanel = nullptr;  // child, or null
   int m_iCurrentTab = kTabAnnouncements;
-  int m_iPanelWidthBase = 0;     // the classic button's x, whole points
+  int m_iPanelWidthBase = 0;        // the classic button's x, whole points
   engine::Menu* m_pMenu = nullptr;  // child holding the three game buttons
 };

@@ -33,7 +33,8 @@ void registerHallScreens(ScreenRegistry& registry) {
   registry.registerScreen(MainScene::kScreenHall, [](int) { return HallLayer::create(); });
   registry.registerScreen(MainScene::kScreenClassicRooms,
                           [](int) { return GameJingdianLayer::create(); });
-  registry.registerScreen(MainScene::kScreenLaiziRooms, [](int) { return GameLaiziLayer::create(); });
+  registry.registerScreen(MainScene::kScreenLaiziRooms,
+                          [](int) { return GameLaiziLayer::create(); });
   registry.registerScreen(MainScene::kScreenClassicMatches,
                           [](int) { return MatchJingdianLayer::create(); });
   registry.registerScreen(MainScene::kScreenLaiziMatches,
@@ -41,7 +42,8 @@ void registerHallScreens(ScreenRegistry& registry) {
   registry.registerScreen(MainScene::kScreenLoginQQ, [](int) { return LoginQQLayer::create(); });
   registry.registerScreen(MainScene::kScreenAccountForm,
                           [](int) { return LoginUserPasswdLayer::create(); });
-  registry.registerScreen(MainScene::kScreenPhoneForm, [](int) { return LoginMobileLayer::create(); });
+  registry.registerScreen(MainScene::kScreenPhoneForm,
+                          [](int) { return LoginMobileLayer::create(); });
   registry.registerScreen(MainScene::kScreenHelp, [](int callerId) {
     return HelpLayer::create(callerId, HelpLayer::kPageRules);
   });
@@ -50,8 +52,9 @@ void registerHallScreens(ScreenRegistry& registry) {
   registry.registerMasterAnswer(protocol::MMessageWrapper_MMessageType_MNoticeCreateResponse,
                                 takeNoticeCreated);
   // Until the table registers its scene (it registers after the lobby and replaces this).
-  registry.registerTableScene(
-      [](int roomId, const std::string& address) { return TablePlaceholderLayer::scene(roomId, address); });
+  registry.registerTableScene([](int roomId, const std::string& address) {
+    return TablePlaceholderLayer::scene(roomId, address);
+  });
   if (ZVKComponent::findClassInfoOrNull(ZoneController::ms_classinfo.getClassName()) == nullptr)
     Register(&ZoneController::ms_classinfo);
 }

@@ -6,6 +6,6 @@
 
 class ScreenRegistry;
 
-/// Called by registerLobby. Safe to call again (tests): registrations are replaced, and the
-/// controller class is entered into the layout runtime once.
+/// Called by registerLobby, once per registry (tests reset the registry between calls); the
+/// controller class is entered into the layout runtime's process-wide registry only once.
 void registerHallScreens(ScreenRegistry& registry);

@@ -26,7 +26,8 @@ constexpr float kHighlightShift = 20.f;
 // Each line ends with "\r\n"; the empty lines at the end leave room below the text when it is
 // scrolled to its end.
 constexpr const char* kRules[] = {
-    "  斗地主是一种最早流行于湖北的三人纸牌游戏，两个农民联手对抗一个地主。“金穗纸牌会”在传统规则之上"
+    "  "
+    "斗地主是一种最早流行于湖北的三人纸牌游戏，两个农民联手对抗一个地主。“金穗纸牌会”在传统规则之上"
     "加入了“游戏豆”积分，以及抢地主、明牌、癞子等新玩法。",
     "游戏特色",
     "【支持癞子玩法和其他玩法】",
@@ -49,7 +50,14 @@ constexpr const char* kRules[] = {
     "则重新发牌，重新叫牌，直到有人叫地主为止。",
     "【抢地主】",
     "1.有玩家叫地主后，每位玩家按出牌顺序各有一次“抢地主”的机会。",
-    "", "", "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
 
 }  // namespace
@@ -91,8 +99,8 @@ void HelpLayer::onEnter() {
 
   engine::MenuItemSprite* back = lobby::createImageItem(
       "btn_t_back.png", "btn_t_back_hover.png", [this](engine::Ref* sender) { onBack(sender); });
-  back->setPosition(engine::Vec2(leftTop.x + margin + back->getContentSize().width / 2.f,
-                                 leftTop.y - 66.f));
+  back->setPosition(
+      engine::Vec2(leftTop.x + margin + back->getContentSize().width / 2.f, leftTop.y - 66.f));
   engine::Menu* menu = engine::Menu::create(back);
   menu->setPosition(engine::Vec2::ZERO);
   addChild(menu, 3);
@@ -105,11 +113,12 @@ void HelpLayer::onEnter() {
 
   for (int k = 1; k <= kPageCount; ++k) {
     const std::string frame = "help" + std::to_string(k) + ".png";
-    engine::MenuItemSprite* button = lobby::createImageItem(
-        frame, frame, [this](engine::Ref* sender) { onPage(sender); });
+    engine::MenuItemSprite* button =
+        lobby::createImageItem(frame, frame, [this](engine::Ref* sender) { onPage(sender); });
     button->setUserData(reinterpret_cast<void*>(static_cast<std::intptr_t>(k - 1)));
-    button->setPosition(engine::Vec2(leftTop.x + margin + kPageButtonX,
-                                     leftTop.y - kPageButtonStep * static_cast<float>(k) - kPageButtonY));
+    button->setPosition(
+        engine::Vec2(leftTop.x + margin + kPageButtonX,
+                     leftTop.y - kPageButtonStep * static_cast<float>(k) - kPageButtonY));
     menu->addChild(button);
     if (k - 1 != m_iPage) continue;
     button->setEnabled(false);
@@ -145,9 +154,9 @@ void HelpLayer::createHelpRules() {
   const engine::Size panel = m_pContentPanel->getContentSize();
   const float shownWidth = panel.width * m_pContentPanel->getScaleX();
   const float textWidth = shownWidth - kTextInset > 0.f ? shownWidth - kTextInset : 0.f;
-  engine::Label* text = lobby::createLabel(rulesText(), kRulesFontSize, lobby::kTextBrown,
-                                           engine::Size(textWidth, 0.f),
-                                           engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+  engine::Label* text = lobby::createLabel(
+      rulesText(), kRulesFontSize, lobby::kTextBrown, engine::Size(textWidth, 0.f),
+      engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
   text->setAnchorPoint(engine::Vec2::ZERO);
   text->setPosition(engine::Vec2::ZERO);
   const float viewHeight = panel.height - kTextInset > 0.f ? panel.height - kTextInset : 0.f;
@@ -155,7 +164,8 @@ void HelpLayer::createHelpRules() {
   view->setDirection(engine::extension::ScrollView::Direction::VERTICAL);
   view->setBounceable(true);
   const engine::Vec2 at = m_pContentPanel->getPosition();
-  view->setPosition(engine::Vec2(at.x - (shownWidth / 2.f - 10.f), at.y - (panel.height / 2.f - 10.f)));
+  view->setPosition(
+      engine::Vec2(at.x - (shownWidth / 2.f - 10.f), at.y - (panel.height / 2.f - 10.f)));
   view->setContentOffset(engine::Vec2(0.f, viewHeight - text->getContentSize().height));
   addChild(view, kContentZOrder);
 }

@@ -43,6 +43,8 @@ MainScene* lobbySceneAbove(const engine::Node* node, int levels) {
   return at == nullptr ? nullptr : dynamic_cast<MainScene*>(const_cast<engine::Node*>(at));
 }
 
-float scaleTo(float wanted, float size) { return size > 0.f ? wanted / size : 1.f; }
+float scaleTo(float wanted, float size) {
+  return size > 0.f ? wanted / size : 1.f;
+}
 
 }  // namespace lobby

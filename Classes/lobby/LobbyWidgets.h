@@ -50,7 +50,9 @@ void playEffect(const char* file);
 [[nodiscard]] std::string formatCoins(int64_t coins);
 
 /// The client state's rule for a player's sex: 1 is female, every other value male.
-[[nodiscard]] constexpr bool isFemale(int sex) { return sex == 1; }
+[[nodiscard]] constexpr bool isFemale(int sex) {
+  return sex == 1;
+}
 
 /// The lobby scene `levels` parents above `node` (1: its parent), or null when a parent is
 /// missing or is not the lobby scene.

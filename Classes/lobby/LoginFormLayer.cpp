@@ -36,7 +36,9 @@ bool LoginFormLayer::initForm(int tag, const SFormLook& look) {
   return true;
 }
 
-MainScene* LoginFormLayer::lobbyScene() const { return lobby::lobbySceneAbove(this, 1); }
+MainScene* LoginFormLayer::lobbyScene() const {
+  return lobby::lobbySceneAbove(this, 1);
+}
 
 void LoginFormLayer::onEnter() {
   engine::Layer::onEnter();
@@ -52,8 +54,8 @@ void LoginFormLayer::onEnter() {
   addChild(panel, 0);
   engine::Scale9Sprite* inner =
       engine::Scale9Sprite::createWithSpriteFrameName("editbox_bk.png", kPanelCapInsets);
-  inner->setPreferredSize(engine::Size(panel->getContentSize().width - 30.f,
-                                       panel->getContentSize().height - 30.f));
+  inner->setPreferredSize(
+      engine::Size(panel->getContentSize().width - 30.f, panel->getContentSize().height - 30.f));
   inner->setPosition(panel->getPosition());
   addChild(inner, 1);
   engine::Sprite* divider = engine::Sprite::createWithSpriteFrameName("line_h.png");
@@ -89,7 +91,7 @@ void LoginFormLayer::onEnter() {
 }
 
 engine::extension::EditBox* LoginFormLayer::addBox(int tag, const char* name, float offsetY,
-                                                    bool masked, const std::string& text) {
+                                                   bool masked, const std::string& text) {
   engine::extension::EditBox* box = engine::extension::EditBox::create(
       kBoxSize, engine::Scale9Sprite::createWithSpriteFrameName("editbox_null.png", kBoxCapInsets));
   box->setName(name);

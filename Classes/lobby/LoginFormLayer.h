@@ -58,10 +58,10 @@ class LoginFormLayer : public engine::Layer, public engine::extension::EditBoxDe
  protected:
   /// How the two forms differ.
   struct SFormLook {
-    const char* firstCaption;       ///< frame of the first box's caption
-    float passwordCaptionOffsetX;   ///< from the centre
-    float okOffsetX;                ///< from the centre
-    int loginForm;                  ///< MainScene::kLoginForm...
+    const char* firstCaption;      ///< frame of the first box's caption
+    float passwordCaptionOffsetX;  ///< from the centre
+    float okOffsetX;               ///< from the centre
+    int loginForm;                 ///< MainScene::kLoginForm...
   };
 
   LoginFormLayer() = default;

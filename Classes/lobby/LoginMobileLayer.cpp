@@ -5,8 +5,8 @@
 LoginMobileLayer* LoginMobileLayer::create() {
   auto* layer = new LoginMobileLayer();
   return engine::autoreleaseIfInitialised(
-      layer,
-      layer->initForm(kTag, SFormLook{"phone_number.png", -180.f, 0.f, MainScene::kLoginFormPhone}));
+      layer, layer->initForm(
+                 kTag, SFormLook{"phone_number.png", -180.f, 0.f, MainScene::kLoginFormPhone}));
 }
 
 const char* LoginMobileLayer::checkInput(const std::string& number,

@@ -33,8 +33,8 @@ void TablePlaceholderLayer::onEnter() {
   m_bBuilt = true;
   engine::log("table placeholder: room %d, address %s", m_iRoomId,
               m_sAddress.empty() ? "(none: the room's record)" : m_sAddress.c_str());
-  engine::Label* text = lobby::createLabel(
-      "GameScene " + std::to_string(m_iRoomId) + " " + m_sAddress, 32.f);
+  engine::Label* text =
+      lobby::createLabel("GameScene " + std::to_string(m_iRoomId) + " " + m_sAddress, 32.f);
   text->setPosition(VisibleRect::center());
   addChild(text);
   engine::MenuItemLabel* back = engine::MenuItemLabel::create(

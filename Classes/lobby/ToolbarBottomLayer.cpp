@@ -75,10 +75,9 @@ void ToolbarBottomLayer::onEnter() {
   addBroadcastButton();
 
   const engine::Vec2 rightBottom = VisibleRect::rightBottom();
-  engine::Label* version =
-      lobby::createLabel("版本:" + engine::Device::getAppVersion() + " ", kVersionFontSize,
-                         lobby::kToolbarText, kVersionBox, engine::TextHAlignment::LEFT,
-                         engine::TextVAlignment::CENTER);
+  engine::Label* version = lobby::createLabel(
+      "版本:" + engine::Device::getAppVersion() + " ", kVersionFontSize, lobby::kToolbarText,
+      kVersionBox, engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
   version->setAnchorPoint(engine::Vec2::ZERO);
   version->setPosition(engine::Vec2(rightBottom.x - 130.f, rightBottom.y + 90.f));
   addChild(version);
@@ -96,7 +95,8 @@ void ToolbarBottomLayer::addAvatarButton() {
   engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(
       lobby::isFemale(player->sex) ? "icon_girl.png" : "icon_boy.png");
   const engine::Size size = picture->getContentSize();
-  picture->setScale(lobby::scaleTo(kAvatarSide, size.width), lobby::scaleTo(kAvatarSide, size.height));
+  picture->setScale(lobby::scaleTo(kAvatarSide, size.width),
+                    lobby::scaleTo(kAvatarSide, size.height));
   picture->setAnchorPoint(engine::Vec2::ZERO);
   picture->setPosition(engine::Vec2(10.f, 10.f));
   button->addChild(picture);
@@ -137,8 +137,9 @@ void ToolbarBottomLayer::addBroadcastButton() {
   button->setContentSize(kBroadcastSize);
   button->setPosition(engine::Vec2(leftBottom.x + 120.f, leftBottom.y + kBarHeight / 2.f));
   button->setVisible(false);
-  engine::Label* title = lobby::createLabel("信息交流", kBarFontSize, lobby::kWhite, engine::Size::ZERO,
-                                            engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
+  engine::Label* title =
+      lobby::createLabel("信息交流", kBarFontSize, lobby::kWhite, engine::Size::ZERO,
+                         engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
   title->setPosition(engine::Vec2(140.f, 40.f));
   button->addChild(title, 6);
   engine::Label* price = lobby::createLabel("100土豪金/次", 18.f, lobby::kWhite);
@@ -147,7 +148,9 @@ void ToolbarBottomLayer::addBroadcastButton() {
   m_pMenu->addChild(button);
 }
 
-MainScene* ToolbarBottomLayer::lobbyScene() const { return lobby::lobbySceneAbove(this, 2); }
+MainScene* ToolbarBottomLayer::lobbyScene() const {
+  return lobby::lobbySceneAbove(this, 2);
+}
 
 void ToolbarBottomLayer::disableButton() {
   if (m_pChargeIcon == nullptr || m_pSpinner != nullptr) return;
@@ -182,7 +185,8 @@ void ToolbarBottomLayer::onAvatar(engine::Ref*) {
 void ToolbarBottomLayer::onCoins(engine::Ref* sender) {
   MainScene* scene = lobbyScene();
   if (scene == nullptr) return;
-  const bool weixin = fn::FunctionFactory::getInstance()->invoke("weixin", "checkInstalled") == "true";
+  const bool weixin =
+      fn::FunctionFactory::getInstance()->invoke("weixin", "checkInstalled") == "true";
   if (!weixin || !DataManager::sharedDataManager()->getProductinfo()->showcharge) {
     scene->setCurrentLayer(scene->enterLayer(MainScene::kScreenActivities));
     return;

@@ -60,9 +60,8 @@ void ToolbarTopLayer::onEnter() {
 
   engine::Menu* menu = engine::Menu::create();
   menu->setPosition(engine::Vec2::ZERO);
-  engine::MenuItemSprite* back =
-      lobby::createImageItem("btn_t_back.png", "btn_t_back_hover.png",
-                             [this](engine::Ref* sender) { onBack(sender); });
+  engine::MenuItemSprite* back = lobby::createImageItem(
+      "btn_t_back.png", "btn_t_back_hover.png", [this](engine::Ref* sender) { onBack(sender); });
   back->setPosition(engine::Vec2(leftTop.x + kBackInset, leftTop.y - kBarMiddle));
   menu->addChild(back);
   engine::MenuItemSprite* settings =
@@ -85,7 +84,9 @@ int ToolbarTopLayer::screenTag() const {
   return getParent() != nullptr ? getParent()->getTag() : 0;
 }
 
-MainScene* ToolbarTopLayer::lobbyScene() const { return lobby::lobbySceneAbove(this, 2); }
+MainScene* ToolbarTopLayer::lobbyScene() const {
+  return lobby::lobbySceneAbove(this, 2);
+}
 
 void ToolbarTopLayer::onBack(engine::Ref*) {
   lobby::playEffect(lobby::kSoundBack);

@@ -118,7 +118,8 @@ void UserDailyGift::onOk(engine::Ref*) {
   player->gain = 0;  // first: the hall opens the popup again while a gift waits
   player->score += static_cast<int64_t>(m_iGiftAmount);
   m_iGiftAmount = 0;
-  if (auto* toolbar = dynamic_cast<ToolbarBottomLayer*>(m_oToolbar.getNode())) toolbar->refreshCoin();
+  if (auto* toolbar = dynamic_cast<ToolbarBottomLayer*>(m_oToolbar.getNode()))
+    toolbar->refreshCoin();
 
   auto* envelope = new protocol::MMessageWrapper();
   envelope->set_messagetype(protocol::MMessageWrapper_MMessageType_MGainGiftReq);

@@ -48,7 +48,7 @@ class UserDailyGift : public engine::Layer {
  private:
   void buildSlot(int index, int reachedDays, int amount);
 
-  engine::Menu* m_pMenu = nullptr;    // on the panel
+  engine::Menu* m_pMenu = nullptr;     // on the panel
   engine::Sprite* m_pPanel = nullptr;  // child
   int m_iGiftAmount = 0;
   zvk::RefHandle m_oToolbar;  // a ToolbarBottomLayer, or empty

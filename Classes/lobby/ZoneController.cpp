@@ -36,7 +36,8 @@ constexpr SGrade kGrades[ZoneController::kRoomsPerZone] = {
 template <typename T>
 T* lookUp(const zvk::ZVKReader& reader, const char* name) {
   auto* found = dynamic_cast<T*>(reader.getRef(name));
-  if (found == nullptr) engine::log("ZoneController: %s has no %s", ZoneController::kItemLayout, name);
+  if (found == nullptr)
+    engine::log("ZoneController: %s has no %s", ZoneController::kItemLayout, name);
   return found;
 }
 
@@ -54,7 +55,9 @@ std::string formatted(const char* format, int value) {
 
 ClassInfo ZoneController::ms_classinfo("ZoneController", &ZoneController::createObject);
 
-ZVKComponent* ZoneController::createObject() { return new ZoneController(); }
+ZVKComponent* ZoneController::createObject() {
+  return new ZoneController();
+}
 
 int ZoneController::zoneFromUserData(void* userData) {
   const auto value = reinterpret_cast<std::intptr_t>(userData);
@@ -69,8 +72,8 @@ void ZoneController::onEnter() {
   engine::Node* owner = getOwner();
   m_iZoneNumber = zoneFromUserData(owner != nullptr ? owner->getUserData() : nullptr);
   m_bBusy = false;
-  auto* list = getReader() != nullptr ? lookUp<engine::ui::ListView>(*getReader(), "listView")
-                                      : nullptr;
+  auto* list =
+      getReader() != nullptr ? lookUp<engine::ui::ListView>(*getReader(), "listView") : nullptr;
   if (list == nullptr) return;
   list->setDirection(engine::ui::ScrollView::Direction::HORIZONTAL);
   list->addEventListener([this](engine::Ref* sender, engine::ui::ListView::EventType type) {
@@ -96,7 +99,8 @@ void ZoneController::addRoomItem(engine::ui::ListView& list, int roomId) {
   const SGrade& grade = kGrades[(roomId - 1) % kRoomsPerZone];
   if (auto* picture = lookUp<engine::Sprite>(*reader, "imageSprite"))
     picture->setSpriteFrame(grade.picture);
-  if (auto* title = lookUp<engine::Sprite>(*reader, "titleSprite")) title->setSpriteFrame(grade.title);
+  if (auto* title = lookUp<engine::Sprite>(*reader, "titleSprite"))
+    title->setSpriteFrame(grade.title);
   setText(*reader, "requireLabel", room.fenshu);
   setText(*reader, "onlineLabel", formatted("%d人在玩", room.nowusers));
   setText(*reader, "lowLabel", formatted("底分：%d", room.bet));

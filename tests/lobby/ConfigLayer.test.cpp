@@ -32,8 +32,9 @@ class ConfigTest : public LobbyScreenTest {
     return dynamic_cast<ConfigLayer*>(bar->getChildByTag(ConfigLayer::kTag));
   }
   static engine::MenuItemToggle* toggle(ConfigLayer& popup) {
-    return dynamic_cast<engine::MenuItemToggle*>(
-        find(&popup, [](engine::Node* n) { return dynamic_cast<engine::MenuItemToggle*>(n) != nullptr; }));
+    return dynamic_cast<engine::MenuItemToggle*>(find(&popup, [](engine::Node* n) {
+      return dynamic_cast<engine::MenuItemToggle*>(n) != nullptr;
+    }));
   }
   ConfirmLayer* confirmation() const {
     return dynamic_cast<ConfirmLayer*>(lobby_->getChildByTag(ConfirmLayer::kTag));
@@ -122,7 +123,8 @@ TEST_F(ConfigTest, LogoutAsksOnTheLobbySceneWithTheTextOfTheAccountKind) {
     const char* username;
     const char* text;
   };
-  for (const Case& c : {Case{"来宾3", "数据会全部清空,确定注销临时账号？"}, Case{"alice", "是否注销当前账号？"}}) {
+  for (const Case& c :
+       {Case{"来宾3", "数据会全部清空,确定注销临时账号？"}, Case{"alice", "是否注销当前账号？"}}) {
     SCOPED_TRACE(c.username);
     startLobby(125);
     player()->username = c.username;
@@ -135,7 +137,8 @@ TEST_F(ConfigTest, LogoutAsksOnTheLobbySceneWithTheTextOfTheAccountKind) {
   }
   ASSERT_TRUE(DataManager::setStoredAccount("alice", "pw"));
   step();
-  tapOn(find(confirmation(), [](engine::Node* n) { return n->getName() == ConfirmLayer::kYesButtonName; }));
+  tapOn(find(confirmation(),
+             [](engine::Node* n) { return n->getName() == ConfirmLayer::kYesButtonName; }));
   endSlides();
   EXPECT_EQ(currentTag(), 100);
   EXPECT_EQ(DataManager::getStoredUsername(), "");
@@ -148,11 +151,13 @@ TEST_F(ConfigTest, LogoutFromAPopupElsewhereShowsNothingAndLogsNobodyOut) {
   scene_->addChild(table);
   SPopupRequest request;
   request.fromTable = true;
-  engine::Layer* popup = ScreenRegistry::getInstance()->createPopup(ScreenRegistry::kPopupSettings, request);
+  engine::Layer* popup =
+      ScreenRegistry::getInstance()->createPopup(ScreenRegistry::kPopupSettings, request);
   ASSERT_NE(dynamic_cast<ConfigLayer*>(popup), nullptr);
   table->addChild(popup, ConfigLayer::kZOrder, ConfigLayer::kTag);
   dynamic_cast<ConfigLayer*>(popup)->onLogout(nullptr);
-  EXPECT_EQ(find(scene_, [](engine::Node* n) { return dynamic_cast<ConfirmLayer*>(n) != nullptr; }), nullptr);
+  EXPECT_EQ(find(scene_, [](engine::Node* n) { return dynamic_cast<ConfirmLayer*>(n) != nullptr; }),
+            nullptr);
   EXPECT_EQ(DataManager::getStoredUsername(), "alice");
 }
 

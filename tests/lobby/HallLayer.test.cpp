@@ -57,7 +57,8 @@ TEST_F(HallTest, TheButtonsAndThePanelStandWhereTheVisibleAreaPutsThem) {
     float cx, cy;
     int base;
   };
-  for (const Case& c : {Case{1024.f, 768.f, 512.f, 384.f, 572}, Case{1024.f, 600.f, 655.36f, 384.f, 715}}) {
+  for (const Case& c :
+       {Case{1024.f, 768.f, 512.f, 384.f, 572}, Case{1024.f, 600.f, 655.36f, 384.f, 715}}) {
     SCOPED_TRACE(c.frameHeight);
     setFrameSize(c.frameWidth, c.frameHeight);
     VisibleRect::resetCache();
@@ -72,7 +73,8 @@ TEST_F(HallTest, TheButtonsAndThePanelStandWhereTheVisibleAreaPutsThem) {
     EXPECT_FLOAT_EQ(at("btn_laizi.png").x, c.cx + 360.f);
     EXPECT_FLOAT_EQ(at("huodong.png").x, c.cx + 200.f);
     EXPECT_FLOAT_EQ(at("huodong.png").y, c.cy - 150.f);
-    EXPECT_EQ(button(hall, "btn_jingdian.png")->getParent()->getLocalZOrder(), HallLayer::kMenuZOrder);
+    EXPECT_EQ(button(hall, "btn_jingdian.png")->getParent()->getLocalZOrder(),
+              HallLayer::kMenuZOrder);
     EXPECT_EQ(hall->getPanelWidthBase(), c.base);
 
     // The 400-point panel is scaled to base - 189 on screen; the announcements' view is base - 179.
@@ -195,7 +197,8 @@ TEST_F(HallTest, TradeMessagesListFirstOnTopWithTheirSourcesInBrackets) {
     const char* text;
     const char* source;
   };
-  for (const Row& row : {Row{0, "sell 3", "[_baiducarol]"}, Row{1, "sell 2", "[bob]"}, Row{2, "sell 1", "[alice]"}}) {
+  for (const Row& row : {Row{0, "sell 3", "[_baiducarol]"}, Row{1, "sell 2", "[bob]"},
+                         Row{2, "sell 1", "[alice]"}}) {
     SCOPED_TRACE(row.text);
     ext::TableViewCell* cell = table->cellAtIndex(row.index);
     ASSERT_NE(cell, nullptr);
@@ -212,10 +215,12 @@ TEST_F(HallTest, TradeMessagesListFirstOnTopWithTheirSourcesInBrackets) {
 
 TEST_F(HallTest, SourcesAreCutBeforeBaiduOnlyAfterTheirFirstCharacter) {
   const std::pair<const char*, const char*> cases[] = {
-      {"tom", "[tom]"},     {"tom_baidu", "[tom]"},         {"t_baidu", "[t]"},
-      {"_baidutom", "[_baidutom]"}, {"a_baidu_baidu", "[a]"}, {"", "[]"},
+      {"tom", "[tom]"},         {"tom_baidu", "[tom]"},
+      {"t_baidu", "[t]"},       {"_baidutom", "[_baidutom]"},
+      {"a_baidu_baidu", "[a]"}, {"", "[]"},
   };
-  for (const auto& [source, shown] : cases) EXPECT_EQ(HallLayer::tradeSourceText(source), shown) << source;
+  for (const auto& [source, shown] : cases)
+    EXPECT_EQ(HallLayer::tradeSourceText(source), shown) << source;
 }
 
 TEST_F(HallTest, NoticeUpdatesRedrawTheTabShownAndItsButtonLeadsBackToTabZero) {
@@ -227,7 +232,9 @@ TEST_F(HallTest, NoticeUpdatesRedrawTheTabShownAndItsButtonLeadsBackToTabZero) {
   ASSERT_EQ(hall->getCurrentTab(), 1);
   EXPECT_EQ(childrenOf<ext::TableView>(hall->getNoticePanel()).front()->getNumberOfCells(), 2);
   // Only one panel: the old one went.
-  EXPECT_EQ(findAll(hall, [](engine::Node* n) { return shows(n, "table_xinxijiaoliu_s.png"); }).size(), 1u);
+  EXPECT_EQ(
+      findAll(hall, [](engine::Node* n) { return shows(n, "table_xinxijiaoliu_s.png"); }).size(),
+      1u);
 
   tapButton("table_youxigonggao.png");
   EXPECT_EQ(hall->getCurrentTab(), 0);

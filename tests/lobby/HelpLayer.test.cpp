@@ -29,7 +29,8 @@ class HelpTest : public LobbyScreenTest {
   }
   static std::vector<engine::MenuItemSprite*> pageButtons(HelpLayer& layer) {
     std::vector<engine::MenuItemSprite*> buttons;
-    for (int k = 1; k <= 5; ++k) buttons.push_back(button(&layer, "help" + std::to_string(k) + ".png"));
+    for (int k = 1; k <= 5; ++k)
+      buttons.push_back(button(&layer, "help" + std::to_string(k) + ".png"));
     return buttons;
   }
 };
@@ -99,13 +100,14 @@ TEST_F(HelpTest, TheRulesStandInAScrollViewStartedAtTheirTop) {
 TEST_F(HelpTest, TheRulesTextHoldsItsHeadingsInOrderAndEndsEveryLine) {
   const std::string text = HelpLayer::rulesText();
   std::size_t at = 0;
-  for (const char* part :
-       {"游戏特色\r\n", "【支持癞子玩法和其他玩法】\r\n", "【挑战赛模式】\r\n", "QQ游戏大厅",
-        "【真实场景化游戏界面】\r\n", "【支持游戏换肤】\r\n", "“绿野仙踪”、“田园踏青”、“恬静书院”、“斗神擂台”",
-        "【贴近真实打牌体验】\r\n", "【丰富趣味的游戏动画】\r\n",
-        "飞机，炸弹，地主农民也有丰富的表情动作，为斗地主增添更多欢乐元素。\r\n", "\r\n\r\n【发牌】\r\n",
-        "一副牌54张，一人17张，留3张做底牌，在确定地主之前玩家不能看底牌。\r\n", "【叫牌】\r\n", "叫地主",
-        "不叫", "【抢地主】\r\n", "1.", "抢地主"}) {
+  for (const char* part : {"游戏特色\r\n", "【支持癞子玩法和其他玩法】\r\n", "【挑战赛模式】\r\n",
+                           "QQ游戏大厅", "【真实场景化游戏界面】\r\n", "【支持游戏换肤】\r\n",
+                           "“绿野仙踪”、“田园踏青”、“恬静书院”、“斗神擂台”",
+                           "【贴近真实打牌体验】\r\n", "【丰富趣味的游戏动画】\r\n",
+                           "飞机，炸弹，地主农民也有丰富的表情动作，为斗地主增添更多欢乐元素。\r\n",
+                           "\r\n\r\n【发牌】\r\n",
+                           "一副牌54张，一人17张，留3张做底牌，在确定地主之前玩家不能看底牌。\r\n",
+                           "【叫牌】\r\n", "叫地主", "不叫", "【抢地主】\r\n", "1.", "抢地主"}) {
     const std::size_t found = text.find(part, at);
     ASSERT_NE(found, std::string::npos) << part;
     at = found + 1;

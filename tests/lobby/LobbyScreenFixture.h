@@ -37,42 +37,90 @@ struct SFrame {
 inline const std::vector<SFrame>& lobbyFrames() {
   static const std::vector<SFrame> frames{
       // toolbars
-      {"toolbar_bk.png", 40, 82}, {"btn_t_back.png", 90, 70}, {"btn_t_back_hover.png", 90, 70},
-      {"btn_t_config.png", 80, 70}, {"btn_t_config_hover.png", 80, 70},
-      {"icon_caifubang.png", 80, 70}, {"icon_caifubang_s.png", 80, 70},
-      {"selecttype.png", 300, 60}, {"gamejingdian.png", 300, 60}, {"gamelaizi.png", 300, 60},
-      {"icon_boy.png", 120, 120}, {"icon_girl.png", 120, 120}, {"coinplus.png", 50, 50},
+      {"toolbar_bk.png", 40, 82},
+      {"btn_t_back.png", 90, 70},
+      {"btn_t_back_hover.png", 90, 70},
+      {"btn_t_config.png", 80, 70},
+      {"btn_t_config_hover.png", 80, 70},
+      {"icon_caifubang.png", 80, 70},
+      {"icon_caifubang_s.png", 80, 70},
+      {"selecttype.png", 300, 60},
+      {"gamejingdian.png", 300, 60},
+      {"gamelaizi.png", 300, 60},
+      {"icon_boy.png", 120, 120},
+      {"icon_girl.png", 120, 120},
+      {"coinplus.png", 50, 50},
       {"proicon2.png", 220, 60},
       // hall
-      {"btn_jingdian.png", 280, 300}, {"btn_jingdian_hover.png", 280, 300},
-      {"btn_laizi.png", 280, 300}, {"btn_laizi_hover.png", 280, 300}, {"huodong.png", 200, 120},
-      {"table_youxigonggao_s.png", 400, 500}, {"table_xinxijiaoliu_s.png", 400, 500},
+      {"btn_jingdian.png", 280, 300},
+      {"btn_jingdian_hover.png", 280, 300},
+      {"btn_laizi.png", 280, 300},
+      {"btn_laizi_hover.png", 280, 300},
+      {"huodong.png", 200, 120},
+      {"table_youxigonggao_s.png", 400, 500},
+      {"table_xinxijiaoliu_s.png", 400, 500},
       {"table_youxigonggao.png", 180, 60},
       // daily gift
-      {"tab_bk.png", 600, 400}, {"btn_lingqu.png", 200, 70}, {"btn_lingqu_s.png", 200, 70},
-      {"wenzi1.png", 300, 60}, {"wenzi.png", 400, 40}, {"jiangli1.png", 110, 130},
-      {"jiangli2.png", 110, 130}, {"xuanze.png", 40, 40},
+      {"tab_bk.png", 600, 400},
+      {"btn_lingqu.png", 200, 70},
+      {"btn_lingqu_s.png", 200, 70},
+      {"wenzi1.png", 300, 60},
+      {"wenzi.png", 400, 40},
+      {"jiangli1.png", 110, 130},
+      {"jiangli2.png", 110, 130},
+      {"xuanze.png", 40, 40},
       // room choice
-      {"xinshou.png", 240, 200}, {"chuji.png", 240, 200}, {"zhongji.png", 240, 200},
-      {"gaoji.png", 240, 200}, {"t_xinshou.png", 200, 50}, {"t_chuji.png", 200, 50},
-      {"t_zhongji.png", 200, 50}, {"t_gaoji.png", 200, 50}, {"btn_room_bk.png", 260, 300},
-      {"minscore.png", 200, 40}, {"maxscore.png", 200, 40}, {"cry1.png", 100, 100},
-      {"cry2.png", 100, 100}, {"cry3.png", 100, 100}, {"cry4.png", 100, 100},
-      {"smile1.png", 100, 100}, {"smile2.png", 100, 100}, {"notmatch.png", 400, 200},
+      {"xinshou.png", 240, 200},
+      {"chuji.png", 240, 200},
+      {"zhongji.png", 240, 200},
+      {"gaoji.png", 240, 200},
+      {"t_xinshou.png", 200, 50},
+      {"t_chuji.png", 200, 50},
+      {"t_zhongji.png", 200, 50},
+      {"t_gaoji.png", 200, 50},
+      {"btn_room_bk.png", 260, 300},
+      {"minscore.png", 200, 40},
+      {"maxscore.png", 200, 40},
+      {"cry1.png", 100, 100},
+      {"cry2.png", 100, 100},
+      {"cry3.png", 100, 100},
+      {"cry4.png", 100, 100},
+      {"smile1.png", 100, 100},
+      {"smile2.png", 100, 100},
+      {"notmatch.png", 400, 200},
       // login forms
-      {"panel_login.png", 700, 300}, {"editbox_bk.png", 100, 100}, {"line_h.png", 600, 4},
-      {"txt_username.png", 100, 40}, {"phone_number.png", 100, 40}, {"txt_password.png", 100, 40},
-      {"editbox_null.png", 30, 30}, {"btn_phone_login.png", 200, 70},
-      {"btn_phone_login_s.png", 200, 70}, {"notopen.png", 500, 200}, {"btn_bigback.png", 200, 70},
+      {"panel_login.png", 700, 300},
+      {"editbox_bk.png", 100, 100},
+      {"line_h.png", 600, 4},
+      {"txt_username.png", 100, 40},
+      {"phone_number.png", 100, 40},
+      {"txt_password.png", 100, 40},
+      {"editbox_null.png", 30, 30},
+      {"btn_phone_login.png", 200, 70},
+      {"btn_phone_login_s.png", 200, 70},
+      {"notopen.png", 500, 200},
+      {"btn_bigback.png", 200, 70},
       {"btn_bigback_hover.png", 200, 70},
       // settings
-      {"table_bk.png", 700, 500}, {"l_music.png", 120, 40}, {"l_effect.png", 120, 40},
-      {"l_shake.png", 120, 40}, {"l_logout.png", 120, 40}, {"slider_outer.png", 300, 30},
-      {"slider_inner.png", 300, 30}, {"slider_thumb.png", 40, 40}, {"btn_shake_off.png", 120, 50},
-      {"btn_shake_on.png", 120, 50}, {"btn_logout.png", 140, 60}, {"btn_logout_hover.png", 140, 60},
+      {"table_bk.png", 700, 500},
+      {"l_music.png", 120, 40},
+      {"l_effect.png", 120, 40},
+      {"l_shake.png", 120, 40},
+      {"l_logout.png", 120, 40},
+      {"slider_outer.png", 300, 30},
+      {"slider_inner.png", 300, 30},
+      {"slider_thumb.png", 40, 40},
+      {"btn_shake_off.png", 120, 50},
+      {"btn_shake_on.png", 120, 50},
+      {"btn_logout.png", 140, 60},
+      {"btn_logout_hover.png", 140, 60},
       // help
-      {"help1.png", 200, 70}, {"help2.png", 200, 70}, {"help3.png", 200, 70},
-      {"help4.png", 200, 70}, {"help5.png", 200, 70}, {"help_button_bk.png", 220, 80},
+      {"help1.png", 200, 70},
+      {"help2.png", 200, 70},
+      {"help3.png", 200, 70},
+      {"help4.png", 200, 70},
+      {"help5.png", 200, 70},
+      {"help_button_bk.png", 220, 80},
   };
   return frames;
 }
@@ -96,7 +144,8 @@ class LobbyScreenTest : public testing_support::LobbySceneTest {
     for (const SFrame& f : lobbyFrames()) {
       engine::SpriteFrameCache::getInstance()->addSpriteFrame(
           engine::SpriteFrame::createWithTexture(
-              texture, engine::Rect(0.f, 0.f, static_cast<float>(f.width), static_cast<float>(f.height))),
+              texture,
+              engine::Rect(0.f, 0.f, static_cast<float>(f.width), static_cast<float>(f.height))),
           f.name);
     }
     for (const char* layout : {"zone.zvk", "zone_item.zvk"})
@@ -163,9 +212,8 @@ class LobbyScreenTest : public testing_support::LobbySceneTest {
   /// The texts of the message boxes under `root`, depth first.
   static std::vector<std::string> messageTexts(engine::Node* root) {
     std::vector<std::string> texts;
-    for (engine::Node* box : findAll(root, [](engine::Node* n) {
-           return dynamic_cast<MessageLayer*>(n) != nullptr;
-         })) {
+    for (engine::Node* box :
+         findAll(root, [](engine::Node* n) { return dynamic_cast<MessageLayer*>(n) != nullptr; })) {
       for (engine::Label* text : childrenOf<engine::Label>(box)) texts.push_back(text->getString());
     }
     return texts;

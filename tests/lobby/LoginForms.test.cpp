@@ -86,8 +86,9 @@ TEST_F(LoginFormTest, BothFormsStandAroundTheVisibleCentre) {
       }
       // The password box shows masks, never the text.
       password->setText("abc");
-      EXPECT_EQ(password->getTextLabel()->getString(),
-                std::string(EditBox::kPasswordMask) + EditBox::kPasswordMask + EditBox::kPasswordMask);
+      EXPECT_EQ(
+          password->getTextLabel()->getString(),
+          std::string(EditBox::kPasswordMask) + EditBox::kPasswordMask + EditBox::kPasswordMask);
     }
   }
 }
@@ -144,9 +145,12 @@ TEST_F(LoginFormTest, ThePhoneFormWantsElevenBytesOfNumber) {
     const char* tip;
   };
   const Case cases[] = {
-      {"13800000000", "abc", nullptr},     {"1380000000", "abc", "请输入有效的手机号码"},
-      {"138000000000", "abc", "请输入有效的手机号码"}, {"abcdefghijk", "abc", nullptr},
-      {"1380000000", "", "请输入有效的手机号码"},      {"13800000000", "ab", "登录密码至少需要3个字符"},
+      {"13800000000", "abc", nullptr},
+      {"1380000000", "abc", "请输入有效的手机号码"},
+      {"138000000000", "abc", "请输入有效的手机号码"},
+      {"abcdefghijk", "abc", nullptr},
+      {"1380000000", "", "请输入有效的手机号码"},
+      {"13800000000", "ab", "登录密码至少需要3个字符"},
       {"13800000000", std::string(21, 'p'), "输入的登录密码太长"},
   };
   for (const Case& c : cases) {
@@ -170,7 +174,8 @@ TEST_F(LoginFormTest, AValidAccountIsRememberedHandedOverAndItsPasswordKeptProte
   EXPECT_EQ(DataManager::getInputUsername(), "alice");
   EXPECT_EQ(DataManager::getInputPassword(), "s3cret-pw");
   EXPECT_FALSE(engine::UserDefault::getInstance()->hasKey("input_password"));
-  for (const std::string& line : logLines()) EXPECT_EQ(line.find("s3cret-pw"), std::string::npos) << line;
+  for (const std::string& line : logLines())
+    EXPECT_EQ(line.find("s3cret-pw"), std::string::npos) << line;
   EXPECT_EQ(effectFiles(), Lines{"SpecOk.mp3"});
   ASSERT_NE(dynamic_cast<LoadingLayer*>(lobby_->getCurrentLayer()), nullptr);
   endSlides();

@@ -52,14 +52,17 @@ class ToolbarTest : public LobbyScreenTest {
     return dynamic_cast<ToolbarBottomLayer*>(lobby_->getCurrentLayer()->getChildByTag(105));
   }
   engine::MenuItem* coinsButton() const {
-    return dynamic_cast<engine::MenuItem*>(
-        find(bottom(), [](engine::Node* n) { return n->getTag() == ToolbarBottomLayer::kCoinsButtonTag; }));
+    return dynamic_cast<engine::MenuItem*>(find(bottom(), [](engine::Node* n) {
+      return n->getTag() == ToolbarBottomLayer::kCoinsButtonTag;
+    }));
   }
   engine::Label* coinLabel() const {
-    return dynamic_cast<engine::Label*>(coinsButton()->getChildByTag(ToolbarBottomLayer::kCoinLabelTag));
+    return dynamic_cast<engine::Label*>(
+        coinsButton()->getChildByTag(ToolbarBottomLayer::kCoinLabelTag));
   }
   std::size_t spinners() const {
-    return findAll(bottom(), [](engine::Node* n) { return dynamic_cast<AnimateLoading*>(n) != nullptr; })
+    return findAll(bottom(),
+                   [](engine::Node* n) { return dynamic_cast<AnimateLoading*>(n) != nullptr; })
         .size();
   }
 };
@@ -114,7 +117,8 @@ TEST_F(ToolbarTest, BackLeadsFromTheHallToTheEntryAndFromTheListsToTheHall) {
     int screen;
     int back;
   };
-  for (const Case& c : {Case{104, 100}, Case{107, 104}, Case{108, 104}, Case{109, 104}, Case{110, 104}}) {
+  for (const Case& c :
+       {Case{104, 100}, Case{107, 104}, Case{108, 104}, Case{109, 104}, Case{110, 104}}) {
     SCOPED_TRACE(c.screen);
     startLobby(125);
     open(c.screen);
@@ -128,7 +132,8 @@ TEST_F(ToolbarTest, BackLeadsFromTheHallToTheEntryAndFromTheListsToTheHall) {
 // A bar on a screen it has no road from (here a plain layer tagged 124, and one tagged 115)
 // plays its sound; 124 leads to the hall, 115 nowhere.
 TEST_F(ToolbarTest, BackFromOtherTagsFollowsItsTable) {
-  for (const std::pair<int, int>& c : {std::pair<int, int>{124, 104}, std::pair<int, int>{115, 115}}) {
+  for (const std::pair<int, int>& c :
+       {std::pair<int, int>{124, 104}, std::pair<int, int>{115, 115}}) {
     SCOPED_TRACE(c.first);
     startLobby(125);
     engine::Layer* screen = engine::Layer::create();
@@ -186,8 +191,8 @@ TEST_F(ToolbarTest, TheBottomBarSpansTheVisibleWidth) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getTag(), 105);
     EXPECT_EQ(bar->getLocalZOrder(), BaseHallLayer::kToolbarZOrder);
-    auto* background = dynamic_cast<engine::Scale9Sprite*>(
-        find(bar, [](engine::Node* n) { return dynamic_cast<engine::Scale9Sprite*>(n) != nullptr; }));
+    auto* background = dynamic_cast<engine::Scale9Sprite*>(find(
+        bar, [](engine::Node* n) { return dynamic_cast<engine::Scale9Sprite*>(n) != nullptr; }));
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getContentSize(), engine::Size(width, 82.f));
     EXPECT_EQ(background->getPosition(), engine::Vec2(width / 2.f, 41.f));
@@ -221,9 +226,10 @@ TEST_F(ToolbarTest, TheBottomBarSpansTheVisibleWidth) {
 
 // The client state's rule: 1 is female, any other value male.
 TEST_F(ToolbarTest, ThePictureFollowsTheSexRule) {
-  for (const std::pair<int, const char*>& c :
-       {std::pair<int, const char*>{0, "icon_boy.png"}, {1, "icon_girl.png"}, {2, "icon_boy.png"},
-        {-1, "icon_boy.png"}}) {
+  for (const std::pair<int, const char*>& c : {std::pair<int, const char*>{0, "icon_boy.png"},
+                                               {1, "icon_girl.png"},
+                                               {2, "icon_boy.png"},
+                                               {-1, "icon_boy.png"}}) {
     SCOPED_TRACE(c.first);
     startLobby(125);
     player()->sex = c.first;
@@ -314,8 +320,10 @@ TEST_F(ToolbarTest, TheCoinsButtonOpensGoodsOrActivitiesByWeChatAndTheProduct) {
     bridge_->setAnswer("weixin", c.weixin);
     setProduct(false, c.showCharge);
     open(104);
-    tapOn(coinsButton());
-    bottom()->onCoins(coinsButton());  // a second tap: still one popup
+    ToolbarBottomLayer* bar = bottom();
+    engine::MenuItem* coins = coinsButton();
+    tapOn(coins);
+    bar->onCoins(coins);  // a second tap: still one popup (or, sliding away, nothing)
     endSlides();
     if (c.goods) {
       ASSERT_EQ(requests.size(), 1u);
@@ -352,7 +360,8 @@ TEST_F(ToolbarTest, ABroadcastTakesItsFeeOnlyWhenTheServerPostedIt) {
   bottom()->onBroadcast(nullptr);  // the first one is not answered yet: not sent again
   const std::vector<protocol::MMessageWrapper> requests = sentOfType(kNoticeCreateRequest);
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].noticecreaterequest().content(), "我有游戏币要出售，有需要的就到5173平台上来交易。");
+  EXPECT_EQ(requests[0].noticecreaterequest().content(),
+            "我有游戏币要出售，有需要的就到5173平台上来交易。");
   EXPECT_EQ(requests[0].noticecreaterequest().type(), 1);
   EXPECT_EQ(requests[0].noticecreaterequest().source(), "seller");
   EXPECT_EQ(player()->score, 3000000);  // nothing taken before the answer

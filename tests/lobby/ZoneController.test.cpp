@@ -64,7 +64,8 @@ std::vector<SRoom> openRooms() {
   return rooms;
 }
 
-HttpReply reply(int status, std::string body, HttpReply::Ending ending = HttpReply::Ending::Complete) {
+HttpReply reply(int status, std::string body,
+                HttpReply::Ending ending = HttpReply::Ending::Complete) {
   HttpReply r;
   r.status = status;
   r.body = std::move(body);
@@ -80,12 +81,13 @@ class ZoneTest : public LobbyScreenTest {
     settings.roomLookupBase = "http://127.0.0.1:" + std::to_string(server_.port());
     ASSERT_TRUE(GameConfig::applySettings(settings));
     // The table scene as the table registers it: recorded, and a plain scene to run.
-    ScreenRegistry::getInstance()->registerTableScene([this](int roomId, const std::string& address) {
-      tables_.emplace_back(roomId, address);
-      engine::Scene* table = engine::Scene::create();
-      table->setName("table");
-      return table;
-    });
+    ScreenRegistry::getInstance()->registerTableScene(
+        [this](int roomId, const std::string& address) {
+          tables_.emplace_back(roomId, address);
+          engine::Scene* table = engine::Scene::create();
+          table->setName("table");
+          return table;
+        });
     storeRooms(openRooms());
   }
   void TearDown() override {
@@ -110,7 +112,8 @@ class ZoneTest : public LobbyScreenTest {
   }
   ZoneController* controller() const {
     engine::Node* zone = named(lobby_, "zone");
-    return zone != nullptr ? dynamic_cast<ZoneController*>(zone->getComponent("ZoneController")) : nullptr;
+    return zone != nullptr ? dynamic_cast<ZoneController*>(zone->getComponent("ZoneController"))
+                           : nullptr;
   }
   /// Taps room item `index` of the list shown.
   void choose(int index) {
@@ -178,12 +181,13 @@ TEST_F(ZoneTest, CoinsAgainstTheLimitsDecideBetweenATipAndTheLookup) {
     const char* tip;  // null: the lookup
   };
   const Case cases[] = {
-      {1000, 1000, 5000, nullptr},        {5000, 1000, 5000, nullptr},
-      {999, 1000, 5000, "minscore.png"},  {5001, 1000, 5000, "maxscore.png"},
-      {INT64_MAX, 0, 0, nullptr},         {3000000000LL, 0, INT_MAX, "maxscore.png"},
+      {1000, 1000, 5000, nullptr},         {5000, 1000, 5000, nullptr},
+      {999, 1000, 5000, "minscore.png"},   {5001, 1000, 5000, "maxscore.png"},
+      {INT64_MAX, 0, 0, nullptr},          {3000000000LL, 0, INT_MAX, "maxscore.png"},
       {3000000000LL, INT_MAX, 0, nullptr}, {-1, 0, 0, "minscore.png"},
   };
-  server_.route(kLookupPath, reply(200, R"({"url":"socket://127.0.0.1:1"})", HttpReply::Ending::Silent));
+  server_.route(kLookupPath,
+                reply(200, R"({"url":"socket://127.0.0.1:1"})", HttpReply::Ending::Silent));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coins);
     startLobby(125);
@@ -201,7 +205,8 @@ TEST_F(ZoneTest, CoinsAgainstTheLimitsDecideBetweenATipAndTheLookup) {
       ASSERT_EQ(tips.size(), 1u);
       EXPECT_FALSE(controller()->isBusy());
       EXPECT_NE(showing(tips[0], c.tip), nullptr);
-      EXPECT_EQ(tips[0]->getType(), std::string(c.tip) == "minscore.png" ? kScoreTipMin : kScoreTipMax);
+      EXPECT_EQ(tips[0]->getType(),
+                std::string(c.tip) == "minscore.png" ? kScoreTipMin : kScoreTipMax);
     }
   }
 }
@@ -265,10 +270,14 @@ TEST_F(ZoneTest, EveryReplyOpensTheTableWithTheAddressOrNone) {
     const char* address;
   };
   const Case cases[] = {
-      {404, R"({"url":"socket://x:1"})", ""},  {500, "oops", ""},
-      {200, R"({"other":1})", ""},            {200, "not json", ""},
-      {200, R"(["socket://x:1"])", ""},       {200, R"({"url":7})", ""},
-      {200, R"({"url":""})", ""},             {200, R"({"url":"socket://10.1.1.1:9"})", "socket://10.1.1.1:9"},
+      {404, R"({"url":"socket://x:1"})", ""},
+      {500, "oops", ""},
+      {200, R"({"other":1})", ""},
+      {200, "not json", ""},
+      {200, R"(["socket://x:1"])", ""},
+      {200, R"({"url":7})", ""},
+      {200, R"({"url":""})", ""},
+      {200, R"({"url":"socket://10.1.1.1:9"})", "socket://10.1.1.1:9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -283,7 +292,8 @@ TEST_F(ZoneTest, EveryReplyOpensTheTableWithTheAddressOrNone) {
 }
 
 TEST_F(ZoneTest, ASecondChoiceBeforeTheAnswerOnlyLogs) {
-  server_.route(kLookupPath, reply(200, R"({"url":"socket://127.0.0.1:1"})", HttpReply::Ending::Held));
+  server_.route(kLookupPath,
+                reply(200, R"({"url":"socket://127.0.0.1:1"})", HttpReply::Ending::Held));
   openList(107);
   choose(0);
   clearLog();
@@ -302,7 +312,8 @@ TEST_F(ZoneTest, TheStartOfASelectionAloneChangesNothing) {
   openList(107);
   auto* list = dynamic_cast<engine::ui::ListView*>(named(lobby_, "listView"));
   const engine::Size size = list->getItem(0)->getContentSize();
-  touchBegan(list->getItem(0)->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
+  touchBegan(
+      list->getItem(0)->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f)));
   EXPECT_TRUE(logContains("selectedItemEvent 0"));
   EXPECT_FALSE(controller()->isBusy());
   EXPECT_EQ(zvk::ZVKDirector::getInstance()->getPendingHttpCount(), 0u);
@@ -335,7 +346,8 @@ TEST_F(ZoneTest, ALookupToNowhereEndsAsAFailedLookup) {
 
 // Leaving the list withdraws the lookup: its late answer reaches nobody and opens no table.
 TEST_F(ZoneTest, LeavingTheListBeforeTheAnswerOpensNoTable) {
-  server_.route(kLookupPath, reply(200, R"({"url":"socket://127.0.0.1:1"})", HttpReply::Ending::Held));
+  server_.route(kLookupPath,
+                reply(200, R"({"url":"socket://127.0.0.1:1"})", HttpReply::Ending::Held));
   openList(107);
   choose(0);
   ASSERT_TRUE(test_support::waitUntil([&] { return server_.requestCount() == 1; }, 5.0));
@@ -355,7 +367,8 @@ TEST_F(ZoneTest, WithoutABaseTheLookupGoesToPort81OfTheLobbyHost) {
   GameConfig::resetSettings();
   openList(107);
   choose(0);
-  EXPECT_EQ(zvk::ZVKDirector::getInstance()->getBaseUrl(), "http://" + GameConfig::g_sMasterServerIp + ":81");
+  EXPECT_EQ(zvk::ZVKDirector::getInstance()->getBaseUrl(),
+            "http://" + GameConfig::g_sMasterServerIp + ":81");
 }
 
 }  // namespace
