@@ -1,4 +1,5 @@
-// Engine set-up, the bridge, launch, the frame loop with its monitor and roads, and teardown.
+// Engine set-up, the devices (renderer, window, sound), the bridge, launch, the frame loop with
+// its monitor, screenshots and roads, and teardown.
 #include "desktop/DesktopHost.h"
 
 #include <atomic>
@@ -13,11 +14,14 @@
 #include "core/GameConfig.h"
 #include "core/HostBridge.h"
 #include "desktop/AsioHostBridge.h"
+#include "desktop/DesktopDevices.h"
+#include "desktop/DesktopWindow.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
 #include "desktop/PlaceholderFrames.h"
 #include "desktop/Road.h"
 #include "desktop/SceneProbe.h"
+#include "desktop/Screenshots.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/storage/FileUtils.h"
@@ -113,25 +117,21 @@ bool prepareFolders(const SDesktopOptions& options, std::string& assets, const P
   if (fs::is_directory(DDZ_SOURCE_ASSETS_DIR, error)) roots.push_back(DDZ_SOURCE_ASSETS_DIR);
 #endif
   if (!roots.empty()) files->setResourceRoots(roots);
+  if (!options.screenshotDir.empty()) {
+    fs::create_directories(options.screenshotDir, error);
+    if (error) {
+      printer.plain("cannot create the screenshot folder " + options.screenshotDir + ": " +
+                    error.message());
+      return false;
+    }
+  }
   return true;
 }
 
 }  // namespace
 
-std::string unavailableFeatures(const SDesktopOptions& options) {
-  std::string lines;
-  // A window, screenshots and sound come with the drawing and audio back ends; until then each
-  // flag says so and the run goes on headless.
-  if (options.window) lines += "--window: not available in this build (running headless)\n";
-  if (!options.screenshotDir.empty()) lines += "--screenshot: not available in this build\n";
-  if (options.mute) lines += "--mute: not available in this build (nothing plays sound headless)\n";
-  return lines;
-}
-
 int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
   Printer printer(out);
-  if (const std::string lines = unavailableFeatures(options); !lines.empty())
-    std::fputs(lines.c_str(), out);
 
   std::vector<const SRoad*> roads;
   for (const std::string& name : options.roads) {
@@ -166,24 +166,36 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
     }
   }
 
+  // The view exists before launch, so the application keeps this frame size instead of making
+  // its own desktop view.
+  engine::Director* director = engine::Director::getInstance();
+  director->setOpenGLView(engine::GLView::createWithRect(
+      kViewTitle, engine::Rect(0.f, 0.f, options.frameWidth, options.frameHeight)));
+  DesktopDevices devices;
+  switch (devices.open(options, kViewTitle,
+                       [&printer](const std::string& line) { printer.plain(line); })) {
+    case DesktopDevices::EOpened::kReady:
+      break;
+    case DesktopDevices::EOpened::kNoRenderer:
+      LogTap::uninstall();
+      return kExitFailed;
+    case DesktopDevices::EOpened::kNoWindow:
+      LogTap::uninstall();
+      return kExitNoWindow;
+  }
+
   auto record = std::make_shared<HostRecord>();
   auto bridge = std::make_shared<AsioHostBridge>(
       SAsioHostSettings{options.lobbyHost, options.lobbyPort}, record);
   bridge->start();
   setHostBridge(bridge);
 
-  // The view exists before launch, so the application keeps this frame size instead of making
-  // its own desktop view.
-  engine::Director* director = engine::Director::getInstance();
-  director->setOpenGLView(engine::GLView::createWithRect(
-      kViewTitle, engine::Rect(0.f, 0.f, options.frameWidth, options.frameHeight)));
-
   printer.plain(
       "ddz-desktop: lobby " +
       (options.lobbyHost.empty() ? std::string("as the client asks")
                                  : options.lobbyHost + ":" + std::to_string(options.lobbyPort)) +
       ", data " + options.dataDir + ", assets " + (assets.empty() ? std::string("none") : assets) +
-      (options.stepped ? ", stepped" : ", real time"));
+      (options.stepped ? ", stepped" : ", real time") + devices.describe(options));
   const std::vector<std::string> placeholders = addPlaceholderFrames(framesNamedBy(roads));
   for (const std::string& name : placeholders) printer.plain("placeholder frame for " + name);
 
@@ -197,36 +209,62 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     Monitor monitor(printer, *record);
+    const auto print = [&printer, director](const std::string& line) {
+      printer.line(director->getTotalFrames(), line);
+    };
     RoadRunner runner(roads, SRoadContext{options.account, options.password, record.get(), &log,
-                                          [&printer, director](const std::string& line) {
-                                            printer.line(director->getTotalFrames(), line);
-                                          }});
+                                          print, devices.tapper()});
+    std::unique_ptr<ScreenshotTaker> shots;
+    if (!options.screenshotDir.empty()) {
+      // Absolute: the engine takes a relative file name as one under the data folder.
+      shots = std::make_unique<ScreenshotTaker>(
+          fs::absolute(options.screenshotDir).string(),
+          [&devices](const std::string& path) { return devices.capture(path); }, print);
+    }
+    DesktopWindow* window = devices.window();
     const double timeout = options.timeoutSeconds > 0. ? options.timeoutSeconds
                            : roads.empty()             ? 0.
                                                        : kDefaultScriptTimeout;
+    bool closed = false;
     auto next = std::chrono::steady_clock::now();
     while (!g_interrupted.load() && !director->isEnded()) {
+      if (window != nullptr) {
+        window->pollEvents();
+        if (window->isCloseRequested()) {
+          closed = true;
+          break;
+        }
+      }
       if (options.stepped) {
         director->mainLoop(kSteppedFrameSeconds);
-        std::this_thread::yield();  // the network thread gets its turn between frames
       } else {
         director->mainLoop();
+      }
+      if (window != nullptr) window->present();
+      const unsigned long frame = director->getTotalFrames();
+      monitor.onFrame(frame);
+      if (shots) shots->onFrame(frame, monitor.lastScreen(), isScreenSliding());
+      if (!roads.empty()) {
+        if (runner.onFrame() != RoadRunner::EStatus::kRunning) break;
+        if (timeout > 0. && printer.elapsed() > timeout) {
+          runner.timeOut(timeout);
+          break;
+        }
+      }
+      if (options.stepped) {
+        std::this_thread::yield();  // the network thread gets its turn between frames
+      } else {
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
         const auto now = std::chrono::steady_clock::now();
         if (next < now) next = now;  // late frames are not made up for in a burst
         std::this_thread::sleep_until(next);
       }
-      monitor.onFrame(director->getTotalFrames());
-      if (roads.empty()) continue;
-      if (runner.onFrame() != RoadRunner::EStatus::kRunning) break;
-      if (timeout > 0. && printer.elapsed() > timeout) {
-        runner.timeOut(timeout);
-        break;
-      }
     }
+    if (shots) shots->onEnd(director->getTotalFrames(), monitor.lastScreen());
     if (!roads.empty() && runner.status() != RoadRunner::EStatus::kPassed) exitCode = kExitFailed;
     if (g_interrupted.load()) printer.plain("interrupted");
+    if (closed) printer.plain("window closed");
     const char* verdict = roads.empty() ? "" : exitCode == kExitPassed ? " (passed)" : " (failed)";
     printer.plain("ended at " + monitor.lastScreen() + verdict);
   }

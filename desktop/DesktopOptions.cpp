@@ -72,6 +72,10 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       options.window = true;
       continue;
     }
+    if (flag == "--sound") {
+      options.sound = true;
+      continue;
+    }
     if (flag == "--mute") {
       options.mute = true;
       continue;
@@ -129,7 +133,15 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       return false;
     }
   }
+  if (options.sound && options.mute) {
+    error = "--sound and --mute contradict each other; give one";
+    return false;
+  }
   return true;
+}
+
+bool isSoundOn(const SDesktopOptions& options) {
+  return !options.mute && (options.window || options.sound);
 }
 
 std::string desktopUsage() {
@@ -140,12 +152,18 @@ std::string desktopUsage() {
          "./ddz-desktop-data)\n"
          "  --assets DIR        resource root (default: the build's generated assets, when "
          "present)\n"
-         "  --frame WxH         frame size in pixels (default 1311x768)\n"
+         "  --frame WxH         frame size in pixels, the window's too (default 1311x768)\n"
          "  --script A[,B...]   run these roads in turn; exit 0 when each ends where it should\n"
          "  --stepped           fixed 1/60 s frames without waiting (the network still runs)\n"
          "  --timeout SECONDS   a script not finished by then fails (default 60)\n"
          "  --account NAME      account name for the account-login roads\n"
          "  --password P        password for the account-login roads\n"
          "  --quiet             do not print the engine's log\n"
-         "  --window, --screenshot DIR, --mute   not available in this build\n";
+         "  --window            play in a window (mouse, Escape or Backspace for back); sound "
+         "on\n"
+         "  --screenshot DIR    write a PNG into DIR at each new screen and at the end\n"
+         "  --sound             play sound without a window too\n"
+         "  --mute              no sound, not even in the window\n"
+         "exit: 0 the roads passed (or none), 1 they failed, 2 bad flags, 3 --window without a "
+         "display\n";
 }

@@ -21,10 +21,10 @@ struct SDesktopOptions {
   bool quiet = false;    ///< --quiet: the engine's log is not printed
   std::string account;   ///< --account, for the account-login roads
   std::string password;  ///< --password (never printed)
-  // Recognised, not available headless yet (see reportUnavailable).
-  bool window = false;        ///< --window
-  std::string screenshotDir;  ///< --screenshot DIR
-  bool mute = false;          ///< --mute
+  bool window = false;        ///< --window: an SDL window the player plays in (sound on)
+  std::string screenshotDir;  ///< --screenshot DIR: a PNG at each new screen and at the end
+  bool sound = false;         ///< --sound: sound without a window too
+  bool mute = false;          ///< --mute: no sound, window or not
   bool help = false;          ///< --help
 };
 
@@ -32,6 +32,9 @@ struct SDesktopOptions {
 /// missing value or a malformed one.
 bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& options,
                          std::string& error);
+
+/// Whether the run plays sound: in the window unless muted; headless only when asked.
+[[nodiscard]] bool isSoundOn(const SDesktopOptions& options);
 
 /// The usage text.
 [[nodiscard]] std::string desktopUsage();

@@ -291,7 +291,11 @@ bool RoadRunner::attempt(const SRoadStep& step) {
       if (found == nullptr) return false;
       engine::Node* target = tapTargetOf(found);
       if (!isEnabled(target)) return false;
-      tapNode(target);
+      if (context_.tap) {
+        context_.tap(target);
+      } else {
+        tapNode(target);
+      }
       return true;
     }
     case EKind::kType: {

@@ -11,6 +11,9 @@
 
 class HostRecord;
 class LogTap;
+namespace engine {
+class Node;
+}
 
 struct SRoadStep {
   enum class EKind {
@@ -41,6 +44,9 @@ struct SRoadContext {
   HostRecord* record = nullptr;  ///< not owned; may be null (kExpectHost then fails)
   LogTap* log = nullptr;         ///< not owned; may be null (kExpectLog then fails)
   std::function<void(const std::string& line)> print;  ///< the runner's own lines
+  /// How a tap step taps the node it found (the window host clicks through its window); null:
+  /// tapNode, straight into the event dispatcher.
+  std::function<void(engine::Node* target)> tap;
 };
 
 /// A named action a kDo step runs on the lobby scene. Returns false with `message` when it could

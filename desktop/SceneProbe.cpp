@@ -161,6 +161,11 @@ std::string describeScreen() {
   return text;
 }
 
+bool isScreenSliding() {
+  const MainScene* lobby = findLobbyScene();
+  return lobby != nullptr && lobby->isSliding();
+}
+
 engine::Node* findNode(const SNodeQuery& query) {
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (scene == nullptr) return nullptr;
@@ -189,10 +194,13 @@ bool isEnabled(const engine::Node* node) {
   return true;
 }
 
-void tapNode(engine::Node* node) {
+engine::Vec2 tapPointOf(const engine::Node* node) {
   const engine::Size& size = node->getContentSize();
-  const engine::Vec2 centre =
-      node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+  return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+void tapNode(engine::Node* node) {
+  const engine::Vec2 centre = tapPointOf(node);
   engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
   dispatcher->dispatchTouch(engine::TouchPhase::BEGAN, kTouchId, centre);
   dispatcher->dispatchTouch(engine::TouchPhase::ENDED, kTouchId, centre);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/base/Geometry.h"
+
 namespace engine {
 class Node;
 class Scene;
@@ -38,6 +40,8 @@ bool parseNodeQuery(const std::string& selector, SNodeQuery& query, std::string&
 /// " + Class#tag" for each message box, confirm dialog or disconnect box anywhere in the scene.
 /// Another scene than the lobby is shown by its class name.
 [[nodiscard]] std::string describeScreen();
+/// Whether the lobby scene is sliding from one screen to the next (false without a lobby scene).
+[[nodiscard]] bool isScreenSliding();
 
 /// The first node under the running scene (depth first, children in order) that matches and is
 /// shown (it and every ancestor visible, on the stage), or null. A frame match is the picture;
@@ -47,8 +51,9 @@ bool parseNodeQuery(const std::string& selector, SNodeQuery& query, std::string&
 [[nodiscard]] engine::Node* tapTargetOf(engine::Node* node);
 /// False when `node` is a disabled menu item or widget.
 [[nodiscard]] bool isEnabled(const engine::Node* node);
-/// Touches down and up at the centre of `node` in world space through the event dispatcher,
-/// as a finger would.
+/// Where a tap on `node` lands: its centre in world space (GL points).
+[[nodiscard]] engine::Vec2 tapPointOf(const engine::Node* node);
+/// Touches down and up at tapPointOf(node) through the event dispatcher, as a finger would.
 void tapNode(engine::Node* node);
 /// Puts `text` into a text field or edit box as the keyboard would (opens it, types, closes
 /// it). False when the node is neither.

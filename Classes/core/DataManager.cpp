@@ -282,36 +282,29 @@ void DataManager::generateAvatar(const std::string& bytes) {
     generateAvatar();
     return;
   }
-  auto* image = new engine::Image();
+  auto image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
   bool decoded = false;
   {
     const ScopedPixelLimit limit(kMaxAvatarPixels);
     decoded = image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
-  engine::Texture2D* texture = nullptr;
+  engine::RefPtr<engine::Texture2D> texture;
   if (decoded) {
-    texture = new engine::Texture2D();
-    if (!texture->initWithImage(image)) {
-      texture->release();
-      texture = nullptr;
-    }
+    texture = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
+    if (!texture->initWithImage(image)) texture.reset();
   }
-  image->release();
+  image.reset();
   if (texture == nullptr) {
     generateAvatar();
     return;
   }
-  setAvatarTexture(texture);
-  texture->release();  // the store's own reference was taken above
+  m_pAvatarTexture = std::move(texture);
 }
 
 void DataManager::generateAvatar() { setAvatarTexture(engine::TextureCache::getInstance()->addImage(kDefaultAvatar)); }
 
-void DataManager::setAvatarTexture(engine::Texture2D* texture) {
-  if (texture != nullptr) texture->retain();  // before the release: the same texture may come back
-  if (m_pAvatarTexture != nullptr) m_pAvatarTexture->release();
-  m_pAvatarTexture = texture;
-}
+// Retains the new texture before it releases the old one, so the same texture may come back.
+void DataManager::setAvatarTexture(engine::Texture2D* texture) { m_pAvatarTexture = texture; }
 
 // --- reading ------------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/DataRecords.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 class Texture2D;
@@ -103,7 +104,7 @@ class DataManager {
   [[nodiscard]] const SProductinfo* getProductinfo() const { return &m_oProductinfo; }
   [[nodiscard]] const std::map<int, SGoodinfo>* getGoodinfos() const { return &m_mGoodinfos; }
   /// The avatar texture; the store holds one reference, valid until the next avatar change.
-  [[nodiscard]] engine::Texture2D* getAvatarTexture() const { return m_pAvatarTexture; }
+  [[nodiscard]] engine::Texture2D* getAvatarTexture() const { return m_pAvatarTexture.get(); }
   [[nodiscard]] const std::vector<SMessage>& getAllMessages() const { return m_vMessages; }
   /// The pack under key 1..9, or null for any other key.
   [[nodiscard]] const SGoodinfo* getGoodinfoById(int key) const;
@@ -205,7 +206,7 @@ class DataManager {
   int64_t m_lMaxMessageId = 0;          // highest inbox id seen
   SProductinfo m_oProductinfo;
   SPlayerinfo m_oPlayerinfo;
-  engine::Texture2D* m_pAvatarTexture = nullptr;  // one reference held
+  engine::RefPtr<engine::Texture2D> m_pAvatarTexture;
   std::map<int, SRoominfo> m_mRoominfos;           // by room id
   std::map<int, SGoodinfo> m_mGoodinfos;           // keys 1..9, fixed
   std::vector<SNotice> m_vNotices;

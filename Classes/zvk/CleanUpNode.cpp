@@ -13,13 +13,14 @@ constexpr const char* kExitEvent = "onExit";
 
 CleanUpNode* CleanUpNode::create(ZVKReader* reader, bool runsHandlers) {
   auto* node = new CleanUpNode();
-  if (reader != nullptr) reader->retain();
   node->m_pReader = reader;
   node->m_bRunsHandlers = runsHandlers;
   return engine::autoreleaseIfInitialised(node, node->init());
 }
 
-CleanUpNode::~CleanUpNode() { releaseReader(); }
+CleanUpNode::CleanUpNode() = default;
+
+CleanUpNode::~CleanUpNode() = default;
 
 void CleanUpNode::onEnter() {
   engine::Node::onEnter();
@@ -27,10 +28,10 @@ void CleanUpNode::onEnter() {
 }
 
 void CleanUpNode::onExit() {
-  retain();  // an exit handler may remove the root and free this node before the base exit
+  // An exit handler may remove the root and free this node before the base exit.
+  const engine::RefPtr<CleanUpNode> self(this);
   runHandlers(kExitEvent);
   engine::Node::onExit();
-  release();
 }
 
 void CleanUpNode::runHandlers(const char* eventName) {
@@ -39,13 +40,7 @@ void CleanUpNode::runHandlers(const char* eventName) {
 
 void CleanUpNode::cleanup() {
   engine::Node::cleanup();
-  releaseReader();
-}
-
-void CleanUpNode::releaseReader() {
-  ZVKReader* reader = m_pReader;
-  m_pReader = nullptr;  // before the release, which may destroy the reader and its tables
-  if (reader != nullptr) reader->release();
+  m_pReader.reset();  // reads null before the release, which may destroy the reader and its tables
 }
 
 }  // namespace zvk

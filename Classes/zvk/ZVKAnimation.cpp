@@ -2,11 +2,11 @@
 #include "zvk/ZVKAnimation.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -18,30 +18,17 @@ namespace {
 
 const std::string kReplayKey = "ZVKAnimation.replay";
 
-// Keeps an animation alive through a call that may run listeners (they may drop the layout).
-class Hold {
- public:
-  explicit Hold(engine::Ref* object) : m_pObject(object) { m_pObject->retain(); }
-  ~Hold() { m_pObject->release(); }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  engine::Ref* m_pObject;
-};
-
 // The combined action of an animation, wrapped so that the animation knows when a call reaches
 // it from inside its own run's step (its callbacks, its listeners, a "Callback" key frame's
 // function): an action restarted there would be stepped again at once by the rest of that step.
 class AnimationRun : public engine::ActionInterval {
  public:
-  static AnimationRun* create(engine::FiniteTimeAction* inner, std::weak_ptr<bool> alive,
-                              int* stepping) {
+  static AnimationRun* create(engine::FiniteTimeAction* inner,
+                              engine::WeakPtr<ZVKAnimation> animation, int* stepping) {
     auto* run = new AnimationRun();
     run->initWithDuration(inner->getDuration());
-    inner->retain();
     run->m_pInner = inner;
-    run->m_alive = std::move(alive);
+    run->m_animation = std::move(animation);
     run->m_pStepping = stepping;
     run->autorelease();
     return run;
@@ -55,11 +42,10 @@ class AnimationRun : public engine::ActionInterval {
     engine::ActionInterval::stop();
   }
   void step(float dt) override {
-    const std::shared_ptr<bool> flag = m_alive.lock();
-    const bool counted = flag && *flag;
+    const bool counted = !m_animation.expired();
     if (counted) ++*m_pStepping;
     m_pInner->step(dt);
-    if (counted && *flag) --*m_pStepping;  // the animation may have gone meanwhile
+    if (counted && !m_animation.expired()) --*m_pStepping;  // the animation may have gone meanwhile
   }
   void update(float /*t*/) override {}
   [[nodiscard]] bool isDone() const override { return m_pInner->isDone(); }
@@ -68,13 +54,13 @@ class AnimationRun : public engine::ActionInterval {
   [[nodiscard]] AnimationRun* reverse() const override { return nullptr; }
 
  protected:
-  ~AnimationRun() override { m_pInner->release(); }
+  ~AnimationRun() override = default;
 
  private:
   AnimationRun() = default;
-  engine::FiniteTimeAction* m_pInner = nullptr;  // retained
-  std::weak_ptr<bool> m_alive;
-  int* m_pStepping = nullptr;  // the animation's, valid while *m_alive
+  engine::RefPtr<engine::FiniteTimeAction> m_pInner;
+  engine::WeakPtr<ZVKAnimation> m_animation;
+  int* m_pStepping = nullptr;  // the animation's, valid while it lives
 };
 
 }  // namespace
@@ -85,12 +71,13 @@ ZVKAnimation* ZVKAnimation::create() {
   return animation;
 }
 
+ZVKAnimation::ZVKAnimation() = default;
+
 ZVKAnimation::~ZVKAnimation() {
-  *m_pAlive = false;
   cancelReplay();
   if (m_pAction != nullptr) {
     if (engine::Node* target = m_pAction->getTarget()) target->stopAction(m_pAction);
-    m_pAction->release();
+    m_pAction.reset();  // before the channels its parts came from
   }
 }
 
@@ -103,7 +90,7 @@ void ZVKAnimation::addListener(const Listener& listener) {
 }
 
 void ZVKAnimation::fireAnimationEvent(const std::string& name) {
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   const std::vector<Listener> listeners = m_vListeners;
   for (const Listener& listener : listeners) listener(this, name);
 }
@@ -132,15 +119,14 @@ engine::FiniteTimeAction* ZVKAnimation::createActions() {
   engine::Node* node = getActionNode();
   if (node == nullptr) return nullptr;
 
-  // The callbacks hold the alive flag, not the animation: the action may outlive this object
-  // by the rest of an engine step.
-  const std::weak_ptr<bool> alive = m_pAlive;
-  auto guarded = [this, alive](void (ZVKAnimation::*member)()) {
-    return engine::CallFunc::create([this, alive, member] {
-      const std::shared_ptr<bool> flag = alive.lock();
-      if (!flag || !*flag) return;
-      Hold hold(this);
-      (this->*member)();
+  // The callbacks hold a weak handle, not the animation: the action may outlive this object by
+  // the rest of an engine step.
+  const engine::WeakPtr<ZVKAnimation> self(this);
+  auto guarded = [self](void (ZVKAnimation::*member)()) {
+    return engine::CallFunc::create([self, member] {
+      const engine::RefPtr<ZVKAnimation> hold = self.lock();
+      if (hold == nullptr) return;
+      (hold.get()->*member)();
     });
   };
 
@@ -165,8 +151,7 @@ engine::FiniteTimeAction* ZVKAnimation::createActions() {
       engine::Sequence::create({engine::DelayTime::create(m_fDelay > 0.f ? m_fDelay : 0.f),
                                 guarded(&ZVKAnimation::onAnimationStart), body,
                                 guarded(&ZVKAnimation::onChannelsDone)}),
-      alive, &m_iStepping);
-  m_pAction->retain();
+      self, &m_iStepping);
   return m_pAction;
 }
 
@@ -182,7 +167,7 @@ bool ZVKAnimation::runAction() {
 }
 
 bool ZVKAnimation::playAction() {
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   if (m_iStepping > 0 && m_pAction != nullptr) {
     if (engine::Node* running = m_pAction->getTarget()) running->stopAction(m_pAction);
     m_bEnded = true;  // what is left of the stopped run's step reports nothing
@@ -213,7 +198,7 @@ void ZVKAnimation::cancelReplay() {
 }
 
 void ZVKAnimation::stopAction() {
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   cancelReplay();
   engine::Node* node = getActionNode();
   if (node != nullptr && m_pAction != nullptr && m_pAction->getTarget() == node) {
@@ -242,7 +227,7 @@ void ZVKAnimation::onDurationOver() {
 void ZVKAnimation::onAnimationEnd() {
   if (m_bEnded) return;
   m_bEnded = true;
-  Hold hold(this);
+  const engine::RefPtr<ZVKAnimation> hold(this);
   const unsigned int play = m_uPlayCount;
   fireAnimationEvent("End");
   if (play != m_uPlayCount) return;  // a listener played it again; that run goes on

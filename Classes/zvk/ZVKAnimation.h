@@ -4,11 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "zvk/RefHandle.h"
 #include "zvk/ZVKChannel.h"
@@ -98,7 +98,7 @@ class ZVKAnimation : public engine::Ref {
   [[nodiscard]] engine::Ref* getObject() const { return m_object.get(); }
 
  protected:
-  ZVKAnimation() = default;
+  ZVKAnimation();
   /// Stops a run still going on a live node, so no callback of it reaches this object.
   ~ZVKAnimation() override;
 
@@ -121,7 +121,7 @@ class ZVKAnimation : public engine::Ref {
   float m_fDuration = 0.f;
   float m_fChannelSeconds = 0.f;  // the longest channel of the built action
   std::vector<Listener> m_vListeners;
-  engine::FiniteTimeAction* m_pAction = nullptr;  // retained once built
+  engine::RefPtr<engine::FiniteTimeAction> m_pAction;  // once built
   RefHandle m_object;
   engine::Vector<ZVKChannel*> m_vChannels;
   bool m_bEnded = false;         // this play has reported its end
@@ -129,9 +129,6 @@ class ZVKAnimation : public engine::Ref {
   unsigned int m_uPlayCount = 0;  // plays so far: an older play's end stops no newer one
   int m_iStepping = 0;            // the built action is inside its own step
   bool m_bReplayPending = false;  // a play from inside the run waits for the next frame
-  /// Read by the callbacks inside the built action: false once this animation is gone, so a
-  /// callback later in the same engine step does not reach it.
-  std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace zvk

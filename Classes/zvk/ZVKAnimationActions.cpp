@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "zvk/ZVKAnimationManager.h"
 
@@ -61,11 +62,11 @@ void CallbackAction::update(float /*t*/) {
   if (m_bDone) return;
   m_bDone = true;
   engine::Node* node = getTarget();
-  ZVKAnimationManager* manager = m_manager != nullptr ? *m_manager : nullptr;
+  ZVKAnimationManager* manager = m_manager.get();
   if (manager == nullptr || node == nullptr) return;
   // The callback may release the layout; keep what we touch until we are through.
-  node->retain();
-  manager->retain();
+  const engine::RefPtr<engine::Node> heldNode(node);
+  const engine::RefPtr<ZVKAnimationManager> heldManager(manager);
   if (const ZVKAnimationManager::Callback* callback = manager->findCallback(m_sName)) {
     ZVKAnimationManager::Callback copy = *callback;  // the callback may replace its own entry
     copy(node, m_sName);
@@ -73,8 +74,6 @@ void CallbackAction::update(float /*t*/) {
   if (engine::FiniteTimeAction* action = manager->findCallFunc(m_sName)) {
     node->runAction(action);
   }
-  manager->release();
-  node->release();
 }
 
 CallbackAction* CallbackAction::clone() const {
@@ -112,12 +111,7 @@ ZOrderAction* ZOrderAction::reverse() const {
 
 ZVKEaseInstant* ZVKEaseInstant::create(engine::ActionInterval* action) {
   auto* ease = new ZVKEaseInstant();
-  if (!ease->initWithAction(action)) {
-    ease->release();
-    return nullptr;
-  }
-  ease->autorelease();
-  return ease;
+  return engine::autoreleaseIfInitialised(ease, ease->initWithAction(action));
 }
 
 ZVKEaseInstant* ZVKEaseInstant::clone() const {

@@ -3,11 +3,11 @@
 // Engine thread only.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/EaseActions.h"
+#include "engine/base/WeakPtr.h"
 
 namespace zvk {
 
@@ -15,7 +15,7 @@ class ZVKAnimationManager;
 
 /// A manager as the actions of its animations see it: null once the manager is gone, so an
 /// action kept past its layout never reaches a destroyed manager.
-using AnimationManagerLink = std::shared_ptr<ZVKAnimationManager*>;
+using AnimationManagerLink = engine::WeakPtr<ZVKAnimationManager>;
 
 /// Closes a channel's sequence; it does nothing visible. clone() and reverse() give null.
 class ChannelEndAction : public engine::ActionInstant {

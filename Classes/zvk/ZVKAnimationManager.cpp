@@ -1,10 +1,10 @@
 // The animation manager of a layout.
 #include "zvk/ZVKAnimationManager.h"
 
-#include <memory>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "zvk/ZVKAnimation.h"
 
 namespace zvk {
@@ -15,13 +15,11 @@ ZVKAnimationManager* ZVKAnimationManager::create() {
   return manager;
 }
 
-ZVKAnimationManager::ZVKAnimationManager()
-    : m_link(std::make_shared<ZVKAnimationManager*>(this)) {}
+ZVKAnimationManager::ZVKAnimationManager() : m_link(this) {}
 
 ZVKAnimationManager::~ZVKAnimationManager() {
-  *m_link = nullptr;
   for (ZVKAnimation* animation : m_vAnimations) animation->setManager(nullptr);
-  for (auto& entry : m_mapCallFuncs) entry.second->release();
+  m_mapCallFuncs.clear();  // before the animations
 }
 
 void ZVKAnimationManager::addAnimation(ZVKAnimation* animation) {
@@ -34,14 +32,13 @@ void ZVKAnimationManager::addAnimation(ZVKAnimation* animation) {
 template <typename Act>
 int ZVKAnimationManager::forEachNamed(const std::string* name, Act act) {
   const engine::Vector<ZVKAnimation*> animations = m_vAnimations;  // retains each
-  retain();
+  const engine::RefPtr<ZVKAnimationManager> self(this);  // let go before the animations
   int count = 0;
   for (ZVKAnimation* animation : animations) {
     if (name == nullptr || animation->getName() == *name) {
       if (act(animation)) ++count;
     }
   }
-  release();
   return count;
 }
 
@@ -98,13 +95,11 @@ const ZVKAnimationManager::Callback* ZVKAnimationManager::findCallback(
 }
 
 void ZVKAnimationManager::setCallFunc(const std::string& name, engine::FiniteTimeAction* action) {
-  if (action != nullptr) action->retain();
-  auto it = m_mapCallFuncs.find(name);
-  if (it != m_mapCallFuncs.end()) {
-    it->second->release();
-    m_mapCallFuncs.erase(it);
+  if (action != nullptr) {
+    m_mapCallFuncs[name] = action;
+  } else {
+    m_mapCallFuncs.erase(name);
   }
-  if (action != nullptr) m_mapCallFuncs.emplace(name, action);
 }
 
 engine::FiniteTimeAction* ZVKAnimationManager::findCallFunc(const std::string& name) const {

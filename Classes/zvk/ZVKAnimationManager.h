@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "zvk/ZVKAnimationActions.h"
 
@@ -77,7 +78,7 @@ class ZVKAnimationManager : public engine::Ref {
   int forEachNamed(const std::string* name, Act act);
 
   std::unordered_map<std::string, Callback> m_mapCallbacks;
-  std::unordered_map<std::string, engine::FiniteTimeAction*> m_mapCallFuncs;  // retained
+  std::unordered_map<std::string, engine::RefPtr<engine::FiniteTimeAction>> m_mapCallFuncs;
   engine::Vector<ZVKAnimation*> m_vAnimations;
   std::unordered_map<int, ZVKAnimation*> m_mapAnimationsByTag;  // held by m_vAnimations
   bool m_bChainNext = true;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>  // memchr: a JSON text never holds a NUL byte
-#include <iterator>
 
 #include <rapidjson/error/error.h>
 
@@ -12,6 +11,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
 #include "engine/network/Downloader.h"
@@ -44,14 +44,6 @@ ZVKDirector* g_pInstance = nullptr;  // made on first use, never destroyed
 constexpr long kRefusedUrlCode = 3;
 // Tag of the delayed removal that an outside tap starts, so a second tap adds no second one.
 constexpr int kDialogCloseActionTag = 0x7a766b01;
-
-// A reference held for as long as some copy of the handle lives; released on the engine thread
-// (every holder here is destroyed there).
-template <typename T>
-std::shared_ptr<T> holdRef(T* object) {
-  object->retain();
-  return std::shared_ptr<T>(object, [](T* held) { held->release(); });
-}
 
 int clampVolume(int volume) { return std::clamp(volume, 0, ZVKDirector::kMaxVolume); }
 
@@ -374,25 +366,21 @@ bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, c
   request->setResponseCallback([this, handle, generation = m_iGeneration, address = target.getAddress(),
                                 callback = std::move(callback)](HttpClient* client, HttpResponse* response) {
     if (generation != m_iGeneration) return;
-    PendingRequest taken;  // holds a retained target through the callback; lets go after it
+    PendingRequest taken;
     if (!takePending(handle, taken)) {
       engine::log("invalid target  %p", address);
       return;
     }
+    // The target lives through its callback, which may let go of it.
+    const engine::RefPtr<engine::Ref> keepAlive(taken.target.getObject());
     if (callback) callback(client, response);
   });
   PendingRequest pending;
   pending.handle = handle;
-  pending.target = target.getAddress();
-  if (engine::Ref* object = target.getObject()) {
-    // A component withdraws itself when destroyed (under its own address, which need not be the
-    // one the caller gave); nothing tells when any other object goes, so it is kept until then.
-    if (const auto* component = dynamic_cast<const ZVKComponent*>(object)) {
-      pending.component = component;
-    } else {
-      pending.held = holdRef(object);
-    }
-  }
+  pending.target = target;
+  // A component withdraws itself when destroyed, under its own address, which need not be the
+  // one the caller gave.
+  pending.component = dynamic_cast<const ZVKComponent*>(target.getObject());
   m_oState.targets.push_back(std::move(pending));
 
   HttpClient* client = HttpClient::getInstance();
@@ -406,7 +394,7 @@ bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, c
   // caller waiting for its reply (a busy flag, a spinner) is not left waiting for ever.
   engine::log("http %s %s: answered as a failed request", engine::network::requestTypeName(type),
               pathForLog(url).c_str());
-  engine::Director::getInstance()->performFunctionInEngineThread([held = holdRef(request)]() {
+  engine::Director::getInstance()->performFunctionInEngineThread([held = engine::RefPtr<HttpRequest>(request)]() {
     HttpResponse* response = HttpResponse::create(held.get());
     response->setSucceed(false);
     response->setResponseCode(kRefusedUrlCode);
@@ -431,12 +419,7 @@ bool ZVKDirector::takePending(uint64_t handle, PendingRequest& taken) {
   if (it == targets.end()) return false;
   taken = std::move(*it);
   targets.erase(it);
-  if (!taken.held) return true;
-  // Abandoned when every reference left is one of the director's own holds.
-  const engine::Ref* object = taken.held.get();
-  const auto otherHolds = std::count_if(targets.begin(), targets.end(),
-                                        [object](const PendingRequest& p) { return p.held.get() == object; });
-  return object->getReferenceCount() > static_cast<unsigned int>(otherHolds) + 1u;
+  return !taken.target.isGone();
 }
 
 bool ZVKDirector::httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target) {
@@ -481,20 +464,19 @@ bool ZVKDirector::httpPutGetJson(const std::string& path, HttpJsonCallback callb
 void ZVKDirector::cancelHttpRequest(void* target) {
   if (target == nullptr) return;
   auto& targets = m_oState.targets;
-  const auto withdrawn = std::stable_partition(targets.begin(), targets.end(), [target](const PendingRequest& p) {
-    return p.target != target && p.component != target;
-  });
-  // Moved out before they go: letting go of a retained target may destroy it, and its
-  // destructor may come back here.
-  std::vector<PendingRequest> released(std::make_move_iterator(withdrawn), std::make_move_iterator(targets.end()));
-  targets.erase(withdrawn, targets.end());
+  targets.erase(std::remove_if(targets.begin(), targets.end(),
+                               [target](const PendingRequest& p) {
+                                 return p.target.getAddress() == target || p.component == target;
+                               }),
+                targets.end());
 }
 
 std::size_t ZVKDirector::getPendingHttpCount() const { return m_oState.targets.size(); }
 
 std::size_t ZVKDirector::getPendingHttpCount(void* target) const {
-  return static_cast<std::size_t>(std::count_if(m_oState.targets.begin(), m_oState.targets.end(),
-                                                [target](const PendingRequest& p) { return p.target == target; }));
+  return static_cast<std::size_t>(
+      std::count_if(m_oState.targets.begin(), m_oState.targets.end(),
+                    [target](const PendingRequest& p) { return p.target.getAddress() == target; }));
 }
 
 // --- downloads ------------------------------------------------------------------------------------
@@ -554,7 +536,7 @@ void ZVKDirector::downloadSprite(const std::string& url, engine::Sprite* sprite)
   const int oldWidth = static_cast<int>(before.width);
   const int oldHeight = static_cast<int>(before.height);
   // The handle lives in the handlers, which go when the download ends however it ends.
-  downloadFile(url, [held = holdRef(sprite), oldWidth, oldHeight](std::string path) {
+  downloadFile(url, [held = engine::RefPtr<engine::Sprite>(sprite), oldWidth, oldHeight](std::string path) {
     engine::Sprite* target = held.get();
     if (!target->initWithFile(path)) {
       engine::log("downloadSprite: %s is no picture; the sprite stays as it was", path.c_str());

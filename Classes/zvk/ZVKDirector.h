@@ -19,6 +19,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/WebSocket.h"
 #include "zvk/RequestUrl.h"
@@ -55,13 +56,13 @@ using WebSocketMessageCallback = std::function<void(rapidjson::Document& documen
 
 /// Who waits for an HTTP reply: named by its address, which cancelHttpRequest and
 /// getPendingHttpCount take, and which the log line of a dropped reply shows.
-/// - An engine object (anything derived from engine::Ref, passed with its own type): its
-///   reply is never delivered once it has been destroyed. A ZVKComponent withdraws its requests
-///   when it is destroyed; any other object is retained while its requests wait, and a reply
-///   that finds the director its only holder (everyone else has let go) is dropped, and the
-///   object goes with it.
+/// - An engine object (anything derived from engine::Ref, passed with its own type) is watched,
+///   not kept: its reply is never delivered once it has been destroyed, and an object its owners
+///   let go goes at once, however long its request still waits. A ZVKComponent also withdraws
+///   its requests when it is destroyed.
 /// - Any other pointer is opaque: the caller withdraws it (cancelHttpRequest) before it goes.
 /// - Null: nobody; the reply is always delivered.
+/// Engine thread only, like the objects it watches.
 class HttpTarget {
  public:
   // Implicit, so that callers pass their pointer as they would pass a void*.
@@ -70,15 +71,19 @@ class HttpTarget {
   HttpTarget(void* opaque) : m_pAddress(opaque) {}
   /// Chosen over the opaque form for engine objects, whose lifetime is then watched.
   template <typename T, std::enable_if_t<std::is_base_of<engine::Ref, T>::value, int> = 0>
-  HttpTarget(T* object) : m_pAddress(object), m_pObject(object) {}
+  HttpTarget(T* object) : m_pAddress(object), m_object(object), m_bWatched(object != nullptr) {}
 
   [[nodiscard]] void* getAddress() const { return m_pAddress; }
-  /// The engine object whose lifetime is watched, or null for an opaque or null target.
-  [[nodiscard]] engine::Ref* getObject() const { return m_pObject; }
+  /// The engine object whose lifetime is watched; null for an opaque or null target, and once
+  /// the object has been destroyed.
+  [[nodiscard]] engine::Ref* getObject() const { return m_object.get(); }
+  /// True when the target is an engine object that has been destroyed.
+  [[nodiscard]] bool isGone() const { return m_bWatched && m_object.expired(); }
 
  private:
   void* m_pAddress = nullptr;
-  engine::Ref* m_pObject = nullptr;
+  engine::WeakPtr<engine::Ref> m_object;
+  bool m_bWatched = false;  // an engine object was given
 };
 
 class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Delegate {
@@ -206,9 +211,8 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   bool httpPutGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, HttpTarget target = {});
   bool httpPutGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target = {});
   /// Withdraws every pending request, raw or JSON, sent with the target at `target`: their
-  /// replies are dropped with the log line "invalid target  %p" and no callback runs; the
-  /// director lets go of the objects it retained for them. A ZVKComponent does this for itself
-  /// when it is destroyed. Null does nothing.
+  /// replies are dropped with the log line "invalid target  %p" and no callback runs. A
+  /// ZVKComponent does this for itself when it is destroyed. Null does nothing.
   void cancelHttpRequest(void* target);
   /// Requests sent and not yet answered or withdrawn (those with a null target included).
   [[nodiscard]] std::size_t getPendingHttpCount() const;
@@ -266,9 +270,8 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// new object at a withdrawn target's address never receives the old reply.
   struct PendingRequest {
     uint64_t handle = 0;
-    void* target = nullptr;           // the target's address as the caller gave it
+    HttpTarget target;                // as the caller gave it
     const void* component = nullptr;  // the target's ZVKComponent part, which withdraws itself
-    std::shared_ptr<engine::Ref> held;  // any other engine target, retained until the reply
     uint64_t engineId = 0;  // the HTTP client's id; 0 for a refused request answered locally
   };
   struct SocketRecord {
@@ -294,8 +297,7 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   bool sendJsonRequest(engine::network::HttpRequest::Type type, const std::string& path, const HttpParams& params,
                        HttpJsonCallback callback, HttpTarget target);
   /// Takes the pending entry `handle` out and tells whether its reply may be delivered: false
-  /// when it was withdrawn, or when its retained target has no holder left but the director.
-  /// `taken` keeps the entry (and its hold) for the caller.
+  /// when it was withdrawn or its target has been destroyed. `taken` receives the entry.
   bool takePending(uint64_t handle, PendingRequest& taken);
   bool fetchFile(const std::string& url, DownloadFileCallback onSuccess, std::function<void()> onFailure);
   void setSocketState(engine::network::WebSocket* ws, int state, bool record);

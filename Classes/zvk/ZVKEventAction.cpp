@@ -5,6 +5,7 @@
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -21,22 +22,6 @@ namespace {
 
 /// The wait of a scene change whose params give no duration (seconds).
 constexpr float kDefaultSceneSeconds = 0.5f;
-
-/// Keeps an object alive for a scope (actions may remove the layout that holds it).
-class Hold {
- public:
-  explicit Hold(engine::Ref* object) : m_pObject(object) {
-    if (m_pObject != nullptr) m_pObject->retain();
-  }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-  ~Hold() {
-    if (m_pObject != nullptr) m_pObject->release();
-  }
-
- private:
-  engine::Ref* m_pObject;
-};
 
 }  // namespace
 
@@ -81,9 +66,9 @@ void ZVKEventAction::doAction(engine::Ref* object) {
   if (m_sActionName.empty()) return;
   engine::log("doAction %s", m_sActionName.c_str());
   // The action may remove the layout whose reader holds this action (through its handler).
-  const Hold self(this);
-  const Hold reader(m_pReader);
-  const Hold invoker(object);
+  const engine::RefPtr<ZVKEventAction> self(this);
+  const engine::RefPtr<ZVKReader> reader(m_pReader);
+  const engine::RefPtr<engine::Ref> invoker(object);
   if (doAnimationAction(object) || doAudioAction() || doCacheAction() || doDirectorAction() ||
       doStoreAction()) {
     return;
@@ -244,7 +229,7 @@ engine::Node* ZVKEventAction::actionNode(engine::Ref* object) const {
 void ZVKEventAction::doNodeAction(engine::Ref* object) const {
   engine::Node* node = actionNode(object);
   if (node == nullptr) return;
-  const Hold hold(node);
+  const engine::RefPtr<engine::Node> hold(node);  // a removal may free it
   const std::string& name = m_sActionName;
   if (name == "hide") {
     node->setVisible(false);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "zvk/ZVKAnimation.h"
 #include "zvk/ZVKAnimationManager.h"
@@ -34,12 +35,10 @@ void callback(ZVKAnimationManager* manager, engine::Ref* object, const std::stri
   auto* node = dynamic_cast<engine::Node*>(object);
   if (stored == nullptr || node == nullptr) return;
   // At once, on a copy: the stored action may be running for an animation at the same time.
-  engine::Action* action = stored->clone();
+  const engine::RefPtr<engine::Action> action(stored->clone());
   if (action == nullptr) return;
-  action->retain();
   action->startWithTarget(node);
   action->step(0.f);
-  action->release();
 }
 
 bool listen(engine::Ref* target, const std::string& animationEvent, std::function<void()> run) {

@@ -3,6 +3,8 @@
 
 #include <unordered_map>
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -77,7 +79,7 @@ int32_t getKeyCode(const std::string& keyName) {
 
 // --- handlers ----------------------------------------------------------------------------------
 
-ZVKEventHandler::ZVKEventHandler() : m_pAlive(std::make_shared<ZVKEventHandler*>(this)) {}
+ZVKEventHandler::ZVKEventHandler() = default;
 
 ZVKEventHandler::~ZVKEventHandler() = default;
 
@@ -112,9 +114,9 @@ bool ZVKEventHandler::handleNodeEvent(engine::Ref* target, const std::string& ev
   if (eventName == "onWidgetClick") {
     auto* widget = dynamic_cast<engine::ui::Widget*>(target);
     if (widget == nullptr) return false;
-    std::weak_ptr<ZVKEventHandler*> alive = m_pAlive;
+    const engine::WeakPtr<ZVKEventHandler> alive(this);
     widget->addClickEventListener([alive](engine::Ref* sender) {
-      if (auto handler = alive.lock()) (*handler)->clickEvent(sender);
+      if (ZVKEventHandler* handler = alive.get()) handler->clickEvent(sender);
     });
     return true;
   }
@@ -127,21 +129,21 @@ bool ZVKEventHandler::handleNodeEvent(engine::Ref* target, const std::string& ev
 void ZVKEventHandler::registerTouch(engine::Node* node) {
   auto* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
-  std::weak_ptr<ZVKEventHandler*> alive = m_pAlive;
+  const engine::WeakPtr<ZVKEventHandler> alive(this);
   // The node owns the listener (scene-graph priority), so the raw node pointer lives as long.
   listener->onTouchBegan = [node](engine::Touch* touch, engine::Event*) {
     return visibleUpwards(node) && insideNode(*node, *touch);
   };
   listener->onTouchEnded = [node, alive](engine::Touch* touch, engine::Event*) {
     if (!insideNode(*node, *touch)) return;
-    if (auto handler = alive.lock()) (*handler)->handleActions();
+    if (ZVKEventHandler* handler = alive.get()) handler->handleActions();
   };
   dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
 void ZVKEventHandler::registerKey(engine::Node* node, bool pressed) {
   auto* listener = engine::EventListenerKeyboard::create();
-  std::weak_ptr<ZVKEventHandler*> alive = m_pAlive;
+  const engine::WeakPtr<ZVKEventHandler> alive(this);
   // Each listener answers the key named when it was registered, even if the handler is later
   // registered again for another key.
   const int32_t code = getKeyCode(m_sKeyName);
@@ -149,7 +151,7 @@ void ZVKEventHandler::registerKey(engine::Node* node, bool pressed) {
     if (code == 0 || static_cast<int32_t>(key) != code) return;
     // Only a matched key is taken from the listeners behind this one.
     if (event != nullptr) event->stopPropagation();
-    if (auto handler = alive.lock()) (*handler)->handleActions();
+    if (ZVKEventHandler* handler = alive.get()) handler->handleActions();
   };
   if (pressed) {
     listener->onKeyPressed = onKey;
@@ -160,28 +162,23 @@ void ZVKEventHandler::registerKey(engine::Node* node, bool pressed) {
 }
 
 bool ZVKEventHandler::registerAnimation(engine::Ref* target, const char* animationEvent) {
-  std::weak_ptr<ZVKEventHandler*> alive = m_pAlive;
+  const engine::WeakPtr<ZVKEventHandler> alive(this);
   return eventanimation::listen(target, animationEvent, [alive]() {
-    if (auto handler = alive.lock()) (*handler)->handleActions();
+    if (ZVKEventHandler* handler = alive.get()) handler->handleActions();
   });
 }
 
 void ZVKEventHandler::handleActions() {
   engine::Ref* target = m_target.get();
   if (target == nullptr) return;
-  // An action may remove the layout, which releases the reader, this handler and the target.
-  ZVKReader* reader = m_pReader;
-  retain();
-  if (reader != nullptr) reader->retain();
-  target->retain();
-  {
-    // A copy, released before this handler: an action may load or drop layouts.
-    const engine::Vector<ZVKEventAction*> actions(m_vActions);
-    for (ZVKEventAction* action : actions) action->doDelayAction(target);
-  }
-  target->release();
-  if (reader != nullptr) reader->release();
-  release();
+  // An action may remove the layout, which releases the reader, this handler and the target;
+  // they are let go in the reverse order.
+  const engine::RefPtr<ZVKEventHandler> self(this);
+  const engine::RefPtr<ZVKReader> reader(m_pReader);
+  const engine::RefPtr<engine::Ref> held(target);
+  // A copy, released before this handler: an action may load or drop layouts.
+  const engine::Vector<ZVKEventAction*> actions(m_vActions);
+  for (ZVKEventAction* action : actions) action->doDelayAction(target);
 }
 
 bool ZVKEventHandler::doKeyEvent(int32_t keyCode) {

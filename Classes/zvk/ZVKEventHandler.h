@@ -4,13 +4,12 @@
 // handler of its layout and runs the "onEnter" and "onExit" ones itself.
 //
 // Lifetime: a layout's reader retains its handlers, a handler its actions. Nothing else keeps a
-// handler: the listeners it registers reach it through a token that dies with it, and a delayed
-// run is unscheduled when its action goes. So no handler or action outlives its layout, and a
-// listener or timer that fires afterwards does nothing. Engine thread only.
+// handler: the listeners it registers reach it through a weak handle, and a delayed run is
+// unscheduled when its action goes. So no handler or action outlives its layout, and a listener
+// or timer that fires afterwards does nothing. Engine thread only.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -80,8 +79,6 @@ class ZVKEventHandler : public engine::Ref {
   RefHandle m_target;  // nodes weakly, so the handler keeps no node of its layout alive
   engine::Vector<ZVKEventAction*> m_vActions;  // retained, in declaration order
   ZVKReader* m_pReader = nullptr;              // not retained
-  /// Listeners hold a weak copy: once the handler is gone they do nothing.
-  std::shared_ptr<ZVKEventHandler*> m_pAlive;
 };
 
 }  // namespace zvk

@@ -15,6 +15,8 @@ engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->
 
 }  // namespace
 
+ZVKInputDelegate::ZVKInputDelegate() = default;
+
 ZVKInputDelegate::~ZVKInputDelegate() {
   dropListener(m_pTouchListener);
   dropListener(m_pKeyListener);
@@ -22,11 +24,10 @@ ZVKInputDelegate::~ZVKInputDelegate() {
   if (m_bAccelerometerEnabled) engine::Device::setAccelerometerEnabled(false);
 }
 
-void ZVKInputDelegate::dropListener(engine::EventListener*& listener) {
+void ZVKInputDelegate::dropListener(engine::RefPtr<engine::EventListener>& listener) {
   if (listener == nullptr) return;
   dispatcher()->removeEventListener(listener);
-  listener->release();
-  listener = nullptr;
+  listener.reset();
 }
 
 void ZVKInputDelegate::setTouchEnabled(bool enabled) {
@@ -53,7 +54,6 @@ void ZVKInputDelegate::setTouchEnabled(bool enabled) {
     listener->onTouchesCancelled = [this](Touches t, engine::Event* e) { onTouchesCancelled(t, e); };
     m_pTouchListener = listener;
   }
-  m_pTouchListener->retain();
   dispatcher()->addEventListenerWithFixedPriority(m_pTouchListener, m_iTouchPriority);
 }
 
@@ -84,7 +84,6 @@ void ZVKInputDelegate::setKeypadEnabled(bool enabled) {
   listener->onKeyPressed = [this](engine::KeyCode k, engine::Event* e) { onKeyPressed(k, e); };
   listener->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
   m_pKeyListener = listener;
-  m_pKeyListener->retain();
   dispatcher()->addEventListenerWithFixedPriority(m_pKeyListener, -1);
 }
 
@@ -96,7 +95,6 @@ void ZVKInputDelegate::setAccelerometerEnabled(bool enabled) {
   if (!enabled) return;
   m_pAccelerationListener = engine::EventListenerAcceleration::create(
       [this](engine::Acceleration* a, engine::Event* e) { onAcceleration(a, e); });
-  m_pAccelerationListener->retain();
   dispatcher()->addEventListenerWithFixedPriority(m_pAccelerationListener, -1);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/KeyCode.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ namespace zvk {
 /// No base class; copying is refused (it owns its listeners).
 class ZVKInputDelegate {
  public:
-  ZVKInputDelegate() = default;
+  ZVKInputDelegate();
   ZVKInputDelegate(const ZVKInputDelegate&) = delete;
   ZVKInputDelegate& operator=(const ZVKInputDelegate&) = delete;
   /// Removes the three listeners and switches the accelerometer off.
@@ -52,18 +53,18 @@ class ZVKInputDelegate {
   virtual void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
 
  private:
-  /// Unregisters and releases `listener` (null: nothing) and clears it.
-  static void dropListener(engine::EventListener*& listener);
+  /// Unregisters and releases `listener` (null: nothing).
+  static void dropListener(engine::RefPtr<engine::EventListener>& listener);
   /// Registers the touch listener afresh for a changed mode or priority, when enabled.
   void reregisterTouch();
 
  private:
   bool m_bTouchEnabled = false;
-  engine::EventListener* m_pTouchListener = nullptr;  // retained while registered
+  engine::RefPtr<engine::EventListener> m_pTouchListener;  // while registered
   bool m_bAccelerometerEnabled = false;
-  engine::EventListener* m_pAccelerationListener = nullptr;  // retained while registered
+  engine::RefPtr<engine::EventListener> m_pAccelerationListener;  // while registered
   bool m_bKeypadEnabled = false;
-  engine::EventListener* m_pKeyListener = nullptr;  // retained while registered
+  engine::RefPtr<engine::EventListener> m_pKeyListener;  // while registered
   int32_t m_iTouchPriority = -1;
   int32_t m_iTouchMode = 0;
 };

@@ -197,9 +197,7 @@ engine::Ref* lookUp(const Table& table, const Key& key) {
 
 // --- life -----------------------------------------------------------------------------------------
 
-ZVKReader::ZVKReader() : m_pAnimationManager(ZVKAnimationManager::create()) {
-  m_pAnimationManager->retain();
-}
+ZVKReader::ZVKReader() : m_pAnimationManager(ZVKAnimationManager::create()) {}
 
 ZVKReader* ZVKReader::create() {
   auto* reader = new ZVKReader();
@@ -210,11 +208,10 @@ ZVKReader* ZVKReader::create() {
 ZVKReader::~ZVKReader() {
   m_mapTags.clear();
   m_mapNames.clear();
-  m_lastHandle = RefHandle();
   m_vComponentNodes.clear();
   m_vChildReaders.clear();
   m_vEventHandlers.clear();
-  m_pAnimationManager->release();
+  m_pAnimationManager.reset();
 }
 
 // --- reading --------------------------------------------------------------------------------------
@@ -308,12 +305,12 @@ engine::Ref* ZVKReader::getRefByTag(int tag) const { return lookUp(m_mapTags, ta
 
 void ZVKReader::enterTag(int tag, engine::Ref* object) {
   if (object == nullptr) return;
-  m_mapTags.insert_or_assign(tag, handleFor(object));
+  m_mapTags.insert_or_assign(tag, RefHandle(object));
 }
 
 void ZVKReader::enterName(const std::string& name, engine::Ref* object) {
   if (object == nullptr || name.empty()) return;
-  m_mapNames.insert_or_assign(name, handleFor(object));
+  m_mapNames.insert_or_assign(name, RefHandle(object));
 }
 
 const PositionUnits& ZVKReader::positionUnitsFor(const tinyxml2::XMLElement& element) {
@@ -322,11 +319,6 @@ const PositionUnits& ZVKReader::positionUnitsFor(const tinyxml2::XMLElement& ele
     m_pUnitsElement = &element;
   }
   return m_positionUnits;
-}
-
-RefHandle ZVKReader::handleFor(engine::Ref* object) {
-  if (m_lastHandle.get() != object) m_lastHandle = RefHandle(object);
-  return m_lastHandle;
 }
 
 // --- attributes -----------------------------------------------------------------------------------
@@ -525,24 +517,26 @@ int ZVKReader::attachComponents(ComponentFactory& factory) {
   // Taken out first: creating a component may run code that lists more nodes.
   std::vector<ComponentEntry> entries;
   entries.swap(m_vComponentNodes);
-  retain();  // a component's hooks may drop the layout while the loop runs
+  // A component's hooks may drop the layout while the loop runs; let go before the entries.
+  const engine::RefPtr<ZVKReader> self(this);
   int attached = 0;
   for (const ComponentEntry& entry : entries) {
     engine::log("create component %s", entry.className.c_str());
     for (const RefHandle& handle : entry.nodes) {
       engine::Node* node = handle.getNode();
       if (node == nullptr) continue;
-      engine::Component* component = factory.createComponent(entry.className, this);
+      // Holds the creation reference until the node has the component (or has refused it, and
+      // it goes).
+      const auto component =
+          engine::RefPtr<engine::Component>::adopt(factory.createComponent(entry.className, this));
       if (component == nullptr) {
         engine::log("can't find component %s ", entry.className.c_str());
         break;
       }
       component->setName(entry.className);
       if (node->addComponent(component)) ++attached;
-      component->release();  // the node holds it now (or refused it, and it goes)
     }
   }
-  release();
   return attached;
 }
 
@@ -555,13 +549,12 @@ void ZVKReader::addChildReader(ZVKReader* reader) { m_vChildReaders.pushBack(rea
 void ZVKReader::addEventHandler(ZVKEventHandler* handler) { m_vEventHandlers.pushBack(handler); }
 
 void ZVKReader::runEventHandlers(const std::string& eventName) {
-  retain();
   // A copy (retaining each handler): a handler may add handlers or end the layout.
   const engine::Vector<ZVKEventHandler*> handlers(m_vEventHandlers);
+  const engine::RefPtr<ZVKReader> self(this);  // let go before the handlers
   for (ZVKEventHandler* handler : handlers) {
     if (handler->getEventName() == eventName) handler->handleActions();
   }
-  release();
 }
 
 // --- elements that yield nothing ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "zvk/LayoutValues.h"
 #include "zvk/RefHandle.h"
@@ -161,9 +162,6 @@ class ZVKReader : public engine::Ref {
                      const std::string& sourceName);
   /// Adds the clean-up node that keeps this reader with a root node.
   void attachCleanUpNode(engine::Node* root);
-  /// A handle on `object`, sharing the hold of the previous call when it was for the same object
-  /// (an element's "tag" and "name" enter one node twice).
-  RefHandle handleFor(engine::Ref* object);
   const PositionUnits& positionUnitsFor(const tinyxml2::XMLElement& element);
 
   std::vector<ComponentEntry> m_vComponentNodes;  // by first appearance of the class name
@@ -177,8 +175,7 @@ class ZVKReader : public engine::Ref {
   /// it never points into a freed document.
   const tinyxml2::XMLElement* m_pUnitsElement = nullptr;
   PositionUnits m_positionUnits;
-  RefHandle m_lastHandle;  // the latest handle made, shared by the next entry of the same object
-  ZVKAnimationManager* m_pAnimationManager = nullptr;  // retained
+  engine::RefPtr<ZVKAnimationManager> m_pAnimationManager;
   /// Files this reader is reading inside one another; the clean-up node of the outermost one
   /// runs the layout's enter and exit handlers, so they run once per entering however many
   /// files were included.

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "bench/engine/EngineWorkloads.h"
+#include "tests/workloads/EngineWorkloads.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Renderer.h"

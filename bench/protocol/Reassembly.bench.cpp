@@ -13,7 +13,7 @@
 #include "core/EventManager.h"
 #include "core/GameEvent.h"
 #include "core/NetworkManager.h"
-#include "tests/core/support/TableWorkload.h"
+#include "tests/workloads/TableWorkload.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "HintCorpus.h"
+#include "tests/workloads/HintCorpus.h"
 #include "rules/CardPhase.h"
 
 namespace {

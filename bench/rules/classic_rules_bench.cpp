@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "../../tests/rules/CardWorkload.h"
-#include "HintCorpus.h"
+#include "tests/workloads/CardWorkload.h"
+#include "tests/workloads/HintCorpus.h"
 #include "rules/CardPhase.h"
 #include "rules/CardRules.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "../../tests/rules/CardWorkload.h"
+#include "tests/workloads/CardWorkload.h"
 #include "rules/LaiziCardPhase.h"
 #include "rules/LaiziCardRules.h"
 

@@ -2,7 +2,7 @@
 // an item of a 200-button list view, and a tap on the back-most of 200 buttons.
 #include <benchmark/benchmark.h>
 
-#include "bench/widgets/WidgetWorkloads.h"
+#include "tests/workloads/WidgetWorkloads.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/GLView.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "LayoutWorkload.h"
+#include "tests/workloads/LayoutWorkload.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"

@@ -10,7 +10,7 @@
 
 #include "core/GameConfig.h"
 #include "tests/core/support/NetworkFixture.h"
-#include "tests/core/support/TableWorkload.h"
+#include "tests/workloads/TableWorkload.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
 
 namespace {
@@ -52,10 +51,32 @@ TEST(DesktopOptions, EveryFlagIsRead) {
   EXPECT_TRUE(options.quiet);
   EXPECT_EQ(options.account, "bob");
   EXPECT_EQ(options.password, "pw");
-  EXPECT_EQ(unavailableFeatures(options),
-            "--window: not available in this build (running headless)\n"
-            "--screenshot: not available in this build\n"
-            "--mute: not available in this build (nothing plays sound headless)\n");
+  EXPECT_TRUE(options.window);
+  EXPECT_EQ(options.screenshotDir, "shots");
+  EXPECT_TRUE(options.mute);
+  EXPECT_FALSE(options.sound);
+}
+
+TEST(DesktopOptions, SoundPlaysInTheWindowUnlessMutedAndHeadlessOnlyWhenAsked) {
+  struct SCase {
+    std::vector<std::string> args;
+    bool soundOn;
+  };
+  const SCase cases[] = {
+      {{}, false},
+      {{"--window"}, true},
+      {{"--window", "--mute"}, false},
+      {{"--sound"}, true},
+      {{"--mute"}, false},
+      {{"--window", "--sound"}, true},
+      {{"--screenshot", "shots"}, false},
+  };
+  for (const SCase& c : cases) {
+    SDesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(parseDesktopOptions(c.args, options, error)) << error;
+    EXPECT_EQ(isSoundOn(options), c.soundOn) << ::testing::PrintToString(c.args);
+  }
 }
 
 TEST(DesktopOptions, MalformedValuesAreRefusedAndNamed) {
@@ -78,6 +99,8 @@ TEST(DesktopOptions, MalformedValuesAreRefusedAndNamed) {
       {{"--fly"}, "unknown flag --fly"},
       {{"--timeout"}, "--timeout needs a value"},
       {{"stray"}, "unexpected argument stray"},
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--sound", "--window", "--mute"}, "--sound and --mute contradict each other; give one"},
   };
   for (const SCase& c : cases) {
     SDesktopOptions options;

@@ -53,7 +53,7 @@ class RoadRunnerTest : public engine::testing::EngineTest {
 
   SRoadContext context() {
     return {"bob", "secret", &record_, &log_,
-            [this](const std::string& line) { printed_.push_back(line); }};
+            [this](const std::string& line) { printed_.push_back(line); }, nullptr};
   }
 
   // Steps frames until the runner stops or `frames` ran.
@@ -85,6 +85,27 @@ TEST_F(RoadRunnerTest, AFrameSelectorReachesTheButtonShowingThatFrame) {
   EXPECT_EQ(tapTargetOf(picture), ok);
   tapNode(tapTargetOf(picture));
   EXPECT_EQ(taps_, std::vector<std::string>{"ok"});
+}
+
+TEST_F(RoadRunnerTest, ATapStepTapsThroughTheContextsTapperWhenItHasOne) {
+  // The window host clicks through its window instead of touching the dispatcher: the tapper
+  // gets the button (not its picture), where a tap lands is its centre, and the dispatcher sees
+  // nothing from the runner.
+  engine::MenuItemSprite* ok = addButton("btn_ok.png", "ok", {600.f, 200.f});
+  runScene(scene_);
+  std::vector<engine::Node*> tapped;
+  SRoadContext withTapper = context();
+  withTapper.tap = [&tapped](engine::Node* target) { tapped.push_back(target); };
+  const SRoad road{"test", "", {{EKind::kTap, "frame:btn_ok.png", ""}}};
+  RoadRunner runner({&road}, withTapper);
+  EXPECT_EQ(play(runner), RoadRunner::EStatus::kPassed);
+  EXPECT_EQ(tapped, std::vector<engine::Node*>{ok});
+  EXPECT_TRUE(taps_.empty());
+  // The placeholder picture is 200 x 80, so the item's centre is its position (600, 200) when
+  // the item's anchor is in its middle.
+  const engine::Vec2 at = tapPointOf(ok);
+  EXPECT_FLOAT_EQ(at.x, 600.f);
+  EXPECT_FLOAT_EQ(at.y, 200.f);
 }
 
 TEST_F(RoadRunnerTest, HiddenOrMissingNodesAreNotFound) {

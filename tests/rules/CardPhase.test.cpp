@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CardWorkload.h"
+#include "tests/workloads/CardWorkload.h"
 #include "rules/CardRules.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CardWorkload.h"
+#include "tests/workloads/CardWorkload.h"
 
 namespace {
 

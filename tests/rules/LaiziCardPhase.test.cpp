@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CardWorkload.h"
+#include "tests/workloads/CardWorkload.h"
 #include "rules/CardPhase.h"
 #include "rules/LaiziCardRules.h"
 

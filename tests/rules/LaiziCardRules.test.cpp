@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CardWorkload.h"
+#include "tests/workloads/CardWorkload.h"
 #include "rules/CardRules.h"
 
 namespace {

@@ -37,6 +37,12 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   void start() {
     http::async_read(ws_.next_layer(), buffer_, request_, [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec || !websocket::is_upgrade(self->request_)) return;
+      // Recorded before the answer goes out: a client that sees the connection open must find
+      // its target here.
+      {
+        std::lock_guard<std::mutex> lock(self->server_.mutex);
+        self->server_.targets.emplace_back(self->request_.target());
+      }
       self->ws_.async_accept(self->request_, [self](beast::error_code ec2) { self->onAccepted(ec2); });
     });
   }
@@ -44,10 +50,6 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
  private:
   void onAccepted(beast::error_code ec) {
     if (ec) return;
-    {
-      std::lock_guard<std::mutex> lock(server_.mutex);
-      server_.targets.emplace_back(request_.target());
-    }
     buffer_.consume(buffer_.size());
     read();
   }

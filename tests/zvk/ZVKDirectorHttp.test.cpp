@@ -344,7 +344,7 @@ TEST_F(ZVKDirectorHttpTest, AReplyNeverReachesADestroyedTargetOfAnyKind) {
   EXPECT_EQ(director().getPendingHttpCount(controller), 1u);
   const std::string addresses[] = {pointerText(node), pointerText(ref), pointerText(controller)};
 
-  // Every holder but the director lets go before the replies come.
+  // Every holder lets go before the replies come.
   node->release();
   ref->release();
   controller->release();
@@ -358,8 +358,57 @@ TEST_F(ZVKDirectorHttpTest, AReplyNeverReachesADestroyedTargetOfAnyKind) {
   EXPECT_EQ(toNode.calls, 0);
   EXPECT_EQ(toRef.calls, 0);
   EXPECT_EQ(toController.calls, 0);
-  EXPECT_TRUE(nodeGone);  // the dropped replies took the last holds with them
+  EXPECT_TRUE(nodeGone);
   EXPECT_TRUE(refGone);
+}
+
+TEST_F(ZVKDirectorHttpTest, ATargetLetGoIsFreedAtOnceAndItsRepliesDropped) {
+  m_oServer.route("/slow", heldReply("{}"));
+  bool nodeGone = false, refGone = false;
+  auto* node = new ProbeNode(&nodeGone);
+  auto* ref = new ProbeRef(&refGone);
+  JsonResult toNode;
+  int rawCalls = 0;
+  director().httpGetJson("/slow", recordInto(toNode), node);
+  director().httpPost("/slow", HttpParams{}, [&](auto*, auto*) { ++rawCalls; }, ref);
+  director().httpGetJson("/slow", recordInto(toNode), ref);
+  // Watched, not held: the callers' references are the only ones.
+  EXPECT_EQ(node->getReferenceCount(), 1u);
+  EXPECT_EQ(ref->getReferenceCount(), 1u);
+  const std::string nodeAddress = pointerText(node);
+  const std::string refAddress = pointerText(ref);
+
+  node->release();
+  ref->release();
+  EXPECT_TRUE(nodeGone);  // while their requests still wait
+  EXPECT_TRUE(refGone);
+
+  ASSERT_TRUE(test_support::waitUntil([&] { return m_oServer.heldCount() == 3; }));
+  m_oServer.releaseHeld();
+  ASSERT_TRUE(pumpUntil([&] { return logCount("invalid target") == 3; }));
+  EXPECT_EQ(logCount("invalid target  " + nodeAddress), 1u);
+  EXPECT_EQ(logCount("invalid target  " + refAddress), 2u);
+  EXPECT_EQ(toNode.calls, 0);
+  EXPECT_EQ(rawCalls, 0);
+  EXPECT_EQ(director().getPendingHttpCount(), 0u);
+}
+
+TEST_F(ZVKDirectorHttpTest, ATargetItsCallbackLetsGoLivesUntilTheCallbackReturns) {
+  m_oServer.route("/a", reply(200, "[1]"));
+  bool gone = false;
+  auto* node = new ProbeNode(&gone);
+  bool goneInside = true;
+  int calls = 0;
+  director().httpGetJson("/a",
+                         [&](int, rapidjson::Document&) {
+                           ++calls;
+                           node->release();  // the caller's last reference
+                           goneInside = gone;
+                         },
+                         node);
+  ASSERT_TRUE(pumpUntil([&] { return calls == 1; }));
+  EXPECT_FALSE(goneInside);
+  EXPECT_TRUE(gone);  // once the callback returned
 }
 
 TEST_F(ZVKDirectorHttpTest, ALiveTargetGetsItsReplyAndIsLetGoOnceAnsweredWithdrawnOrReset) {

@@ -2,6 +2,7 @@
 // alive while the root lives and runs the layout's enter and exit handlers. Engine thread only.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace zvk {
@@ -24,18 +25,17 @@ class CleanUpNode : public engine::Node {
   void cleanup() override;
 
   /// The reader still held, or null after cleanup.
-  [[nodiscard]] ZVKReader* getReader() const { return m_pReader; }
+  [[nodiscard]] ZVKReader* getReader() const { return m_pReader.get(); }
   [[nodiscard]] bool runsHandlers() const { return m_bRunsHandlers; }
 
  protected:
-  CleanUpNode() = default;
+  CleanUpNode();
   ~CleanUpNode() override;
 
  private:
   void runHandlers(const char* eventName);
-  void releaseReader();
 
-  ZVKReader* m_pReader = nullptr;  // retained until released once
+  engine::RefPtr<ZVKReader> m_pReader;  // until released once
   bool m_bRunsHandlers = false;
 };
 
