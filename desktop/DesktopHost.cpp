@@ -103,13 +103,20 @@ bool prepareFolders(const SDesktopOptions& options, std::string& assets, const P
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setWritablePath(fs::absolute(options.dataDir).string());
   assets = options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir;
+  std::vector<std::string> roots;
   if (!assets.empty()) {
     if (!fs::is_directory(assets, error)) {
       printer.plain("the assets folder " + assets + " does not exist");
       return false;
     }
-    files->setResourceRoots({fs::absolute(assets).string()});
+    roots.push_back(fs::absolute(assets).string());
   }
+#ifdef DDZ_SOURCE_ASSETS_DIR
+  // The layouts we write live in the source tree; an assets folder without them still runs the
+  // screens that load them.
+  if (fs::is_directory(DDZ_SOURCE_ASSETS_DIR, error)) roots.push_back(DDZ_SOURCE_ASSETS_DIR);
+#endif
+  if (!roots.empty()) files->setResourceRoots(roots);
   if (!options.screenshotDir.empty()) {
     fs::create_directories(options.screenshotDir, error);
     if (error) {
@@ -145,11 +152,15 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
     LogTap::uninstall();
     return kExitUsage;
   }
-  if (!options.lobbyHost.empty()) {
+  if (!options.lobbyHost.empty() || !options.lookupHost.empty()) {
     GameConfig::Settings settings = GameConfig::getSettings();
-    settings.masterServerIp = options.lobbyHost;
+    if (!options.lobbyHost.empty()) settings.masterServerIp = options.lobbyHost;
+    if (!options.lookupHost.empty())
+      settings.roomLookupBase =
+          "http://" + options.lookupHost + ":" + std::to_string(options.lookupPort);
     if (!GameConfig::applySettings(settings)) {
-      printer.plain("the lobby host \"" + options.lobbyHost + "\" is not a usable host name");
+      printer.plain("the lobby host \"" + options.lobbyHost + "\" or the lookup host \"" +
+                    options.lookupHost + "\" is not a usable host name");
       LogTap::uninstall();
       return kExitUsage;
     }

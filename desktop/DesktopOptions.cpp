@@ -16,13 +16,13 @@ bool parseInt(const std::string& text, long low, long high, long& out) {
   return true;
 }
 
-bool parseAddress(const std::string& text, SDesktopOptions& options) {
+bool parseAddress(const std::string& text, std::string& host, int& port) {
   const std::size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
-  long port = 0;
-  if (!parseInt(text.substr(colon + 1), 1, 65535, port)) return false;
-  options.lobbyHost = text.substr(0, colon);
-  options.lobbyPort = static_cast<int>(port);
+  long number = 0;
+  if (!parseInt(text.substr(colon + 1), 1, 65535, number)) return false;
+  host = text.substr(0, colon);
+  port = static_cast<int>(number);
   return true;
 }
 
@@ -87,7 +87,8 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
 
     static const char* const kValueFlags[] = {"--lobby",   "--data",     "--assets",
                                               "--frame",   "--script",   "--timeout",
-                                              "--account", "--password", "--screenshot"};
+                                              "--account", "--password", "--screenshot",
+                                              "--lookup"};
     if (std::find(std::begin(kValueFlags), std::end(kValueFlags), flag) == std::end(kValueFlags)) {
       error = flag.rfind("--", 0) == 0 ? "unknown flag " + flag : "unexpected argument " + flag;
       return false;
@@ -99,7 +100,9 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
     const std::string& value = args[++i];
     bool ok = true;
     if (flag == "--lobby") {
-      ok = parseAddress(value, options);
+      ok = parseAddress(value, options.lobbyHost, options.lobbyPort);
+    } else if (flag == "--lookup") {
+      ok = parseAddress(value, options.lookupHost, options.lookupPort);
     } else if (flag == "--data") {
       ok = !value.empty();
       options.dataDir = value;
@@ -144,6 +147,7 @@ bool isSoundOn(const SDesktopOptions& options) {
 std::string desktopUsage() {
   return "usage: ddz-desktop [flags]\n"
          "  --lobby HOST:PORT   lobby server to connect to (default: the client's own address)\n"
+         "  --lookup HOST:PORT  room-address lookup over HTTP (default: port 81 of the lobby host)\n"
          "  --data DIR          writable folder: settings and credentials (default "
          "./ddz-desktop-data)\n"
          "  --assets DIR        resource root (default: the build's generated assets, when "

@@ -7,6 +7,8 @@
 struct SDesktopOptions {
   std::string lobbyHost;  ///< --lobby HOST:PORT; empty: the address the client asks for
   int lobbyPort = 0;
+  std::string lookupHost;  ///< --lookup HOST:PORT: the room-address lookup; empty: port 81 of the lobby host
+  int lookupPort = 0;
   std::string dataDir =
       "ddz-desktop-data";  ///< --data: the writable folder (settings, credentials)
   std::string assetsDir;   ///< --assets: resource root; empty: the build's generated assets, if any

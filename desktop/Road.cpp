@@ -35,18 +35,29 @@ SRoadStep act(std::string action) {
 SRoadStep drive(std::string driver) {
   return {EKind::kDrive, std::move(driver), {}};
 }
+SRoadStep logged(std::string text) {
+  return {EKind::kExpectLog, std::move(text), {}};
+}
 
 // Buttons and boxes the roads name.
 constexpr const char* kGuestButton = "frame:btn_kuaijiedenglu.png";
 constexpr const char* kAccountButton = "frame:btn_putongdenglu.png";
 constexpr const char* kAccountBox = "name:account";
 constexpr const char* kPasswordBox = "name:password";
-constexpr const char* kFormOk = "name:ok";
-constexpr const char* kErrorTip = "name:errorTip";
-constexpr const char* kHallLogout = "name:logout";
+constexpr const char* kFormOk = "frame:btn_ok.png";
+constexpr const char* kErrorTip = "text:对不起，用户名或密码错误";
+constexpr const char* kBack = "frame:btn_t_back.png";
+constexpr const char* kSettings = "frame:btn_t_config.png";
+constexpr const char* kLogout = "frame:btn_logout.png";
+constexpr const char* kVibrationOn = "frame:btn_shake_on.png";
+constexpr const char* kVibrationOff = "frame:btn_shake_off.png";
+constexpr const char* kGiftOk = "frame:btn_lingqu.png";
+constexpr const char* kClassic = "frame:btn_jingdian.png";
+constexpr const char* kLaizi = "frame:btn_laizi.png";
+constexpr const char* kFirstRoom = "frame:xinshou.png";
+constexpr const char* kPhoneLogin = "frame:btn_phone_login_s.png";
 constexpr const char* kConfirmLogout = "frame:btn_blogout.png";
 constexpr const char* kDisconnectBox = "tag:10001";
-constexpr const char* kHallClassic = "name:classic";
 constexpr const char* kTableStart = "frame:startgame.png";
 constexpr const char* kVersionRefusedText = "text:对不起，游戏版本过低，请升级！";
 
@@ -132,8 +143,7 @@ bool isScreenShown(const std::string& name) {
   // The table scene's layer counts once it has slid in: what a tap during the slide reaches is
   // not yet the current layer, and the table's answers would go to the loading screen.
   if (const BaseGameLayer* table = findTableLayer()) return className(table) == name;
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  return scene != nullptr && className(scene) == name;
+  return sceneClass(engine::Director::getInstance()->getRunningScene()) == name;
 }
 
 }  // namespace
@@ -151,8 +161,28 @@ const std::vector<SRoad>& builtInRoads() {
              {screen("LoadingLayer"), host("send master MLogin"), host("recv master MLoginResult"),
               screen("LoginUserPasswdLayer"), node(kErrorTip), act("expect-login-error")}})},
       {"logout",
-       "hall, logout and its confirmation, entry screen",
-       {screen("HallLayer"), tap(kHallLogout), tap(kConfirmLogout), screen("StartLayer")}},
+       "hall, settings, logout and its confirmation, entry screen",
+       {screen("HallLayer"), tap(kSettings), tap(kLogout), tap(kConfirmLogout), screen("StartLayer")}},
+      {"daily-gift",
+       "hall with today's gift waiting: its OK takes it, the hall stays",
+       {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"), screen("HallLayer")}},
+      {"room-lists",
+       "hall, classic room list, back, wildcard room list, back",
+       {screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kBack),
+        screen("HallLayer"), tap(kLaizi), screen("GameLaiziLayer"), tap(kBack),
+        screen("HallLayer")}},
+      {"classic-table",
+       "hall, classic room list, the first room: its address looked up, the table scene",
+       {screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
+        logged("zone address 200 for room 1: socket://"), screen("GameScene")}},
+      {"settings",
+       "hall, settings, vibration off and on again, a tap outside closes it",
+       {screen("HallLayer"), tap(kSettings), tap(kVibrationOn), tap(kVibrationOff),
+        node(kVibrationOn), tap(kBack), screen("HallLayer")}},
+      {"phone-form",
+       "entry screen, account form, phone form, back to the entry screen",
+       {screen("StartLayer"), tap(kAccountButton), screen("LoginUserPasswdLayer"), tap(kPhoneLogin),
+        screen("LoginMobileLayer"), tap(kBack), screen("StartLayer")}},
       {"version-refused",
        "entry screen, guest button; the version is refused: entry screen with the message",
        {screen("StartLayer"), tap(kGuestButton), host("send master MVersionValid"),
@@ -167,8 +197,9 @@ const std::vector<SRoad>& builtInRoads() {
        "guest-to-hall, classic room list, room 1, start, the own turns by the hint button to the "
        "settlement; the shown coins must be the settled ones",
        join({guestToHall(),
-             {tap(kHallClassic), screen("GameJingdianLayer"), act("enter-classic-room-1"),
-              host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
+             {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
+              screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
+              logged("zone address 200 for room 1: socket://"), host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
               host("send room REnterRequest"), drive("play-classic-hand"),
               act("check-shown-coins")}})},
   };
@@ -185,7 +216,6 @@ const SRoad* findRoad(const std::string& name) {
 const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
   static const std::vector<std::pair<std::string, RoadAction>> actions{
       {"expect-login-error", loginErrorShown},
-      {"enter-classic-room-1", enterClassicRoomOne},
       {"check-shown-coins", checkShownCoins},
   };
   return actions;

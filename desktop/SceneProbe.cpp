@@ -15,6 +15,7 @@
 #include "engine/label/LabelAtlas.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
 #include "lobby/PlaceholderLayer.h"
+#include "lobby/TablePlaceholderLayer.h"
 
 namespace {
 
@@ -112,6 +114,7 @@ std::string className(const engine::Node* node) {
   // class and keep working when the real screen replaces it.
   if (const auto* placeholder = dynamic_cast<const PlaceholderLayer*>(node))
     return placeholder->getClassName();
+  if (dynamic_cast<const TablePlaceholderLayer*>(node) != nullptr) return "GameScene";
   const char* mangled = typeid(*node).name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
@@ -123,6 +126,13 @@ MainScene* findLobbyScene() {
   return findSceneChild<MainScene>();
 }
 
+std::string sceneClass(const engine::Scene* scene) {
+  if (scene == nullptr) return "";
+  if (typeid(*scene) != typeid(engine::Scene) || scene->getChildren().empty()) return className(scene);
+  const engine::Node* first = scene->getChildren().front();
+  return typeid(*first) == typeid(engine::Layer) ? className(scene) : className(first);
+}
+
 std::string currentScreenClass() {
   MainScene* lobby = findLobbyScene();
   return lobby != nullptr ? className(lobby->getCurrentLayer()) : std::string();
@@ -132,7 +142,7 @@ std::string describeScreen() {
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (scene == nullptr) return "no scene";
   MainScene* lobby = findLobbyScene();
-  if (lobby == nullptr) return className(scene);
+  if (lobby == nullptr) return sceneClass(scene);
   std::string text =
       lobby->getCurrentLayer() != nullptr ? className(lobby->getCurrentLayer()) : "no screen";
   if (lobby->isSliding()) text += " (sliding)";

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Node;
-}
+class Scene;
+}  // namespace engine
 class MainScene;
 
 /// How a step names a node: "frame:btn_kuaijiedenglu.png" (the sprite frame its picture shows),
@@ -41,6 +42,9 @@ template <typename T>
   }
   return nullptr;
 }
+/// The class a scene other than the lobby goes by: its own, or for a plain scene whose first
+/// child is a layer of a class of its own (the table scene is made so), that child's.
+[[nodiscard]] std::string sceneClass(const engine::Scene* scene);
 /// The lobby scene on the stage (a child of the running scene), or null.
 [[nodiscard]] MainScene* findLobbyScene();
 /// The lobby scene's current screen class, or "" when there is none (or no lobby scene).

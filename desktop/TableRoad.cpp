@@ -212,17 +212,6 @@ BaseGameLayer* findTableLayer() {
   return scene != nullptr && !scene->isSliding() ? scene->getTableLayer() : nullptr;
 }
 
-bool enterClassicRoomOne(const SRoadContext&, std::string& message) {
-  engine::Scene* scene = GameScene::scene(kRoomId, "");
-  if (scene == nullptr) {
-    message = "the table scene of room 1 could not be made";
-    return false;
-  }
-  engine::Director::getInstance()->replaceScene(scene);
-  message = "the room list is a placeholder: room 1 entered by the road itself";
-  return true;
-}
-
 RoadDriver classicHandDriver() {
   return ClassicHand();
 }

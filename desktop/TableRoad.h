@@ -12,10 +12,6 @@ class BaseGameLayer;
 /// The table layer of the running table scene, or null.
 [[nodiscard]] BaseGameLayer* findTableLayer();
 
-/// kDo: replaces the lobby by the table scene of room 1 with no address, so it connects by the
-/// room record the hall's room list brought (what the classic room list does on a tap).
-bool enterClassicRoomOne(const SRoadContext& context, std::string& message);
-
 /// kDrive: until the settlement shows. Calls and robs yes, doubles no; an own turn that follows
 /// a play taps the hint button and then the play button (the hint passes by itself when nothing
 /// beats), a free lead plays the lowest card. Prints every play and pass it sees.

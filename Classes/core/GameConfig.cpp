@@ -21,12 +21,16 @@ namespace {
 
 // Longest host name the resolver accepts.
 constexpr std::size_t kMaxTextLength = 253;
+// The room-address lookup's port on the lobby server's host, unless a base is set.
+constexpr int kRoomLookupPort = 81;
+constexpr const char* kHttpScheme = "http://";
 
 // The settings and every text derived from them, kept together so they change together.
 struct Config {
   Settings settings;
   std::string weixinPayServer;
   std::string storeLink;
+  std::string roomLookupBase;
 };
 
 Config makeConfig(const Settings& settings) {
@@ -34,6 +38,9 @@ Config makeConfig(const Settings& settings) {
   config.settings = settings;
   config.weixinPayServer = "http://" + settings.masterServerIp + ":81/rest/GameService/weixinpay?appId=3";
   config.storeLink = "http://" + settings.storeHost + "/o/simple.jsp?pkgname=" + settings.packageName;
+  config.roomLookupBase = settings.roomLookupBase.empty()
+                              ? "http://" + settings.masterServerIp + ":" + std::to_string(kRoomLookupPort)
+                              : settings.roomLookupBase;
   return config;
 }
 
@@ -77,12 +84,19 @@ bool isPackageName(const std::string& name) {
   return true;
 }
 
+bool isLookupBase(const std::string& base) {
+  if (base.empty()) return true;
+  const std::string scheme = kHttpScheme;
+  return base.compare(0, scheme.size(), scheme) == 0 && isPlainText(base.substr(scheme.size()));
+}
+
 // The name of the first setting that fails its check, or null.
 const char* firstInvalid(const Settings& settings) {
   if (!isPlainText(settings.masterServerIp)) return "masterServerIp";
   if (!isAppKey(settings.analyticsAppKey)) return "analyticsAppKey (three letters, then ten digits)";
   if (!isPlainText(settings.storeHost)) return "storeHost";
   if (!isPackageName(settings.packageName)) return "packageName (letters, digits, '.' and '_')";
+  if (!isLookupBase(settings.roomLookupBase)) return "roomLookupBase (empty, or http://host:port)";
   return nullptr;
 }
 
@@ -92,9 +106,10 @@ const std::string& g_sMasterServerIp = g_oStorage.config.settings.masterServerIp
 const std::string& g_sAnalyticsAppKey = g_oStorage.config.settings.analyticsAppKey;
 const std::string& weixinPayServer = g_oStorage.config.weixinPayServer;
 const std::string& g_sStoreLink = g_oStorage.config.storeLink;
+const std::string& g_sRoomLookupBase = g_oStorage.config.roomLookupBase;
 
 Settings getDefaultSettings() {
-  return Settings{DDZ_MASTER_SERVER_HOST, DDZ_ANALYTICS_APP_KEY, DDZ_STORE_HOST, DDZ_PACKAGE_NAME};
+  return Settings{DDZ_MASTER_SERVER_HOST, DDZ_ANALYTICS_APP_KEY, DDZ_STORE_HOST, DDZ_PACKAGE_NAME, ""};
 }
 
 Settings getSettings() { return config().settings; }

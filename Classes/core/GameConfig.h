@@ -35,6 +35,9 @@ struct Settings {
   std::string analyticsAppKey;  ///< three ASCII letters, then ten digits
   std::string storeHost;        ///< host (optionally ":port") of the app-store download page
   std::string packageName;      ///< the application's package name, as the store knows it
+  /// Where the room lists ask for a table server's address: "http://host:port", no path. Empty:
+  /// port 81 of the lobby server's host.
+  std::string roomLookupBase{};
 };
 
 /// The build's settings.
@@ -43,16 +46,18 @@ struct Settings {
 [[nodiscard]] Settings getSettings();
 /// Replaces the settings in force. Each text is checked (not empty, at most 253 characters, no
 /// blank, control or non-ASCII character; the app key as above; the package name only letters,
-/// digits, '.' and '_'); on any failure one log line names the setting and everything is left
+/// digits, '.' and '_'; the room-lookup base empty or "http://" followed by such a text); on any failure one log line names the setting and everything is left
 /// as it was. Set before launch, on the thread that will run the engine: the values are read
 /// without a lock.
 bool applySettings(const Settings& settings);
 /// Back to the build's settings.
 void resetSettings();
 
-/// Host name of the lobby server; also the host of the HTTP lookups on port 81. A reference to
-/// the setting in force, valid for the life of the process.
+/// Host name of the lobby server. A reference to the setting in force, valid for the life of the
+/// process.
 extern const std::string& g_sMasterServerIp;
+/// The base URL of the room-address lookup in force: the setting, or "http://<lobby host>:81".
+extern const std::string& g_sRoomLookupBase;
 /// The analytics app key in force.
 extern const std::string& g_sAnalyticsAppKey;
 /// The WeChat pay service on port 81 of the lobby server's host (no operation reads it).

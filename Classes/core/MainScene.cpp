@@ -199,6 +199,11 @@ engine::Layer* MainScene::backLayer(int id) {
   return openLayer(id, false);
 }
 
+bool MainScene::opensBackward(int id) {
+  const SRoute* route = findRoute(id);
+  return route != nullptr && route->backward;
+}
+
 engine::Layer* MainScene::openLayer(int id, bool forward) {
   if (m_bSliding) return nullptr;
   const char* const way = forward ? "enterLayer" : "backLayer";

@@ -107,6 +107,9 @@ class MainScene : public engine::Layer {
   /// (with caller id 104) and 122, 128. Other ids and calls during a slide return null. Going
   /// back to the entry screen clears loginError.
   engine::Layer* backLayer(int id);
+  /// Whether backLayer opens screen `id` at all (slides aside): screens that return to their
+  /// caller go elsewhere when it is not one of these.
+  [[nodiscard]] static bool opensBackward(int id);
   /// Records `layer` as the current screen without adding or removing anything (screens that
   /// swap themselves call it). Null does nothing.
   void setCurrentLayer(engine::Layer* layer);

@@ -203,6 +203,9 @@ const SMasterRow kMasterRows[] = {
      onInbox},
     {protocol::MMessageWrapper_MMessageType_MNoticeResponse, &MMessageWrapper::has_noticeresponse,
      onNotices},
+    // The verdict on a paid broadcast: only the toolbar that sent it takes the fee.
+    {protocol::MMessageWrapper_MMessageType_MNoticeCreateResponse,
+     &MMessageWrapper::has_noticecreateresponse, toCurrentScreen},
     {protocol::MMessageWrapper_MMessageType_MTradeRoomCreateRep,
      &MMessageWrapper::has_traderoomcreaterep, onTradeRoomCreated},
     {protocol::MMessageWrapper_MMessageType_MTradeRoomListRep,

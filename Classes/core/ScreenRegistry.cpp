@@ -21,6 +21,10 @@ void ScreenRegistry::registerPopup(int id, PopupFactory factory) {
   m_oState.popups[id] = std::move(factory);
 }
 
+void ScreenRegistry::registerTableScene(TableSceneFactory factory) {
+  m_oState.tableScene = std::move(factory);
+}
+
 void ScreenRegistry::registerMasterAnswer(int messageType, MasterAnswer handler) {
   m_oState.masterAnswers[messageType].push_back(std::move(handler));
 }
@@ -47,6 +51,14 @@ engine::Layer* ScreenRegistry::createPopup(int id, const SPopupRequest& request)
     return nullptr;
   }
   return found->second(request);
+}
+
+engine::Scene* ScreenRegistry::createTableScene(int roomId, const std::string& address) const {
+  if (!m_oState.tableScene) {
+    engine::log("no table scene registered");
+    return nullptr;
+  }
+  return m_oState.tableScene(roomId, address);
 }
 
 bool ScreenRegistry::deliverMasterAnswer(engine::Layer* current,

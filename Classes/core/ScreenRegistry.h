@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -15,7 +16,8 @@ class GameMessage;
 
 namespace engine {
 class Layer;
-}
+class Scene;
+}  // namespace engine
 namespace protocol {
 class MMessageWrapper;
 }
@@ -38,6 +40,10 @@ class ScreenRegistry {
   /// handler serves (and it was handed the answer), false to let the next handler try.
   using MasterAnswer = std::function<bool(engine::Layer* current, const protocol::MMessageWrapper& envelope)>;
   using LocalAnswer = std::function<bool(engine::Layer* current, const GameMessage& message)>;
+  /// Builds the table scene of room `roomId` whose table server the room-address lookup named
+  /// `address` ("" when the lookup failed: the scene then uses the room's record); autoreleased,
+  /// not yet running. The table registers it, so the lobby starts a table without naming it.
+  using TableSceneFactory = std::function<engine::Scene*(int roomId, const std::string& address)>;
 
   /// Screen ids of the shared popups.
   static constexpr int kPopupGoods = 231;
@@ -50,6 +56,8 @@ class ScreenRegistry {
   void registerScreen(int id, ScreenFactory factory);
   /// Registers (or replaces) the factory of popup `id`.
   void registerPopup(int id, PopupFactory factory);
+  /// Registers (or replaces) the factory of the table scene.
+  void registerTableScene(TableSceneFactory factory);
   /// Adds a handler for lobby envelopes of `messageType`; handlers of one type are tried in
   /// registration order until one takes the answer.
   void registerMasterAnswer(int messageType, MasterAnswer handler);
@@ -61,6 +69,9 @@ class ScreenRegistry {
   engine::Layer* createScreen(int id, int callerId) const;
   /// The popup of `id`, or null with the log line "no popup registered for id %d".
   engine::Layer* createPopup(int id, const SPopupRequest& request) const;
+  /// The table scene for the room and address, or null with the log line "no table scene
+  /// registered".
+  engine::Scene* createTableScene(int roomId, const std::string& address) const;
   /// Hands the envelope to the first handler of its type that takes it; false when none did
   /// (the answer is dropped without a message).
   bool deliverMasterAnswer(engine::Layer* current, const protocol::MMessageWrapper& envelope) const;
@@ -77,6 +88,7 @@ class ScreenRegistry {
     std::map<int, PopupFactory> popups;
     std::map<int, std::vector<MasterAnswer>> masterAnswers;
     std::map<int, std::vector<LocalAnswer>> localAnswers;
+    TableSceneFactory tableScene;
   };
   State m_oState;
 };

@@ -6,6 +6,7 @@
 
 #include "core/MainScene.h"
 #include "core/ScreenRegistry.h"
+#include "lobby/HallRegistration.h"
 #include "lobby/PlaceholderLayer.h"
 
 namespace {
@@ -18,54 +19,20 @@ constexpr int kTagActivitiesFamily = 111;  // activities, inbox, rankings
 constexpr int kTagUserInfo = 115;          // the user-info frame's tabs
 
 std::vector<SSpec> placeholders() {
-  const PlaceholderLayer::SButton backToHall{"back", EAction::kBackTo, MainScene::kScreenHall};
-  const PlaceholderLayer::SButton backToEntry{"back", EAction::kBackTo, MainScene::kScreenStart};
   const PlaceholderLayer::SButton backToCaller{"back", EAction::kBackToCaller};
-  const PlaceholderLayer::SButton login{"ok", EAction::kLogin};
   return {
-      {"LoginQQLayer", MainScene::kScreenLoginQQ, MainScene::kScreenLoginQQ, {backToEntry}},
-      {"HallLayer",
-       MainScene::kScreenHall,
-       MainScene::kScreenHall,
-       {{"classic", EAction::kOpen, MainScene::kScreenClassicRooms},
-        {"laizi", EAction::kOpen, MainScene::kScreenLaiziRooms},
-        {"activities", EAction::kOpen, MainScene::kScreenActivities},
-        {"logout", EAction::kLogout}}},
-      {"GameJingdianLayer",
-       MainScene::kScreenClassicRooms,
-       MainScene::kScreenClassicRooms,
-       {backToHall}},
-      {"GameLaiziLayer", MainScene::kScreenLaiziRooms, MainScene::kScreenLaiziRooms, {backToHall}},
-      {"MatchJingdianLayer",
-       MainScene::kScreenClassicMatches,
-       MainScene::kScreenClassicMatches,
-       {backToHall}},
-      {"MatchLaiziLayer",
-       MainScene::kScreenLaiziMatches,
-       MainScene::kScreenLaiziMatches,
-       {backToHall}},
       {"ActivityListLayer", MainScene::kScreenActivities, kTagActivitiesFamily, {backToCaller}},
-      {"HelpLayer", MainScene::kScreenHelp, MainScene::kScreenHelp, {backToCaller}},
       {"UserInfoSettingLayer", MainScene::kScreenUserInfo, kTagUserInfo, {backToCaller}},
       {"MessageListLayer", MainScene::kScreenMessages, kTagActivitiesFamily, {backToCaller}},
-      {"LoginUserPasswdLayer",
-       MainScene::kScreenAccountForm,
-       MainScene::kScreenAccountForm,
-       {login, backToEntry},
-       MainScene::kLoginFormAccount},
       {"UserLoginSettingLayer", MainScene::kScreenLoginSettings, kTagUserInfo, {backToCaller}},
       {"RankListLayer", MainScene::kScreenRankings, kTagActivitiesFamily, {backToCaller}},
-      {"LoginMobileLayer",
-       MainScene::kScreenPhoneForm,
-       MainScene::kScreenPhoneForm,
-       {login, backToEntry},
-       MainScene::kLoginFormPhone},
   };
 }
 
 }  // namespace
 
 void registerLobby(ScreenRegistry& registry) {
+  registerHallScreens(registry);
   for (const SSpec& spec : placeholders()) {
     registry.registerScreen(spec.screenId, [spec](int callerId) -> engine::Layer* {
       return PlaceholderLayer::create(spec, callerId);

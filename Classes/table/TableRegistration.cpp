@@ -1,8 +1,10 @@
-// Registration of the table.
+// Registration of the table: the scene the room lists open.
 #include "table/TableRegistration.h"
 
 #include "core/ScreenRegistry.h"
+#include "table/GameScene.h"
 
 void registerTable(ScreenRegistry& registry) {
-  (void)registry;  // the table scene registers here as it is built
+  registry.registerTableScene(
+      [](int roomId, const std::string& address) { return GameScene::scene(roomId, address); });
 }

@@ -54,7 +54,13 @@ TEST_F(GameConfigSettings, AppliedSettingsShowThroughEveryDerivedText) {
   EXPECT_EQ(GameConfig::g_sAnalyticsAppKey, "AbC0123456789");
   EXPECT_EQ(GameConfig::weixinPayServer, "http://lobby.example.com:81/rest/GameService/weixinpay?appId=3");
   EXPECT_EQ(GameConfig::g_sStoreLink, "http://store.example.com:8080/o/simple.jsp?pkgname=com.example.ddz");
+  // Without a base of its own the room lookup asks port 81 of the lobby host.
+  EXPECT_EQ(GameConfig::g_sRoomLookupBase, "http://lobby.example.com:81");
+  ASSERT_TRUE(GameConfig::applySettings(
+      {"lobby.example.com", "AbC0123456789", "s", "p", "http://127.0.0.1:40181"}));
+  EXPECT_EQ(GameConfig::g_sRoomLookupBase, "http://127.0.0.1:40181");
   GameConfig::resetSettings();
+  EXPECT_EQ(GameConfig::g_sRoomLookupBase, "http://" + GameConfig::getDefaultSettings().masterServerIp + ":81");
   EXPECT_EQ(GameConfig::g_sMasterServerIp, GameConfig::getDefaultSettings().masterServerIp);
 }
 
@@ -76,6 +82,10 @@ TEST_F(GameConfigSettings, InvalidSettingsAreRefusedAndChangeNothing) {
       {{"lobby", "ABC012345678X", "s", "p"}, "analyticsAppKey"},
       {{"lobby", "ABC0123456789", "", "p"}, "storeHost"},
       {{"lobby", "ABC0123456789", "s", "com/example"}, "packageName"},
+      {{"lobby", "ABC0123456789", "s", "p", "127.0.0.1:81"}, "roomLookupBase"},
+      {{"lobby", "ABC0123456789", "s", "p", "https://127.0.0.1:81"}, "roomLookupBase"},
+      {{"lobby", "ABC0123456789", "s", "p", "http://"}, "roomLookupBase"},
+      {{"lobby", "ABC0123456789", "s", "p", "http://a b:81"}, "roomLookupBase"},
   };
   for (const BadSettings& c : cases) {
     m_vLines.clear();
@@ -83,6 +93,7 @@ TEST_F(GameConfigSettings, InvalidSettingsAreRefusedAndChangeNothing) {
     EXPECT_EQ(countPrefix(std::string("GameConfig refused the settings: ") + c.named), 1) << c.named;
     EXPECT_EQ(GameConfig::g_sMasterServerIp, GameConfig::getDefaultSettings().masterServerIp);
     EXPECT_EQ(GameConfig::g_sAnalyticsAppKey, GameConfig::getDefaultSettings().analyticsAppKey);
+    EXPECT_EQ(GameConfig::getSettings().roomLookupBase, "");
   }
   EXPECT_TRUE(GameConfig::applySettings({"lobby", "ABC0123456789", "s", "p"}));
   EXPECT_EQ(GameConfig::g_sMasterServerIp, "lobby");

@@ -93,7 +93,10 @@ TEST_F(DispatchTest, ScreenAnswersGoThroughTheRegistryWithTheCurrentScreen) {
   rank.mutable_scorerankresult()->set_pagesize(30);
   MMessageWrapper activities = envelopeOf(protocol::MMessageWrapper_MMessageType_MActiveListRep);
   activities.mutable_activelistrep();
-  for (const MMessageWrapper& envelope : {profile, history, rank, activities}) {
+  MMessageWrapper posted = envelopeOf(protocol::MMessageWrapper_MMessageType_MNoticeCreateResponse);
+  posted.mutable_noticecreateresponse()->set_id(9);
+  posted.mutable_noticecreateresponse()->set_status(0);
+  for (const MMessageWrapper& envelope : {profile, history, rank, activities, posted}) {
     const int type = envelope.messagetype();
     registry->registerMasterAnswer(
         type, [record, type](engine::Layer* current, const MMessageWrapper& e) {
@@ -110,7 +113,8 @@ TEST_F(DispatchTest, ScreenAnswersGoThroughTheRegistryWithTheCurrentScreen) {
 
   lobby_->enterLayer(115);
   endSlides();
-  for (const MMessageWrapper& envelope : {profile, history, rank, activities}) deliver(envelope);
+  for (const MMessageWrapper& envelope : {profile, history, rank, activities, posted})
+    deliver(envelope);
   deliverLocal(kMsgAvatarChange, std::string("\x89PNG\0", 5));
   deliverLocal(kMsgAvatarSelected, "/a.png");
   deliverLocal(kMsgWeixinBind, "cred");
@@ -118,7 +122,7 @@ TEST_F(DispatchTest, ScreenAnswersGoThroughTheRegistryWithTheCurrentScreen) {
   deliverLocal(kMsgWeixinPaySuccess, "NO1");
 
   EXPECT_EQ(seen, (Lines{"master 12@115", "master 14@115", "master 22@115", "master 50@115",
-                         std::string("local 13 \x89PNG\0", 14) + "@115", "local 14 /a.png@115",
+                         "master 38@115", std::string("local 13 \x89PNG\0", 14) + "@115", "local 14 /a.png@115",
                          "local 17 cred@115", "local 19 @115", "local 20 NO1@115"}));
 }
 

@@ -211,6 +211,7 @@ TEST_F(MainSceneTest, TheScreenTableOpensEachIdOnlyTheWaysItLists) {
       EXPECT_EQ(lobby_->getCurrentLayerId(), id);
     }
     endSlides();
+    EXPECT_EQ(MainScene::opensBackward(id), backward.count(id) == 1);
     engine::Layer* backwardScreen = lobby_->backLayer(id);
     EXPECT_EQ(backwardScreen != nullptr, backward.count(id) == 1);
     if (backwardScreen != nullptr) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MasterMessage.pb.h"
@@ -13,6 +14,7 @@
 #include "core/LobbyToolbar.h"
 #include "core/MainScene.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "tests/core/support/FakeToolbar.h"
 #include "tests/core/support/ScreenFixture.h"
 
@@ -50,6 +52,23 @@ TEST_F(ScreenRegistryTest, AMissLogsAndBuildsNothing) {
   EXPECT_EQ(registry()->createScreen(109, 104), nullptr);
   EXPECT_EQ(registry()->createPopup(231, SPopupRequest{}), nullptr);
   EXPECT_EQ(logLines(), (Lines{"no screen registered for id 109", "no popup registered for id 231"}));
+}
+
+TEST_F(ScreenRegistryTest, TheTableSceneIsBuiltByTheRegisteredFactoryWithRoomAndAddress) {
+  clearLog();
+  EXPECT_EQ(registry()->createTableScene(3, "socket://127.0.0.1:1"), nullptr);
+  EXPECT_EQ(logLines(), Lines{"no table scene registered"});
+
+  std::vector<std::pair<int, std::string>> calls;
+  registry()->registerTableScene([&](int roomId, const std::string& address) {
+    calls.emplace_back(roomId, address);
+    return engine::Scene::create();
+  });
+  EXPECT_NE(registry()->createTableScene(3, "socket://127.0.0.1:1"), nullptr);
+  EXPECT_NE(registry()->createTableScene(6, ""), nullptr);
+  EXPECT_EQ(calls, (std::vector<std::pair<int, std::string>>{{3, "socket://127.0.0.1:1"}, {6, ""}}));
+  registry()->reset();
+  EXPECT_EQ(registry()->createTableScene(3, ""), nullptr);
 }
 
 TEST_F(ScreenRegistryTest, APopupGetsTheRequestItWasOpenedWith) {

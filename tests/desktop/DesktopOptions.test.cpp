@@ -24,6 +24,7 @@ TEST(DesktopOptions, EveryFlagIsRead) {
   SDesktopOptions options;
   std::string error;
   ASSERT_TRUE(parseDesktopOptions({"--lobby",    "127.0.0.1:40123",
+                                   "--lookup",   "127.0.0.1:40124",
                                    "--data",     "d",
                                    "--assets",   "a",
                                    "--frame",    "1024x600",
@@ -38,6 +39,8 @@ TEST(DesktopOptions, EveryFlagIsRead) {
       << error;
   EXPECT_EQ(options.lobbyHost, "127.0.0.1");
   EXPECT_EQ(options.lobbyPort, 40123);
+  EXPECT_EQ(options.lookupHost, "127.0.0.1");
+  EXPECT_EQ(options.lookupPort, 40124);
   EXPECT_EQ(options.dataDir, "d");
   EXPECT_EQ(options.assetsDir, "a");
   EXPECT_EQ(options.frameWidth, 1024.f);
@@ -86,6 +89,7 @@ TEST(DesktopOptions, MalformedValuesAreRefusedAndNamed) {
       {{"--lobby", "127.0.0.1:0"}, "bad value for --lobby: \"127.0.0.1:0\""},
       {{"--lobby", "127.0.0.1:65536"}, "bad value for --lobby: \"127.0.0.1:65536\""},
       {{"--lobby", ":80"}, "bad value for --lobby: \":80\""},
+      {{"--lookup", "127.0.0.1"}, "bad value for --lookup: \"127.0.0.1\""},
       {{"--frame", "1024"}, "bad value for --frame: \"1024\""},
       {{"--frame", "0x600"}, "bad value for --frame: \"0x600\""},
       {{"--frame", "1024x"}, "bad value for --frame: \"1024x\""},

@@ -21,6 +21,7 @@
 #include "engine/testing/EngineTest.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/TextField.h"
+#include "lobby/TablePlaceholderLayer.h"
 
 namespace {
 
@@ -192,6 +193,19 @@ TEST_F(RoadRunnerTest, ATimeOutNamesTheStepAndTheScreen) {
   EXPECT_EQ(runner.status(), RoadRunner::EStatus::kFailed);
   EXPECT_EQ(runner.failure(),
             "road slow 1/1 (screen HallLayer) not done within 15 s; the screen is engine::Scene");
+}
+
+// The table scene is a plain scene holding its layer: a screen step names it by that layer, and
+// the lobby's stand-in for it answers as the table scene.
+TEST_F(RoadRunnerTest, ASceneHoldingItsOwnLayerGoesByThatLayer) {
+  EXPECT_EQ(sceneClass(scene_), "engine::Scene");  // a plain layer names nothing
+  engine::Scene* table = TablePlaceholderLayer::scene(1, "socket://127.0.0.1:1");
+  EXPECT_EQ(sceneClass(table), "GameScene");
+  runScene(table);
+  EXPECT_EQ(describeScreen(), "GameScene");
+  const SRoad road{"table", "", {{EKind::kWaitScreen, "GameScene", ""}}};
+  RoadRunner runner({&road}, context());
+  EXPECT_EQ(play(runner), RoadRunner::EStatus::kPassed);
 }
 
 TEST_F(RoadRunnerTest, ATypoInARoadFailsBeforeAnyFrame) {

@@ -14,13 +14,16 @@ TEST_F(E2eTest, ARefusedAccountLoginReturnsToItsFormAndTheRightCredentialReaches
 
   const std::vector<std::string> refused =
       runDesktop("account-refused", {"--account", "tester01", "--password", "wrong-credential"});
-  EXPECT_TRUE(hasLine(refused, "ended at LoginUserPasswdLayer (passed)"));
-  // Neither credential reaches the output.
+  // The form is back with its error tip in a message box.
+  EXPECT_TRUE(hasLine(refused, "ended at LoginUserPasswdLayer + MessageLayer#116 (passed)"));
+  // The credential reaches neither the output nor the engine's log.
   for (const std::string& line : refused)
+    EXPECT_EQ(line.find("wrong-credential"), std::string::npos) << line;
+  for (const std::string& line : lastLogLines())
     EXPECT_EQ(line.find("wrong-credential"), std::string::npos) << line;
 
   const std::vector<std::string> accepted =
-      runDesktop("account-login", {"--account", "tester01", "--password", "right-credential"});
+      runDesktop("account-login,daily-gift", {"--account", "tester01", "--password", "right-credential"});
   EXPECT_TRUE(hasLine(accepted, "ended at HallLayer (passed)"));
 
   const std::vector<SSeenEnvelope> results = seenOfType(kLoginResult);

@@ -55,7 +55,7 @@ TEST_F(E2eTest, AGuestPlaysAClassicHandByHintsAndTheShownCoinsAreTheStoredOnes) 
   startLobby(kFastTable);
   const std::vector<std::string> hand = runDesktop("classic-hand");
   ASSERT_TRUE(hasLine(hand, "road classic-hand passed"));
-  EXPECT_TRUE(hasLine(hand, "room 1 entered by the road itself"));
+  EXPECT_TRUE(hasLine(hand, "ok: tap frame:xinshou.png"));  // room 1 chosen in the room list
   EXPECT_TRUE(hasLine(hand, "hand ended after"));
 
   // Every card is played at most once, and only real card ids are reported.

@@ -27,7 +27,7 @@ TEST_F(E2eTest, AClickInTheWindowOnTheGuestButtonLogsInAndTheWindowShowsTheHall)
   // Sound is on in a window; SDL's dummy driver stands in for a sound card.
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::unique_ptr<ChildProcess> desktop =
-      startDesktop("guest-to-hall", {"--window", "--screenshot", shots.path()});
+      startDesktop("guest-to-hall,daily-gift", {"--window", "--screenshot", shots.path()});
   ASSERT_TRUE(desktop);
   const std::optional<int> code = desktop->waitForExit(kExitWait);
   if (code == kExitNoWindow) {
@@ -47,13 +47,13 @@ TEST_F(E2eTest, AClickInTheWindowOnTheGuestButtonLogsInAndTheWindowShowsTheHall)
 
   // In a window the screenshots are the window's own pixels.
   const std::vector<std::string> printed = screenshotsPrinted(lines);
-  ASSERT_EQ(printed, (std::vector<std::string>{shots.file("001-StartLayer.png"),
-                                               shots.file("002-LoadingLayer.png"),
-                                               shots.file("003-HallLayer.png")}));
+  ASSERT_GE(printed.size(), 4u);
+  EXPECT_EQ(printed[0], shots.file("001-StartLayer.png"));
+  EXPECT_EQ(printed[3], shots.file("004-HallLayer.png"));  // after the new guest's daily gift
   SPicture entry;
   SPicture hall;
   ASSERT_TRUE(readPicture(printed.front(), entry));
-  ASSERT_TRUE(readPicture(printed.back(), hall));
+  ASSERT_TRUE(readPicture(printed[3], hall));
   EXPECT_EQ(entry.width, 1311);
   EXPECT_EQ(entry.height, 768);
   EXPECT_LT(dominantColourShare(entry), 0.5) << "the window showed a blank entry screen";

@@ -11,7 +11,8 @@ constexpr int kLoginResult = protocol::MMessageWrapper_MMessageType_MLoginResult
 
 TEST_F(E2eTest, AGuestReachesTheHallAndTheNextStartLogsInWithTheStoredAccount) {
   startLobby();
-  const std::vector<std::string> first = runDesktop("guest-to-hall");
+  // A new account's first hall shows today's gift; it is taken, so the next hall shows none.
+  const std::vector<std::string> first = runDesktop("guest-to-hall,daily-gift");
   EXPECT_TRUE(hasLine(first, "road guest-to-hall passed"));
   EXPECT_TRUE(hasLine(first, "ended at HallLayer (passed)"));
 

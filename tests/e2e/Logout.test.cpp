@@ -1,4 +1,4 @@
-// End to end: logging out in the hall returns to the entry screen and forgets the account, so
+// End to end: logging out from the hall's settings returns to the entry screen and forgets the account, so
 // the next guest login is a new guest that reaches the hall again.
 #include "MasterMessage.pb.h"
 #include "e2e/support/E2eFixture.h"
@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(E2eTest, LogoutThenANewLoginReachesTheHallAsANewGuest) {
   startLobby();
-  const std::vector<std::string> lines = runDesktop("guest-to-hall,logout,guest-to-hall");
+  const std::vector<std::string> lines = runDesktop("guest-to-hall,daily-gift,logout,guest-to-hall,daily-gift");
   EXPECT_TRUE(hasLine(lines, "road logout passed"));
   EXPECT_TRUE(hasLine(lines, "ended at HallLayer (passed)"));
 

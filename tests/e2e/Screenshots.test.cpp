@@ -17,16 +17,18 @@ TEST_F(E2eTest, HeadlessScreenshotsShowEachScreenOfTheGuestRoadInOrder) {
   startLobby();
   test_support::TemporaryFolder shots("ddz-e2e-shots");
   const std::vector<std::string> lines =
-      runDesktop("guest-to-hall", {"--screenshot", shots.path()});
+      runDesktop("guest-to-hall,daily-gift", {"--screenshot", shots.path()});
   ASSERT_TRUE(hasLine(lines, "ended at HallLayer (passed)"));
   EXPECT_TRUE(hasLine(lines, "headless, sound off, screenshots in " + shots.path()));
 
-  // The road settles on the entry screen, the loading screen and the hall; the shot at its end
-  // would show the hall's frame again, so there is none.
-  EXPECT_EQ(settledScreens(lines),
-            (std::vector<std::string>{"StartLayer", "LoadingLayer", "HallLayer"}));
+  // The road settles on the entry screen, the loading screen, the hall with a new guest's daily
+  // gift and the hall once the gift is taken; the shot at its end follows the gift box's going.
+  EXPECT_EQ(settledScreens(lines), (std::vector<std::string>{"StartLayer", "LoadingLayer",
+                                                             "HallLayer + UserDailyGift#116",
+                                                             "HallLayer"}));
   const std::vector<std::string> names{"001-StartLayer.png", "002-LoadingLayer.png",
-                                       "003-HallLayer.png"};
+                                       "003-HallLayer+UserDailyGift-116.png", "004-HallLayer.png",
+                                       "005-HallLayer-end.png"};
   ASSERT_EQ(shots.names(), names);
   std::vector<std::string> printed;
   for (const std::string& name : names) printed.push_back(shots.file(name));
@@ -41,7 +43,7 @@ TEST_F(E2eTest, HeadlessScreenshotsShowEachScreenOfTheGuestRoadInOrder) {
   // A frame nothing was drawn into is one colour all over; the hall's background art, captions
   // and buttons leave no colour near that.
   EXPECT_LT(dominantColourShare(pictures.back()), 0.5);
-  for (std::size_t i = 1; i < pictures.size(); ++i)
+  for (std::size_t i = 1; i + 1 < pictures.size(); ++i)  // each settled screen is a new picture
     EXPECT_GT(differingShare(pictures[i - 1], pictures[i]), 0.01)
         << names[i] << " shows a new screen";
 }

@@ -28,11 +28,47 @@ engine::Node* findNamed(engine::Node* root, const std::string& name) {
   return nullptr;
 }
 
+using EAction = PlaceholderLayer::EAction;
+
+// Placeholders of every kind of button, under the ids whose screens have been built since, so
+// that each action is still shown at work.
+std::vector<PlaceholderLayer::SSpec> actionSpecs() {
+  const PlaceholderLayer::SButton backToHall{"back", EAction::kBackTo, MainScene::kScreenHall};
+  const PlaceholderLayer::SButton backToEntry{"back", EAction::kBackTo, MainScene::kScreenStart};
+  const PlaceholderLayer::SButton login{"ok", EAction::kLogin};
+  return {
+      {"HallLayer",
+       MainScene::kScreenHall,
+       MainScene::kScreenHall,
+       {{"classic", EAction::kOpen, MainScene::kScreenClassicRooms},
+        {"laizi", EAction::kOpen, MainScene::kScreenLaiziRooms},
+        {"activities", EAction::kOpen, MainScene::kScreenActivities},
+        {"logout", EAction::kLogout}}},
+      {"GameJingdianLayer", MainScene::kScreenClassicRooms, MainScene::kScreenClassicRooms, {backToHall}},
+      {"GameLaiziLayer", MainScene::kScreenLaiziRooms, MainScene::kScreenLaiziRooms, {backToHall}},
+      {"LoginUserPasswdLayer",
+       MainScene::kScreenAccountForm,
+       MainScene::kScreenAccountForm,
+       {login, backToEntry},
+       MainScene::kLoginFormAccount},
+      {"LoginMobileLayer",
+       MainScene::kScreenPhoneForm,
+       MainScene::kScreenPhoneForm,
+       {login, backToEntry},
+       MainScene::kLoginFormPhone},
+  };
+}
+
 class PlaceholderTest : public LobbySceneTest {
  protected:
   void SetUp() override {
     LobbySceneTest::SetUp();
     registerLobby(*ScreenRegistry::getInstance());  // over the fixture's test screens
+    for (const PlaceholderLayer::SSpec& spec : actionSpecs()) {
+      ScreenRegistry::getInstance()->registerScreen(spec.screenId, [spec](int callerId) -> engine::Layer* {
+        return PlaceholderLayer::create(spec, callerId);
+      });
+    }
   }
 
   /// Taps the centre of the node named `name` under the current screen or the lobby layer.
@@ -52,25 +88,23 @@ class PlaceholderTest : public LobbySceneTest {
   }
 };
 
-TEST_F(PlaceholderTest, EveryLobbyIdOpensItsClassWithTheRealTagAndZOrder) {
+TEST_F(PlaceholderTest, EveryLobbyIdNotBuiltYetOpensItsClassWithTheRealTagAndZOrder) {
   struct Case {
     int id;
     const char* className;
     int tag;
   };
   const Case cases[] = {
-      {103, "LoginQQLayer", 103},         {104, "HallLayer", 104},
-      {107, "GameJingdianLayer", 107},    {108, "GameLaiziLayer", 108},
-      {109, "MatchJingdianLayer", 109},   {110, "MatchLaiziLayer", 110},
-      {111, "ActivityListLayer", 111},    {112, "HelpLayer", 112},
-      {115, "UserInfoSettingLayer", 115}, {120, "MessageListLayer", 111},
-      {122, "LoginUserPasswdLayer", 122}, {123, "UserLoginSettingLayer", 115},
-      {126, "RankListLayer", 111},        {128, "LoginMobileLayer", 128},
+      {111, "ActivityListLayer", 111},    {115, "UserInfoSettingLayer", 115},
+      {120, "MessageListLayer", 111},     {123, "UserLoginSettingLayer", 115},
+      {126, "RankListLayer", 111},
   };
+  ScreenRegistry* registry = ScreenRegistry::getInstance();
+  registry->reset();
+  registerLobby(*registry);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className);
-    auto* screen =
-        dynamic_cast<PlaceholderLayer*>(ScreenRegistry::getInstance()->createScreen(c.id, 104));
+    auto* screen = dynamic_cast<PlaceholderLayer*>(registry->createScreen(c.id, 104));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->getClassName(), c.className);
     EXPECT_EQ(screen->getName(), c.className);
@@ -79,9 +113,12 @@ TEST_F(PlaceholderTest, EveryLobbyIdOpensItsClassWithTheRealTagAndZOrder) {
     EXPECT_EQ(screen->getLocalZOrder(), 2);
     EXPECT_EQ(screen->getCallerId(), 104);
   }
-  // The core's own screens stay the core's.
-  EXPECT_EQ(dynamic_cast<PlaceholderLayer*>(ScreenRegistry::getInstance()->createScreen(100, 0)),
-            nullptr);
+  // The built screens replaced their placeholders.
+  for (int id : {103, 104, 107, 108, 109, 110, 112, 122, 128}) {
+    engine::Layer* screen = registry->createScreen(id, 104);
+    ASSERT_NE(screen, nullptr) << id;
+    EXPECT_EQ(dynamic_cast<PlaceholderLayer*>(screen), nullptr) << id;
+  }
 }
 
 TEST_F(PlaceholderTest, TheHallLeadsToTheRoomListsAndTheActivitiesAndBack) {

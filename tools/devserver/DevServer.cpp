@@ -5,6 +5,8 @@
 #include "devserver/http/HttpServer.h"
 #include "devserver/lobby/LobbyServer.h"
 #include "devserver/lobby/LobbyServices.h"
+#include "devserver/store/DailyGiftStore.h"
+#include "devserver/store/InboxStore.h"
 #include "devserver/store/Store.h"
 #include "devserver/table/TableServer.h"
 
@@ -31,10 +33,14 @@ DevServer::~DevServer() {
 bool DevServer::start() {
   store_ = Store::open(config_.dataDir, log_);
   if (!store_) return false;
+  dailyGifts_ = DailyGiftStore::open(*store_, log_);
+  inbox_ = InboxStore::open(*store_, log_);
+  if (!dailyGifts_ || !inbox_) return false;
   table_ = std::make_unique<TableServer>(io_, log_, *store_, *users_, config_.tables,
                                          config_.maxTableFrameBytes);
-  services_ = std::make_unique<LobbyServices>(
-      LobbyServices{log_, *store_, hasher_, config_.lobby, *table_, *users_, io_, workers_});
+  services_ = std::make_unique<LobbyServices>(LobbyServices{log_, *store_, hasher_, config_.lobby,
+                                                            *table_, *users_, io_, workers_,
+                                                            *dailyGifts_, *inbox_});
   lobby_ = std::make_unique<LobbyServer>(io_, *services_);
   http_ = std::make_unique<HttpServer>(io_, log_, *table_);
   if (!lobby_->bind(config_.lobbyPort) || !table_->bind(config_.tablePort) ||

@@ -16,7 +16,9 @@
 
 namespace devserver {
 
+class DailyGiftStore;
 class HttpServer;
+class InboxStore;
 class LobbyServer;
 class OnlineUsers;
 class Store;
@@ -55,6 +57,8 @@ class DevServer {
   PasswordHasher hasher_;
   boost::asio::thread_pool workers_;
   std::unique_ptr<Store> store_;
+  std::unique_ptr<DailyGiftStore> dailyGifts_;  // tables beside the store's, on its connection
+  std::unique_ptr<InboxStore> inbox_;
   std::unique_ptr<TableServer> table_;
   std::unique_ptr<LobbyServices> services_;
   std::unique_ptr<LobbyServer> lobby_;

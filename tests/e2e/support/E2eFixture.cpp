@@ -56,6 +56,7 @@ std::unique_ptr<ChildProcess> E2eTest::startDesktop(const std::string& roads,
   std::vector<std::string> args{DDZ_DESKTOP_BINARY, "--stepped",
                                 "--script",         roads,
                                 "--lobby",          "127.0.0.1:" + std::to_string(proxy_->port()),
+                                "--lookup",         "127.0.0.1:" + std::to_string(serverPorts().http),
                                 "--data",           clientData_.path(),
                                 "--timeout",        std::to_string(kRoadTimeoutSeconds)};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -78,6 +79,17 @@ std::vector<std::string> E2eTest::runDesktop(const std::string& roads,
   auto desktop = startDesktop(roads, extra);
   if (!desktop) return {};
   return finish(*desktop, expected);
+}
+
+std::vector<std::string> E2eTest::lastLogLines() const {
+  std::ifstream in(lastLog_);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+devserver::DevServerPorts E2eTest::serverPorts() const {
+  return server_ ? server_->ports() : devserver::DevServerPorts{};
 }
 
 std::vector<SSeenEnvelope> E2eTest::seenOfType(int type) const {

@@ -31,9 +31,11 @@ class E2eTest : public ::testing::Test {
   /// Fails the test when it cannot.
   void startLobby(const std::vector<std::string>& extraArgs = {});
   [[nodiscard]] LobbyProxy& proxy() { return *proxy_; }
+  /// The dev server's own ports (the client reaches its lobby through the proxy).
+  [[nodiscard]] devserver::DevServerPorts serverPorts() const;
 
-  /// Starts ddz-desktop on `roads` (comma-separated) against the proxy, stepped, with the
-  /// test's client data folder and `extra` flags.
+  /// Starts ddz-desktop on `roads` (comma-separated) against the proxy and the server's
+  /// room-address lookup, stepped, with the test's client data folder and `extra` flags.
   std::unique_ptr<ChildProcess> startDesktop(const std::string& roads,
                                              const std::vector<std::string>& extra = {});
   /// Waits for its exit; on a timeout or any exit but `expected`, fails the test with its output
@@ -42,6 +44,9 @@ class E2eTest : public ::testing::Test {
   /// startDesktop, then finish.
   std::vector<std::string> runDesktop(const std::string& roads,
                                       const std::vector<std::string>& extra = {}, int expected = 0);
+
+  /// The engine log of the last desktop run (its standard error), line by line.
+  [[nodiscard]] std::vector<std::string> lastLogLines() const;
 
   /// The proxy's record of envelopes of `type` (either way).
   [[nodiscard]] std::vector<SSeenEnvelope> seenOfType(int type) const;

@@ -107,6 +107,7 @@ struct LobbyProxy::Impl : std::enable_shared_from_this<LobbyProxy::Impl> {
     seenOne.coins = envelope.loginresult().userinfo().score();
     seenOne.accepted =
         envelope.loginresult().loginresulttype() == protocol::MLoginResult_MLoginResultType_LOGINOK;
+    seenOne.giftWaits = envelope.loginresult().userinfo().gain() > 0;
     {
       std::lock_guard<std::mutex> lock(mutex);
       seenList.push_back(seenOne);

@@ -20,6 +20,7 @@ struct SSeenEnvelope {
   long long userId = 0;    ///< MLoginResult: the logged-in user id
   long long coins = 0;     ///< MLoginResult: the coins the server has stored for that user
   bool accepted = false;   ///< MLoginResult: LOGINOK
+  bool giftWaits = false;  ///< MLoginResult: today's daily gift waits
 };
 
 class LobbyProxy {

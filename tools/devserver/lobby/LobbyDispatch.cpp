@@ -1,6 +1,8 @@
 // The dispatch table, and the payload check every kind shares.
 #include "devserver/lobby/LobbyDispatch.h"
 
+#include "devserver/lobby/DailyGift.h"
+#include "devserver/lobby/HallMessages.h"
 #include "devserver/lobby/Login.h"
 #include "devserver/lobby/ProductSettingsRequest.h"
 #include "devserver/lobby/Refusal.h"
@@ -20,6 +22,12 @@ bool hasPayload(const protocol::MMessageWrapper& envelope) {
   return field != nullptr && envelope.GetReflection()->HasField(envelope, field);
 }
 
+// Paid broadcasts (coins-for-sale notices) are not offered by this server.
+void refuseBroadcast(LobbySession& session, const protocol::MMessageWrapper& envelope,
+                     LobbyServices& services) {
+  refuseRequest(session, envelope, services, "paid broadcasts are not served");
+}
+
 LobbyHandler handlerOrNull(protocol::MMessageWrapper::MMessageType kind) {
   using W = protocol::MMessageWrapper;
   switch (kind) {
@@ -33,6 +41,12 @@ LobbyHandler handlerOrNull(protocol::MMessageWrapper::MMessageType kind) {
       return &handleRoomList;
     case W::MUserPropsReq:
       return &handleUserPropsReq;
+    case W::MMessageRequest:
+      return &handleMessageRequest;
+    case W::MGainGiftReq:
+      return &handleGainGift;
+    case W::MNoticeCreateRequest:
+      return &refuseBroadcast;
     default:
       return nullptr;
   }

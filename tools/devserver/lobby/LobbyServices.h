@@ -7,6 +7,8 @@
 
 namespace devserver {
 
+class DailyGiftStore;
+class InboxStore;
 class OnlineUsers;
 class PasswordHasher;
 class ServerLog;
@@ -23,6 +25,8 @@ struct LobbyServices {
   OnlineUsers& users;                 ///< logins, which the table server checks before seating
   boost::asio::io_context& io;        ///< where results of slow work come back to
   boost::asio::thread_pool& workers;  ///< credential hashing runs here
+  DailyGiftStore& dailyGifts;
+  InboxStore& inbox;
 };
 
 }  // namespace devserver

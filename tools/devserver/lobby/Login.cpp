@@ -3,6 +3,7 @@
 #include "devserver/lobby/Login.h"
 
 #include "devserver/ServerLog.h"
+#include "devserver/lobby/DailyGift.h"
 #include "devserver/lobby/LobbyServices.h"
 #include "devserver/lobby/LobbySession.h"
 #include "devserver/lobby/LobbySettings.h"
@@ -61,6 +62,7 @@ void acceptLogin(LobbySession& session, LobbyServices& services, int64_t userId,
   info.set_wincount(account->winCount);
   info.set_runcount(account->runCount);
   info.set_totalcount(account->totalCount);
+  fillDailyGift(info, services, userId);
   services.log.write(session.label() + ": login ok: user " + std::to_string(userId) +
                      (account->userType == Store::kUserTypeGuest ? " (guest" : " (registered") +
                      (created ? ", new)" : ")"));

@@ -11,6 +11,9 @@ namespace {
 
 using W = protocol::MMessageWrapper;
 
+// The notice-create status that says nothing was posted (0 says it was).
+constexpr int kNoticeRefused = 1;
+
 std::string kindName(W::MMessageType kind) {
   const std::string& name = protocol::MMessageWrapper_MMessageType_Name(kind);
   return name.empty() ? "an unknown kind" : name;
@@ -31,6 +34,11 @@ bool buildFailureAnswer(W::MMessageType kind, const LobbySession& session, W& an
     case W::MChargeOrder:
       answer.set_messagetype(W::MChargeOrderResult);
       answer.mutable_chargeorderresult()->set_success(false);
+      return true;
+    case W::MNoticeCreateRequest:
+      answer.set_messagetype(W::MNoticeCreateResponse);
+      answer.mutable_noticecreateresponse()->set_id(0);
+      answer.mutable_noticecreateresponse()->set_status(kNoticeRefused);
       return true;
     default:
       return false;

@@ -14,7 +14,8 @@ struct LobbyServices;
 
 /// Logs "<client>: refused <Kind> (kind <n>): <reason>" and sends the failure answer of that
 /// kind: `MLoginResult` LOGININCORRECT for `MLogin`, `MProfileChangeResult` and
-/// `MChargeOrderResult` with success false for `MProfileChange` and `MChargeOrder`; other kinds
+/// `MChargeOrderResult` with success false for `MProfileChange` and `MChargeOrder`,
+/// `MNoticeCreateResponse` with status 1 (not posted) for `MNoticeCreateRequest`; other kinds
 /// have none and get the log line only. `reason` must hold no credential.
 void refuseRequest(LobbySession& session, protocol::MMessageWrapper::MMessageType kind,
                    LobbyServices& services, const std::string& reason);

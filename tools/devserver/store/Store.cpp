@@ -3,6 +3,7 @@
 
 #include "devserver/ServerLog.h"
 #include "devserver/store/Statement.h"
+#include "devserver/store/Transaction.h"
 
 #include <sqlite3.h>
 
@@ -115,39 +116,6 @@ struct Store::Statements {
   Statement insertAccount, setNickname, findLogin, findAccount, findCoins, setCoins, recordHand;
   Statement findProperties, insertProperty;
 };
-
-namespace {
-
-// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() succeeded.
-class Transaction {
- public:
-  Transaction(Statement& begin, Statement& commit, Statement& rollback)
-      : commit_(commit), rollback_(rollback) {
-    Statement::Use use(begin);
-    open_ = use->run();
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  ~Transaction() {
-    if (!open_) return;
-    Statement::Use use(rollback_);
-    use->run();
-  }
-  [[nodiscard]] bool isOpen() const { return open_; }
-  bool commit() {
-    Statement::Use use(commit_);
-    if (!use->run()) return false;  // still open: the destructor rolls back
-    open_ = false;
-    return true;
-  }
-
- private:
-  Statement& commit_;
-  Statement& rollback_;
-  bool open_ = false;
-};
-
-}  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& dataDir, ServerLog& log) {
   std::error_code ec;

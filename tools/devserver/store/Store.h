@@ -109,6 +109,9 @@ class Store {
 
   /// The path of the SQLite file.
   [[nodiscard]] const std::string& path() const { return path_; }
+  /// The connection, for the feature stores that keep tables of their own in the same file
+  /// (DailyGiftStore, InboxStore). Valid while the store lives; network thread only.
+  [[nodiscard]] sqlite3* connection() const { return db_; }
 
  private:
   struct Statements;
