@@ -85,10 +85,9 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       continue;
     }
 
-    static const char* const kValueFlags[] = {"--lobby",   "--data",     "--assets",
-                                              "--frame",   "--script",   "--timeout",
-                                              "--account", "--password", "--screenshot",
-                                              "--lookup"};
+    static const char* const kValueFlags[] = {
+        "--lobby",   "--data",    "--assets",   "--frame",      "--script",
+        "--timeout", "--account", "--password", "--screenshot", "--lookup"};
     if (std::find(std::begin(kValueFlags), std::end(kValueFlags), flag) == std::end(kValueFlags)) {
       error = flag.rfind("--", 0) == 0 ? "unknown flag " + flag : "unexpected argument " + flag;
       return false;
@@ -147,7 +146,8 @@ bool isSoundOn(const SDesktopOptions& options) {
 std::string desktopUsage() {
   return "usage: ddz-desktop [flags]\n"
          "  --lobby HOST:PORT   lobby server to connect to (default: the client's own address)\n"
-         "  --lookup HOST:PORT  room-address lookup over HTTP (default: port 81 of the lobby host)\n"
+         "  --lookup HOST:PORT  room-address lookup over HTTP (default: port 81 of the lobby "
+         "host)\n"
          "  --data DIR          writable folder: settings and credentials (default "
          "./ddz-desktop-data)\n"
          "  --assets DIR        resource root (default: the build's generated assets, when "

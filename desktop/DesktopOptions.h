@@ -7,7 +7,8 @@
 struct SDesktopOptions {
   std::string lobbyHost;  ///< --lobby HOST:PORT; empty: the address the client asks for
   int lobbyPort = 0;
-  std::string lookupHost;  ///< --lookup HOST:PORT: the room-address lookup; empty: port 81 of the lobby host
+  std::string
+      lookupHost;  ///< --lookup HOST:PORT: the room-address lookup; empty: port 81 of the lobby host
   int lookupPort = 0;
   std::string dataDir =
       "ddz-desktop-data";  ///< --data: the writable folder (settings, credentials)
@@ -18,9 +19,9 @@ struct SDesktopOptions {
   bool stepped = false;            ///< --stepped: fixed 1/60 s frames without waiting
   double timeoutSeconds =
       0.;  ///< --timeout: wall-clock limit of the script; 0: 60 s with a script, none without
-  bool quiet = false;    ///< --quiet: the engine's log is not printed
-  std::string account;   ///< --account, for the account-login roads
-  std::string password;  ///< --password (never printed)
+  bool quiet = false;         ///< --quiet: the engine's log is not printed
+  std::string account;        ///< --account, for the account-login roads
+  std::string password;       ///< --password (never printed)
   bool window = false;        ///< --window: an SDL window the player plays in (sound on)
   std::string screenshotDir;  ///< --screenshot DIR: a PNG at each new screen and at the end
   bool sound = false;         ///< --sound: sound without a window too

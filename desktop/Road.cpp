@@ -162,7 +162,8 @@ const std::vector<SRoad>& builtInRoads() {
               screen("LoginUserPasswdLayer"), node(kErrorTip), act("expect-login-error")}})},
       {"logout",
        "hall, settings, logout and its confirmation, entry screen",
-       {screen("HallLayer"), tap(kSettings), tap(kLogout), tap(kConfirmLogout), screen("StartLayer")}},
+       {screen("HallLayer"), tap(kSettings), tap(kLogout), tap(kConfirmLogout),
+        screen("StartLayer")}},
       {"daily-gift",
        "hall with today's gift waiting: its OK takes it, the hall stays",
        {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"), screen("HallLayer")}},
@@ -199,9 +200,9 @@ const std::vector<SRoad>& builtInRoads() {
        join({guestToHall(),
              {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
               screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
-              logged("zone address 200 for room 1: socket://"), host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
-              host("send room REnterRequest"), drive("play-classic-hand"),
-              act("check-shown-coins")}})},
+              logged("zone address 200 for room 1: socket://"), host("room connected"),
+              screen("NormalGameLayer"), tap(kTableStart), host("send room REnterRequest"),
+              drive("play-classic-hand"), act("check-shown-coins")}})},
   };
   return roads;
 }

@@ -24,7 +24,7 @@ struct SRoadStep {
     kExpectLog,   ///< target: text of an engine log line, after the line the previous one matched
     kExpectHost,  ///< target: text of a host record line, after the line the previous one matched
     kDo,          ///< target: the name of a road action (roadActions()); runs once
-    kDrive,       ///< target: the name of a road driver (roadDrivers()); runs every frame until done
+    kDrive,  ///< target: the name of a road driver (roadDrivers()); runs every frame until done
   };
   EKind kind = EKind::kWaitScreen;
   std::string target;

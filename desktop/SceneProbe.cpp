@@ -128,7 +128,8 @@ MainScene* findLobbyScene() {
 
 std::string sceneClass(const engine::Scene* scene) {
   if (scene == nullptr) return "";
-  if (typeid(*scene) != typeid(engine::Scene) || scene->getChildren().empty()) return className(scene);
+  if (typeid(*scene) != typeid(engine::Scene) || scene->getChildren().empty())
+    return className(scene);
   const engine::Node* first = scene->getChildren().front();
   return typeid(*first) == typeid(engine::Layer) ? className(scene) : className(first);
 }

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(desktopUsage().c_str(), stdout);
     std::fputs("roads:\n", stdout);
-    for (const SRoad& road : builtInRoads()) std::printf("  %-16s %s\n", road.name.c_str(), road.summary.c_str());
+    for (const SRoad& road : builtInRoads())
+      std::printf("  %-16s %s\n", road.name.c_str(), road.summary.c_str());
     return kExitPassed;
   }
   return runDesktopHost(options, stdout);

@@ -27,7 +27,8 @@ constexpr float kFramesPerSecond = 60.f;
 
 // The asset folders, in lookup order; they replace the engine's list.
 const std::vector<std::string>& searchPaths() {
-  static const std::vector<std::string> paths{"images", "exp", "fonts", "layout", "sounds", "particles"};
+  static const std::vector<std::string> paths{"images", "exp",    "fonts",
+                                              "layout", "sounds", "particles"};
   return paths;
 }
 
@@ -84,8 +85,9 @@ void AppDelegate::initInstance() {
   DataManager* data = DataManager::sharedDataManager();
   EventManager::sharedEventManager();
   // The connections find rooms in the client state through this hook, so neither includes the other.
-  NetworkManager::sharedNetworkManager()->setRoomLookup(
-      [](int roomNumber) { return DataManager::sharedDataManager()->getRoominfoByType(roomNumber); });
+  NetworkManager::sharedNetworkManager()->setRoomLookup([](int roomNumber) {
+    return DataManager::sharedDataManager()->getRoominfoByType(roomNumber);
+  });
   engine::SimpleAudioEngine* audio = engine::SimpleAudioEngine::getInstance();
   audio->setBackgroundMusicVolume(data->getMusicVolumn());
   audio->setEffectsVolume(data->getEffectVolumn());
@@ -108,6 +110,7 @@ void AppDelegate::applicationWillEnterForeground() {
 AppDelegate* startApplication() {
   engine::log("main: startApplication");
   registerApplication();
-  static AppDelegate* application = new AppDelegate();  // the engine keeps it until the process ends
+  static AppDelegate* application =
+      new AppDelegate();  // the engine keeps it until the process ends
   return application;
 }

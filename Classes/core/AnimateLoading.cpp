@@ -19,7 +19,9 @@ const engine::Color3B kSmallTextColour{233, 233, 172};
 
 }  // namespace
 
-AnimateLoading* AnimateLoading::create() { return createOfKind(kKindSpinner, "loading1.png"); }
+AnimateLoading* AnimateLoading::create() {
+  return createOfKind(kKindSpinner, "loading1.png");
+}
 
 AnimateLoading* AnimateLoading::createSmall() {
   AnimateLoading* indicator = createOfKind(kKindSmall, "loading_point.png");
@@ -31,7 +33,7 @@ AnimateLoading* AnimateLoading::createOfKind(int kind, const char* frameName) {
   auto* sprite = new AnimateLoading();
   sprite->m_iKind = kind;
   sprite->autorelease();
-  sprite->init();  // an empty sprite, as the engine's own sprites start
+  sprite->init();                              // an empty sprite, as the engine's own sprites start
   sprite->initWithSpriteFrameName(frameName);  // on failure the sprite stays empty (logged)
   return sprite;
 }
@@ -39,7 +41,8 @@ AnimateLoading* AnimateLoading::createOfKind(int kind, const char* frameName) {
 void AnimateLoading::onEnter() {
   engine::Sprite::onEnter();
   if (m_iKind == kKindSmall) {
-    engine::Label* text = engine::Label::createWithTTF("正在处理...", GameConfig::g_sFontChinese, kSmallTextFontSize);
+    engine::Label* text =
+        engine::Label::createWithTTF("正在处理...", GameConfig::g_sFontChinese, kSmallTextFontSize);
     text->setColor(kSmallTextColour);
     text->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     text->setPosition(engine::Vec2(50.f, 15.f));
@@ -53,7 +56,8 @@ void AnimateLoading::onEnter() {
     std::snprintf(name, sizeof name, "loading%01d.png", number);
     frames.pushBack(cache->getSpriteFrameByName(name));
   }
-  engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, kSpinnerSecondsPerFrame);
+  engine::Animation* animation =
+      engine::Animation::createWithSpriteFrames(frames, kSpinnerSecondsPerFrame);
   animation->setRestoreOriginalFrame(true);
   runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
 }

@@ -59,7 +59,9 @@ void Callback::callMasterDisconnected() {
   NetworkManager::sharedNetworkManager()->quitRoom();
 }
 
-void Callback::callMasterDataRecv(const void* bytes, unsigned length) { NativeCalls::callMasterRecv(bytes, length); }
+void Callback::callMasterDataRecv(const void* bytes, unsigned length) {
+  NativeCalls::callMasterRecv(bytes, length);
+}
 
 void Callback::callRoomConnected(const std::string& host, int port) {
   HostDeliveryGate::Pass pass;
@@ -76,9 +78,13 @@ void Callback::callRoomConnectFailed(const std::string& host, int port) {
   NativeCalls::callRoomConnectFailed();
 }
 
-void Callback::callRoomDisconnected(bool flagged) { NativeCalls::callRoomDisconnected(flagged); }
+void Callback::callRoomDisconnected(bool flagged) {
+  NativeCalls::callRoomDisconnected(flagged);
+}
 
-void Callback::callRoomDataRecv(const void* bytes, unsigned length) { NativeCalls::callRoomRecv(bytes, length); }
+void Callback::callRoomDataRecv(const void* bytes, unsigned length) {
+  NativeCalls::callRoomRecv(bytes, length);
+}
 
 void Callback::callAvatarChange(const void* bytes, int length) {
   if (length < 0) {
@@ -102,7 +108,9 @@ void Callback::callWeixinLoginRetrun() {
   if (pass) NativeCalls::queueMessage(kMsgWeixinLoginReturn);
 }
 
-void Callback::callWeixinShareSuccess(const std::string&) { NativeCalls::callShareResult("weixin", "success"); }
+void Callback::callWeixinShareSuccess(const std::string&) {
+  NativeCalls::callShareResult("weixin", "success");
+}
 
 void Callback::callWeixinShareFault(const std::string&) {}
 

@@ -30,7 +30,9 @@ YesArt yesArtOf(ETypeConfirm kind) {
 }
 
 /// Leaving (logout, quit) puts yes on the left, dimmed, so the safe answer is the bright one.
-bool isLeavingKind(ETypeConfirm kind) { return kind == kConfirmLogout || kind == kConfirmQuit; }
+bool isLeavingKind(ETypeConfirm kind) {
+  return kind == kConfirmLogout || kind == kConfirmQuit;
+}
 
 }  // namespace
 
@@ -58,20 +60,23 @@ void ConfirmLayer::cleanup() {
   engine::Layer::cleanup();
 }
 
-void ConfirmLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND yes, void* data,
-                              SEL_CallFunc no) {
+void ConfirmLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND yes,
+                              void* data, SEL_CallFunc no) {
   m_oTarget.set(target, yes, data, no);
   dialog::addMessage(this, text);
   const YesArt art = yesArtOf(m_eKind);
-  engine::MenuItemSprite* yesButton =
-      dialog::createButton(art.normal, art.pressed, [this](engine::Ref* sender) { yesCallback(sender); });
-  engine::MenuItemSprite* noButton = dialog::createButton(
-      "btn_cancel.png", "btn_cancel_hover.png", [this](engine::Ref* sender) { noCallback(sender); });
+  engine::MenuItemSprite* yesButton = dialog::createButton(
+      art.normal, art.pressed, [this](engine::Ref* sender) { yesCallback(sender); });
+  engine::MenuItemSprite* noButton =
+      dialog::createButton("btn_cancel.png", "btn_cancel_hover.png",
+                           [this](engine::Ref* sender) { noCallback(sender); });
   yesButton->setName(kYesButtonName);
   noButton->setName(kNoButtonName);
   const bool leaving = isLeavingKind(m_eKind);
-  yesButton->setPosition(dialog::fromCentre(leaving ? -kButtonOffsetX : kButtonOffsetX, kButtonOffsetY));
-  noButton->setPosition(dialog::fromCentre(leaving ? kButtonOffsetX : -kButtonOffsetX, kButtonOffsetY));
+  yesButton->setPosition(
+      dialog::fromCentre(leaving ? -kButtonOffsetX : kButtonOffsetX, kButtonOffsetY));
+  noButton->setPosition(
+      dialog::fromCentre(leaving ? kButtonOffsetX : -kButtonOffsetX, kButtonOffsetY));
   (leaving ? yesButton : noButton)->setOpacity(kDimmedOpacity);
   if (m_pMenu != nullptr) m_pMenu->removeFromParentAndCleanup(true);
   m_pMenu = engine::Menu::create(yesButton, noButton);

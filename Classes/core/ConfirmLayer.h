@@ -43,7 +43,8 @@ class ConfirmLayer : public engine::Layer {
   /// Builds the text and the two buttons. `target` is retained until the dialog goes; any
   /// callback may be null. Yes calls target->*yes(nullptr, data), No calls target->*no(), each
   /// after the dialog has left its parent.
-  void setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND yes, void* data, SEL_CallFunc no);
+  void setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND yes, void* data,
+                  SEL_CallFunc no);
 
   [[nodiscard]] ETypeConfirm getKind() const { return m_eKind; }
 
@@ -54,7 +55,7 @@ class ConfirmLayer : public engine::Layer {
   ConfirmLayer() = default;
 
  private:
-  DialogTarget m_oTarget;            // both callbacks and what they run on
-  engine::Menu* m_pMenu = nullptr;   // child holding the two buttons; null until setMessage
+  DialogTarget m_oTarget;           // both callbacks and what they run on
+  engine::Menu* m_pMenu = nullptr;  // child holding the two buttons; null until setMessage
   ETypeConfirm m_eKind = kConfirmOk;
 };

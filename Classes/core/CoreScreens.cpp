@@ -7,6 +7,8 @@
 #include "core/StartLayer.h"
 
 void registerCoreScreens(ScreenRegistry& registry) {
-  registry.registerScreen(MainScene::kScreenStart, [](int) -> engine::Layer* { return StartLayer::create(); });
-  registry.registerScreen(MainScene::kScreenLoading, [](int) -> engine::Layer* { return LoadingLayer::create(); });
+  registry.registerScreen(MainScene::kScreenStart,
+                          [](int) -> engine::Layer* { return StartLayer::create(); });
+  registry.registerScreen(MainScene::kScreenLoading,
+                          [](int) -> engine::Layer* { return LoadingLayer::create(); });
 }

@@ -38,25 +38,38 @@ constexpr float kTableInnerDenominator = 1024.f;
 constexpr int kListedStatusBelow = 2;
 
 const SGoodinfo kGoods[DataManager::kGoodCount] = {
-    {101, "1万金", "¥1.5", 150, 10000},     {102, "5万金", "¥6", 600, 50000},
-    {103, "8.8万金", "¥10", 1000, 88000},   {104, "15万金", "¥16", 1600, 150000},
+    {101, "1万金", "¥1.5", 150, 10000},
+    {102, "5万金", "¥6", 600, 50000},
+    {103, "8.8万金", "¥10", 1000, 88000},
+    {104, "15万金", "¥16", 1600, 150000},
     // Packs 5 to 7 grant more than their names say; the shop has always sold them so.
-    {105, "20万金", "¥23", 2300, 290000},   {106, "30万金", "¥32", 3200, 390000},
-    {107, "50万金", "¥56", 5600, 590000},   {108, "88万金", "¥88", 8800, 880000},
+    {105, "20万金", "¥23", 2300, 290000},
+    {106, "30万金", "¥32", 3200, 390000},
+    {107, "50万金", "¥56", 5600, 590000},
+    {108, "88万金", "¥88", 8800, 880000},
     {109, "100万金", "¥98", 9800, 1000000},
 };
 
 const char* const kPhrases[] = {
-    "不要吵了不要吵了，专心玩游戏吧", "不要走，决战到天亮",     "大家好，很高兴见到各位",
-    "各位不好意思，我要离开一会儿",   "和你合作真是太愉快了",   "快点啊，等到花儿都谢了",
-    "你的牌打的也太好了",             "你们MM还是GG",           "交个朋友吧，能告诉我你的联系方法吗",
-    "下次再玩吧，我要走了",           "再见了，我会想念大家的", "怎么又断网，网络怎么这么差",
+    "不要吵了不要吵了，专心玩游戏吧",
+    "不要走，决战到天亮",
+    "大家好，很高兴见到各位",
+    "各位不好意思，我要离开一会儿",
+    "和你合作真是太愉快了",
+    "快点啊，等到花儿都谢了",
+    "你的牌打的也太好了",
+    "你们MM还是GG",
+    "交个朋友吧，能告诉我你的联系方法吗",
+    "下次再玩吧，我要走了",
+    "再见了，我会想念大家的",
+    "怎么又断网，网络怎么这么差",
 };
 
 // A stored volume is kept as it is (the audio players bound it); only a value that is not a
 // number at all reads as the default.
 float readVolumn(const char* key) {
-  const float stored = engine::UserDefault::getInstance()->getFloatForKey(key, DataManager::kDefaultVolumn);
+  const float stored =
+      engine::UserDefault::getInstance()->getFloatForKey(key, DataManager::kDefaultVolumn);
   if (std::isnan(stored)) {
     engine::log("stored %s is not a number; using %.1f", key, DataManager::kDefaultVolumn);
     return DataManager::kDefaultVolumn;
@@ -78,7 +91,8 @@ void movePlainCredential(const char* key) {
   engine::UserDefault* plain = engine::UserDefault::getInstance();
   if (!plain->hasKey(key)) return;
   platform::SecretStore* secrets = platform::SecretStore::getInstance();
-  const bool held = secrets->hasKey(key) || secrets->setStringForKey(key, plain->getStringForKey(key));
+  const bool held =
+      secrets->hasKey(key) || secrets->setStringForKey(key, plain->getStringForKey(key));
   if (!held) {
     engine::log("could not move the stored %s into the protected store", key);
     return;
@@ -94,7 +108,8 @@ std::string readCredential(const char* key) {
 
 bool writeCredential(const char* key, const std::string& value) {
   platform::SecretStore* secrets = platform::SecretStore::getInstance();
-  const bool kept = value.empty() ? secrets->deleteValueForKey(key) : secrets->setStringForKey(key, value);
+  const bool kept =
+      value.empty() ? secrets->deleteValueForKey(key) : secrets->setStringForKey(key, value);
   if (!kept) {
     engine::log("could not keep the %s credential", key);
     return false;
@@ -150,7 +165,9 @@ DataManager::DataManager() {
   m_vPhrases.assign(std::begin(kPhrases), std::end(kPhrases));
 }
 
-DataManager::~DataManager() { release(); }
+DataManager::~DataManager() {
+  release();
+}
 
 DataManager* DataManager::sharedDataManager() {
   std::lock_guard<std::mutex> lock(g_mInstanceMutex);
@@ -172,7 +189,9 @@ void DataManager::purgeDataManager() {
   delete instance;  // drops the avatar reference
 }
 
-void DataManager::release() { setAvatarTexture(nullptr); }
+void DataManager::release() {
+  setAvatarTexture(nullptr);
+}
 
 // --- filling ------------------------------------------------------------------------------------
 
@@ -207,8 +226,9 @@ void DataManager::onProductinfo(const protocol::MProductResult& result) {
   m_oProductinfo.withdrawcontent = result.withdrawcontent();
   m_oProductinfo.showcharge = result.showcharge();
   m_oProductinfo.chargecontent = result.chargecontent();
-  engine::log("onProductinfo showcharge%d showwithdraw%d withdrawcontent %s", m_oProductinfo.showcharge ? 1 : 0,
-              m_oProductinfo.showwithdraw ? 1 : 0, m_oProductinfo.withdrawtitle.c_str());
+  engine::log("onProductinfo showcharge%d showwithdraw%d withdrawcontent %s",
+              m_oProductinfo.showcharge ? 1 : 0, m_oProductinfo.showwithdraw ? 1 : 0,
+              m_oProductinfo.withdrawtitle.c_str());
 }
 
 void DataManager::onRoominfo(const protocol::MRoomListResult& result) {
@@ -244,15 +264,17 @@ void DataManager::onRoomUpdate(const protocol::MRoomUpdateResult& result) {
   }
 }
 
-void DataManager::onCharge(const protocol::MChargeResult& result) { m_oPlayerinfo.score = result.score(); }
+void DataManager::onCharge(const protocol::MChargeResult& result) {
+  m_oPlayerinfo.score = result.score();
+}
 
 void DataManager::addNotice(std::string content, std::string source, int type) {
   m_vNotices.push_back(SNotice{std::move(content), std::move(source), type});
 }
 
-void DataManager::addMessage(int64_t id, int status, std::string title, std::string content, int type,
-                             int64_t senderId, std::string senderName, int64_t senderScore, std::string args,
-                             std::string sendtime) {
+void DataManager::addMessage(int64_t id, int status, std::string title, std::string content,
+                             int type, int64_t senderId, std::string senderName,
+                             int64_t senderScore, std::string args, std::string sendtime) {
   m_lMaxMessageId = std::max(m_lMaxMessageId, id);
   SMessage message;
   message.id = id;
@@ -278,7 +300,8 @@ void DataManager::generateAvatar(const std::string& bytes) {
     return;
   }
   if (bytes.size() > kMaxAvatarBytes) {
-    engine::log("avatar refused: %zu bytes is over the limit of %zu", bytes.size(), kMaxAvatarBytes);
+    engine::log("avatar refused: %zu bytes is over the limit of %zu", bytes.size(),
+                kMaxAvatarBytes);
     generateAvatar();
     return;
   }
@@ -286,7 +309,8 @@ void DataManager::generateAvatar(const std::string& bytes) {
   bool decoded = false;
   {
     const ScopedPixelLimit limit(kMaxAvatarPixels);
-    decoded = image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    decoded =
+        image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
   engine::RefPtr<engine::Texture2D> texture;
   if (decoded) {
@@ -301,10 +325,14 @@ void DataManager::generateAvatar(const std::string& bytes) {
   m_pAvatarTexture = std::move(texture);
 }
 
-void DataManager::generateAvatar() { setAvatarTexture(engine::TextureCache::getInstance()->addImage(kDefaultAvatar)); }
+void DataManager::generateAvatar() {
+  setAvatarTexture(engine::TextureCache::getInstance()->addImage(kDefaultAvatar));
+}
 
 // Retains the new texture before it releases the old one, so the same texture may come back.
-void DataManager::setAvatarTexture(engine::Texture2D* texture) { m_pAvatarTexture = texture; }
+void DataManager::setAvatarTexture(engine::Texture2D* texture) {
+  m_pAvatarTexture = texture;
+}
 
 // --- reading ------------------------------------------------------------------------------------
 
@@ -371,7 +399,8 @@ std::vector<SMessage> DataManager::getMessages() const {
 }
 
 std::vector<SMessage> DataManager::getTypeMessages(int type) const {
-  return listedMessages(m_vMessages, [type](const SMessage& message) { return message.type == type; });
+  return listedMessages(m_vMessages,
+                        [type](const SMessage& message) { return message.type == type; });
 }
 
 std::string DataManager::getDisplayName() const {
@@ -382,7 +411,8 @@ std::string DataManager::getDisplayName() const {
 
 bool DataManager::startWith(const std::string& text, const std::string& prefix) {
   if (text.empty() || prefix.empty()) return false;
-  engine::log("startWith %s %s", AccountMask::mask(text, getStoredPassword()).c_str(), prefix.c_str());
+  engine::log("startWith %s %s", AccountMask::mask(text, getStoredPassword()).c_str(),
+              prefix.c_str());
   return zvk::StringUtil::startWidth(text, prefix);
 }
 
@@ -390,9 +420,13 @@ bool DataManager::isGuestUser() const {
   return startWith(m_oPlayerinfo.username, "来宾") || startWith(m_oPlayerinfo.username, "访客");
 }
 
-bool DataManager::isWeixinUser() const { return startWith(m_oPlayerinfo.username, "微信"); }
+bool DataManager::isWeixinUser() const {
+  return startWith(m_oPlayerinfo.username, "微信");
+}
 
-bool DataManager::isMobileUser() const { return startWith(m_oPlayerinfo.username, "手机"); }
+bool DataManager::isMobileUser() const {
+  return startWith(m_oPlayerinfo.username, "手机");
+}
 
 float DataManager::getTableInner() {
   return VisibleRect::getVisibleSize().width * kTableInnerNumerator / kTableInnerDenominator;
@@ -410,9 +444,13 @@ void DataManager::setEffectVolumn(float volumn) {
   engine::UserDefault::getInstance()->setFloatForKey(kKeyEffectVolumn, m_fEffectVolumn);
 }
 
-bool DataManager::getShake() const { return engine::UserDefault::getInstance()->getBoolForKey(kKeyShake, true); }
+bool DataManager::getShake() const {
+  return engine::UserDefault::getInstance()->getBoolForKey(kKeyShake, true);
+}
 
-void DataManager::setShake(bool shake) { engine::UserDefault::getInstance()->setBoolForKey(kKeyShake, shake); }
+void DataManager::setShake(bool shake) {
+  engine::UserDefault::getInstance()->setBoolForKey(kKeyShake, shake);
+}
 
 void DataManager::doShake() const {
   if (getShake()) engine::Device::vibrate(kShakeSeconds);
@@ -424,7 +462,8 @@ std::string DataManager::getStoredUsername() {
   if (!plain->hasKey(kKeyUsername)) return secrets->getStringForKey(kKeyUsername, "");
   const std::string username = plain->getStringForKey(kKeyUsername, "");
   // An older install kept every account name in the plain store, credentials included.
-  if (AccountMask::isCredential(username, getStoredPassword()) && secrets->setStringForKey(kKeyUsername, username)) {
+  if (AccountMask::isCredential(username, getStoredPassword()) &&
+      secrets->setStringForKey(kKeyUsername, username)) {
     plain->deleteValueForKey(kKeyUsername);
     plain->flush();
     engine::log("moved the stored username into the protected store");
@@ -432,7 +471,9 @@ std::string DataManager::getStoredUsername() {
   return username;
 }
 
-std::string DataManager::getStoredPassword() { return readCredential(kKeyPassword); }
+std::string DataManager::getStoredPassword() {
+  return readCredential(kKeyPassword);
+}
 
 bool DataManager::setStoredAccount(const std::string& username, const std::string& password) {
   engine::UserDefault* plain = engine::UserDefault::getInstance();
@@ -452,9 +493,13 @@ bool DataManager::setStoredAccount(const std::string& username, const std::strin
   return kept;
 }
 
-void DataManager::setStoredLoginType(int type) { engine::UserDefault::getInstance()->setIntegerForKey(kKeyLoginType, type); }
+void DataManager::setStoredLoginType(int type) {
+  engine::UserDefault::getInstance()->setIntegerForKey(kKeyLoginType, type);
+}
 
-std::string DataManager::getStoredMobile() { return engine::UserDefault::getInstance()->getStringForKey(kKeyMobile, ""); }
+std::string DataManager::getStoredMobile() {
+  return engine::UserDefault::getInstance()->getStringForKey(kKeyMobile, "");
+}
 
 void DataManager::setStoredMobile(const std::string& mobile) {
   engine::UserDefault::getInstance()->setStringForKey(kKeyMobile, mobile);
@@ -476,6 +521,10 @@ void DataManager::setInputUsername(const std::string& username) {
   engine::UserDefault::getInstance()->setStringForKey(kKeyInputUsername, username);
 }
 
-std::string DataManager::getInputPassword() { return readCredential(kKeyInputPassword); }
+std::string DataManager::getInputPassword() {
+  return readCredential(kKeyInputPassword);
+}
 
-bool DataManager::setInputPassword(const std::string& password) { return writeCredential(kKeyInputPassword, password); }
+bool DataManager::setInputPassword(const std::string& password) {
+  return writeCredential(kKeyInputPassword, password);
+}

@@ -83,8 +83,9 @@ class DataManager {
 
   /// Append one record. addMessage first raises the highest message id seen to `id`.
   void addNotice(std::string content, std::string source, int type);
-  void addMessage(int64_t id, int status, std::string title, std::string content, int type, int64_t senderId,
-                  std::string senderName, int64_t senderScore, std::string args, std::string sendtime);
+  void addMessage(int64_t id, int status, std::string title, std::string content, int type,
+                  int64_t senderId, std::string senderName, int64_t senderScore, std::string args,
+                  std::string sendtime);
   void addTradeRoom(int64_t id, std::string name, int amount);
   /// Empty a list before a replacing answer fills it again.
   void clearNotices() { m_vNotices.clear(); }
@@ -201,14 +202,14 @@ class DataManager {
   const SRoominfo* findRoomOrLowest(int id);
   void requestRoomList() const;
 
-  std::string m_sSmsMessage;            // code of the last SMS answer
-  int64_t m_lTradeRoomId = 0;           // id of the last trade room created
-  int64_t m_lMaxMessageId = 0;          // highest inbox id seen
+  std::string m_sSmsMessage;    // code of the last SMS answer
+  int64_t m_lTradeRoomId = 0;   // id of the last trade room created
+  int64_t m_lMaxMessageId = 0;  // highest inbox id seen
   SProductinfo m_oProductinfo;
   SPlayerinfo m_oPlayerinfo;
   engine::RefPtr<engine::Texture2D> m_pAvatarTexture;
-  std::map<int, SRoominfo> m_mRoominfos;           // by room id
-  std::map<int, SGoodinfo> m_mGoodinfos;           // keys 1..9, fixed
+  std::map<int, SRoominfo> m_mRoominfos;  // by room id
+  std::map<int, SGoodinfo> m_mGoodinfos;  // keys 1..9, fixed
   std::vector<SNotice> m_vNotices;
   std::vector<SMessage> m_vMessages;
   std::vector<STradeRoom> m_vTradeRooms;
@@ -216,5 +217,5 @@ class DataManager {
   std::vector<std::string> m_vPhrases;  // the twelve quick-chat texts
   float m_fMusicVolumn = kDefaultVolumn;
   float m_fEffectVolumn = kDefaultVolumn;
-  SRoominfo m_oEmptyRoom;               // answered while no room is known
+  SRoominfo m_oEmptyRoom;  // answered while no room is known
 };

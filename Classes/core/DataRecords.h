@@ -9,15 +9,15 @@
 /// A player: the own player in DataManager, the other seats at the table, rank rows elsewhere.
 struct SPlayerinfo {
   int64_t userid = 0;
-  int64_t score = 0;      // coins
-  std::string username;   // account name; its prefix tells the account kind
-  std::string nickname;   // name shown
-  std::string spare;      // copied with the record, read by nothing
-  int sex = 0;            // 1 female, anything else male
-  int days = 0;           // daily-gift day index
-  int gain = 0;           // non-zero while a daily gift waits to be collected
-  int rank = 0;           // row position, set and read by the rankings screen only
-  int day1 = 0;           // daily-gift amounts
+  int64_t score = 0;     // coins
+  std::string username;  // account name; its prefix tells the account kind
+  std::string nickname;  // name shown
+  std::string spare;     // copied with the record, read by nothing
+  int sex = 0;           // 1 female, anything else male
+  int days = 0;          // daily-gift day index
+  int gain = 0;          // non-zero while a daily gift waits to be collected
+  int rank = 0;          // row position, set and read by the rankings screen only
+  int day1 = 0;          // daily-gift amounts
   int day2 = 0;
   int day3 = 0;
   int day4 = 0;
@@ -27,18 +27,18 @@ struct SPlayerinfo {
   int64_t wincount = 0;
   int64_t runcount = 0;
   int64_t totalcount = 0;
-  int userType = 0;       // from the user-properties answer, stored only
+  int userType = 0;  // from the user-properties answer, stored only
   int serviceType = 0;
-  int adProvider = 0;     // picks the interstitial ad command
+  int adProvider = 0;  // picks the interstitial ad command
   int64_t serviceExpireDate = 0;
 };
 
 /// The product settings of the last product answer.
 struct SProductinfo {
-  bool showwithdraw = false;   // the lobby shows its wealth-ranking button
-  std::string withdrawtitle;   // also the blank-separated list of ad command names
+  bool showwithdraw = false;  // the lobby shows its wealth-ranking button
+  std::string withdrawtitle;  // also the blank-separated list of ad command names
   std::string withdrawcontent;
-  bool showcharge = false;     // offer charging
+  bool showcharge = false;  // offer charging
   std::string chargecontent;
 };
 
@@ -67,9 +67,9 @@ struct SRoominfo {
 struct SGoodinfo {
   int goodid = 0;
   std::string goodname;
-  std::string price;   // price as shown
-  int money = 0;       // price in fen
-  int64_t score = 0;   // coins granted
+  std::string price;  // price as shown
+  int money = 0;      // price in fen
+  int64_t score = 0;  // coins granted
 };
 
 struct SNotice {

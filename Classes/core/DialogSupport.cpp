@@ -17,7 +17,9 @@ const engine::Color3B kMessageColour{84, 41, 13};
 
 }  // namespace
 
-DialogTarget::DialogTarget(DialogTarget&& other) noexcept { *this = std::move(other); }
+DialogTarget::DialogTarget(DialogTarget&& other) noexcept {
+  *this = std::move(other);
+}
 
 DialogTarget& DialogTarget::operator=(DialogTarget&& other) noexcept {
   if (this != &other) {
@@ -30,9 +32,12 @@ DialogTarget& DialogTarget::operator=(DialogTarget&& other) noexcept {
   return *this;
 }
 
-DialogTarget::~DialogTarget() { clear(); }
+DialogTarget::~DialogTarget() {
+  clear();
+}
 
-void DialogTarget::set(engine::Ref* target, SEL_CallFuncND withData, void* data, SEL_CallFunc withoutData) {
+void DialogTarget::set(engine::Ref* target, SEL_CallFuncND withData, void* data,
+                       SEL_CallFunc withoutData) {
   // Held before the old one goes: the same target may be set again.
   engine::RefPtr<engine::Ref> held(target);
   clear();
@@ -42,10 +47,13 @@ void DialogTarget::set(engine::Ref* target, SEL_CallFuncND withData, void* data,
   m_pWithoutData = withoutData;
 }
 
-DialogTarget DialogTarget::take() { return std::move(*this); }
+DialogTarget DialogTarget::take() {
+  return std::move(*this);
+}
 
 void DialogTarget::runWithData() const {
-  if (m_pTarget != nullptr && m_pWithData != nullptr) (m_pTarget.get()->*m_pWithData)(nullptr, m_pData);
+  if (m_pTarget != nullptr && m_pWithData != nullptr)
+    (m_pTarget.get()->*m_pWithData)(nullptr, m_pData);
 }
 
 void DialogTarget::runWithoutData() const {
@@ -73,17 +81,20 @@ void addBackground(engine::Node* dialog) {
 }
 
 void addMessage(engine::Node* dialog, const std::string& text) {
-  engine::Label* label = engine::Label::createWithTTF(text, GameConfig::g_sFontChinese, kMessageFontSize, kMessageBox,
-                                                      engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+  engine::Label* label =
+      engine::Label::createWithTTF(text, GameConfig::g_sFontChinese, kMessageFontSize, kMessageBox,
+                                   engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
   label->setColor(kMessageColour);
   label->setPosition(fromCentre(0.f, 80.f));
   dialog->addChild(label, 2);
 }
 
-engine::MenuItemSprite* createButton(const std::string& normalFrame, const std::string& pressedFrame,
+engine::MenuItemSprite* createButton(const std::string& normalFrame,
+                                     const std::string& pressedFrame,
                                      const engine::MenuItem::Callback& callback) {
   return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normalFrame),
-                                        engine::Sprite::createWithSpriteFrameName(pressedFrame), callback);
+                                        engine::Sprite::createWithSpriteFrameName(pressedFrame),
+                                        callback);
 }
 
 }  // namespace dialog

@@ -60,8 +60,12 @@ namespace dialog {
 
 /// The data pointer of a callback that carries a number itself (a coin pack's key, an amount),
 /// and the number back. Nothing is pointed to.
-[[nodiscard]] inline void* valueData(std::uintptr_t value) { return reinterpret_cast<void*>(value); }
-[[nodiscard]] inline std::uintptr_t dataValue(const void* data) { return reinterpret_cast<std::uintptr_t>(data); }
+[[nodiscard]] inline void* valueData(std::uintptr_t value) {
+  return reinterpret_cast<void*>(value);
+}
+[[nodiscard]] inline std::uintptr_t dataValue(const void* data) {
+  return reinterpret_cast<std::uintptr_t>(data);
+}
 
 /// The point at `offset` from the centre of the visible area.
 [[nodiscard]] engine::Vec2 fromCentre(float offsetX, float offsetY);
@@ -73,7 +77,7 @@ void addMessage(engine::Node* dialog, const std::string& text);
 /// A button of two sprite frames (normal, pressed). Never null: a missing frame gives an empty
 /// picture and a log line from the engine.
 [[nodiscard]] engine::MenuItemSprite* createButton(const std::string& normalFrame,
-                                                    const std::string& pressedFrame,
-                                                    const engine::MenuItem::Callback& callback);
+                                                   const std::string& pressedFrame,
+                                                   const engine::MenuItem::Callback& callback);
 
 }  // namespace dialog

@@ -19,7 +19,8 @@ EventManager* EventManager::sharedEventManager() {
   // destroyed at exit while a host thread might still queue. A purge keeps the object (a
   // producer may still hold it), so "Init" marks the first access after each purge.
   static EventManager* instance = new EventManager();
-  if (g_bFresh.load(std::memory_order_acquire) && g_bFresh.exchange(false)) engine::log("Event Manager Init");
+  if (g_bFresh.load(std::memory_order_acquire) && g_bFresh.exchange(false))
+    engine::log("Event Manager Init");
   return instance;
 }
 
@@ -28,7 +29,9 @@ void EventManager::purgeEventManager() {
   g_bFresh.store(true, std::memory_order_release);
 }
 
-EventManager::~EventManager() { clear(); }
+EventManager::~EventManager() {
+  clear();
+}
 
 namespace {
 

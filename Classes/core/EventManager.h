@@ -45,6 +45,6 @@ class EventManager {
   EventManager() = default;
   ~EventManager();
 
-  mutable std::mutex m_mMutex;         // guards m_dEvents only; no other lock is taken under it
-  std::deque<GameEvent*> m_dEvents;    // owned, oldest at the front; no length limit
+  mutable std::mutex m_mMutex;       // guards m_dEvents only; no other lock is taken under it
+  std::deque<GameEvent*> m_dEvents;  // owned, oldest at the front; no length limit
 };

@@ -5,7 +5,9 @@
 
 namespace fn {
 
-std::string Function::invoke(std::string) { return std::string(); }
+std::string Function::invoke(std::string) {
+  return std::string();
+}
 
 std::vector<std::string> Function::splitString(const std::string& text, std::string separator) {
   return zvk::StringUtil::splitString(text, separator);

@@ -25,7 +25,8 @@ class Function {
   /// a separator is kept even when empty (two adjacent blanks give an empty piece); the rest
   /// after the last separator is kept only when it is not empty. Empty text gives no piece;
   /// an empty separator gives the whole text as the one piece.
-  [[nodiscard]] static std::vector<std::string> splitString(const std::string& text, std::string separator);
+  [[nodiscard]] static std::vector<std::string> splitString(const std::string& text,
+                                                            std::string separator);
 };
 
 }  // namespace fn

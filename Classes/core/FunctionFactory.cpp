@@ -34,7 +34,8 @@ FunctionFactory* FunctionFactory::getInstance() {
 }
 
 void FunctionFactory::addFunction(const std::string& name, Function* f) {
-  std::shared_ptr<Function> replaced;  // let go after the lock, since its destructor may do anything
+  std::shared_ptr<Function>
+      replaced;  // let go after the lock, since its destructor may do anything
   {
     std::lock_guard<std::mutex> lock(m_mMutex);
     auto entry = m_mFunctions.find(name);
@@ -70,7 +71,8 @@ void FunctionFactory::addCallback(const std::string& name, StringCallback callba
     replaced = std::move(entry->second);
     m_mCallbacks.erase(entry);
   }
-  if (callback) m_mCallbacks.emplace(name, std::make_shared<const StringCallback>(std::move(callback)));
+  if (callback)
+    m_mCallbacks.emplace(name, std::make_shared<const StringCallback>(std::move(callback)));
 }
 
 bool FunctionFactory::containsFunction(const std::string& name) const {

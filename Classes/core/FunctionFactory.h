@@ -62,7 +62,7 @@ class FunctionFactory {
   ~FunctionFactory() = default;
 
   mutable std::mutex m_mMutex;  // guards the three tables; never held while a command runs
-  std::map<std::string, std::shared_ptr<Function>> m_mFunctions;             // never a null entry
+  std::map<std::string, std::shared_ptr<Function>> m_mFunctions;              // never a null entry
   std::map<std::string, std::shared_ptr<const StringCallback>> m_mCallbacks;  // never an empty one
   std::map<const Function*, std::weak_ptr<Function>> m_mOwners;  // one ownership per object
 };

@@ -36,11 +36,14 @@ struct Config {
 Config makeConfig(const Settings& settings) {
   Config config;
   config.settings = settings;
-  config.weixinPayServer = "http://" + settings.masterServerIp + ":81/rest/GameService/weixinpay?appId=3";
-  config.storeLink = "http://" + settings.storeHost + "/o/simple.jsp?pkgname=" + settings.packageName;
-  config.roomLookupBase = settings.roomLookupBase.empty()
-                              ? "http://" + settings.masterServerIp + ":" + std::to_string(kRoomLookupPort)
-                              : settings.roomLookupBase;
+  config.weixinPayServer =
+      "http://" + settings.masterServerIp + ":81/rest/GameService/weixinpay?appId=3";
+  config.storeLink =
+      "http://" + settings.storeHost + "/o/simple.jsp?pkgname=" + settings.packageName;
+  config.roomLookupBase =
+      settings.roomLookupBase.empty()
+          ? "http://" + settings.masterServerIp + ":" + std::to_string(kRoomLookupPort)
+          : settings.roomLookupBase;
   return config;
 }
 
@@ -54,10 +57,16 @@ union ConfigStorage {
 };
 ConfigStorage g_oStorage;
 
-Config& config() { return g_oStorage.config; }
+Config& config() {
+  return g_oStorage.config;
+}
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool isPlainText(const std::string& text) {
   if (text.empty() || text.size() > kMaxTextLength) return false;
@@ -93,7 +102,8 @@ bool isLookupBase(const std::string& base) {
 // The name of the first setting that fails its check, or null.
 const char* firstInvalid(const Settings& settings) {
   if (!isPlainText(settings.masterServerIp)) return "masterServerIp";
-  if (!isAppKey(settings.analyticsAppKey)) return "analyticsAppKey (three letters, then ten digits)";
+  if (!isAppKey(settings.analyticsAppKey))
+    return "analyticsAppKey (three letters, then ten digits)";
   if (!isPlainText(settings.storeHost)) return "storeHost";
   if (!isPackageName(settings.packageName)) return "packageName (letters, digits, '.' and '_')";
   if (!isLookupBase(settings.roomLookupBase)) return "roomLookupBase (empty, or http://host:port)";
@@ -109,20 +119,26 @@ const std::string& g_sStoreLink = g_oStorage.config.storeLink;
 const std::string& g_sRoomLookupBase = g_oStorage.config.roomLookupBase;
 
 Settings getDefaultSettings() {
-  return Settings{DDZ_MASTER_SERVER_HOST, DDZ_ANALYTICS_APP_KEY, DDZ_STORE_HOST, DDZ_PACKAGE_NAME, ""};
+  return Settings{DDZ_MASTER_SERVER_HOST, DDZ_ANALYTICS_APP_KEY, DDZ_STORE_HOST, DDZ_PACKAGE_NAME,
+                  ""};
 }
 
-Settings getSettings() { return config().settings; }
+Settings getSettings() {
+  return config().settings;
+}
 
 bool applySettings(const Settings& settings) {
   if (const char* invalid = firstInvalid(settings)) {
-    engine::log("GameConfig refused the settings: %s is not valid; the settings stay as they were", invalid);
+    engine::log("GameConfig refused the settings: %s is not valid; the settings stay as they were",
+                invalid);
     return false;
   }
   config() = makeConfig(settings);  // assigned in place: the references above stay valid
   return true;
 }
 
-void resetSettings() { config() = makeConfig(getDefaultSettings()); }
+void resetSettings() {
+  config() = makeConfig(getDefaultSettings());
+}
 
 }  // namespace GameConfig

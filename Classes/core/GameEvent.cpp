@@ -17,9 +17,12 @@ GameEvent::~GameEvent() = default;
 
 bool GameEvent::hasPayload() const {
   switch (m_eGameEventType) {
-    case kEventRoom: return m_pRoomMessage != nullptr;
-    case kEventMaster: return m_pMasterMessage != nullptr;
-    case kEventLocal: return m_pGameMessage != nullptr;
+    case kEventRoom:
+      return m_pRoomMessage != nullptr;
+    case kEventMaster:
+      return m_pMasterMessage != nullptr;
+    case kEventLocal:
+      return m_pGameMessage != nullptr;
   }
   return false;
 }

@@ -35,7 +35,9 @@ class GameEvent {
 
   [[nodiscard]] EGameEventType getGameEventType() const { return m_eGameEventType; }
   /// The payloads stay owned by the event: valid until it is deleted. Null when not of that kind.
-  [[nodiscard]] protocol::MMessageWrapper* getMasterMessage() const { return m_pMasterMessage.get(); }
+  [[nodiscard]] protocol::MMessageWrapper* getMasterMessage() const {
+    return m_pMasterMessage.get();
+  }
   [[nodiscard]] protocol::RMessageWrapper* getRoomMessage() const { return m_pRoomMessage.get(); }
   [[nodiscard]] GameMessage* getGameMessage() const { return m_pGameMessage.get(); }
 

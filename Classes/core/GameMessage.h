@@ -10,20 +10,20 @@ enum EGameMessageType {
   kMsgMasterDisconnected = 1,
   kMsgMasterConnectFailed = 2,
   kMsgRoomConnected = 3,
-  kMsgRoomDisconnected = 4,    ///< body "true" when the host flags the close, else empty
+  kMsgRoomDisconnected = 4,  ///< body "true" when the host flags the close, else empty
   kMsgRoomConnectFailed = 5,
-  kMsgLoginThirdFail = 8,      ///< body: the host's failure text
-  kMsgLoginAccount = 9,        ///< body: an account name
+  kMsgLoginThirdFail = 8,  ///< body: the host's failure text
+  kMsgLoginAccount = 9,    ///< body: an account name
   kMsgStatusChange = 11,
   kMsgRemoveChargeLoading = 12,
-  kMsgAvatarChange = 13,       ///< body: raw image bytes (may hold zero bytes)
-  kMsgAvatarSelected = 14,     ///< body: file path
-  kMsgBackToHall = 15,         ///< body "true"
-  kMsgWeixinLogin = 16,        ///< body: WeChat credential
-  kMsgWeixinBind = 17,         ///< body: WeChat credential
+  kMsgAvatarChange = 13,    ///< body: raw image bytes (may hold zero bytes)
+  kMsgAvatarSelected = 14,  ///< body: file path
+  kMsgBackToHall = 15,      ///< body "true"
+  kMsgWeixinLogin = 16,     ///< body: WeChat credential
+  kMsgWeixinBind = 17,      ///< body: WeChat credential
   kMsgWeixinLoginReturn = 18,
   kMsgWeixinShareSuccess = 19,
-  kMsgWeixinPaySuccess = 20,   ///< body: order number
+  kMsgWeixinPaySuccess = 20,  ///< body: order number
 };
 
 /// One local event. A plain value; built on any thread, read on the engine thread once queued.

@@ -35,11 +35,11 @@ struct LevelStep {
 
 // Lower bounds in ascending order; a count takes the title of the last bound it reaches.
 constexpr std::array<LevelStep, 21> kLevels{{
-    {100LL, "长工"},        {200LL, "佃户"},        {400LL, "贫农"},       {600LL, "渔夫"},
-    {1000LL, "猎人"},       {2000LL, "中农"},       {4000LL, "富农"},      {6000LL, "掌柜"},
-    {10000LL, "商人"},      {20000LL, "衙役"},      {50000LL, "小财主"},   {100000LL, "大财主"},
-    {200000LL, "小地主"},   {500000LL, "大地主"},   {1000000LL, "知县"},   {2000000LL, "通判"},
-    {5000000LL, "知府"},    {10000000LL, "总督"},   {20000000LL, "巡抚"},  {50000000LL, "丞相"},
+    {100LL, "长工"},       {200LL, "佃户"},      {400LL, "贫农"},      {600LL, "渔夫"},
+    {1000LL, "猎人"},      {2000LL, "中农"},     {4000LL, "富农"},     {6000LL, "掌柜"},
+    {10000LL, "商人"},     {20000LL, "衙役"},    {50000LL, "小财主"},  {100000LL, "大财主"},
+    {200000LL, "小地主"},  {500000LL, "大地主"}, {1000000LL, "知县"},  {2000000LL, "通判"},
+    {5000000LL, "知府"},   {10000000LL, "总督"}, {20000000LL, "巡抚"}, {50000000LL, "丞相"},
     {100000000LL, "帝王"},
 }};
 constexpr const char* kLowestLevel = "短工";
@@ -68,7 +68,8 @@ int GameUtils::getRandomInt(int a, int b) {
   if (a > b) std::swap(a, b);
   const uint32_t s = step();
   const uint32_t v = s ^ (s >> 15);
-  const uint32_t n = static_cast<uint32_t>(b) - static_cast<uint32_t>(a) + 1u;  // 0 for the full int range
+  const uint32_t n =
+      static_cast<uint32_t>(b) - static_cast<uint32_t>(a) + 1u;  // 0 for the full int range
   const uint32_t offset = n == 0 ? v : v % n;
   // Added in unsigned arithmetic: the sum lies in [a, b], so it converts back without loss.
   return static_cast<int>(static_cast<uint32_t>(a) + offset);
@@ -89,9 +90,13 @@ float GameUtils::rangerandom(int a, int b) {
   return static_cast<float>(lo + (hi - lo) * static_cast<long long>(lrand48()) / kLrand48Max);
 }
 
-uint32_t GameUtils::getSeed() { return m_iSeed; }
+uint32_t GameUtils::getSeed() {
+  return m_iSeed;
+}
 
-void GameUtils::setSeed(uint32_t state) { m_iSeed = state; }
+void GameUtils::setSeed(uint32_t state) {
+  m_iSeed = state;
+}
 
 std::string GameUtils::caclLevel(long long coins) {
   const char* title = kLowestLevel;
@@ -110,12 +115,13 @@ bool GameUtils::getScreenData(std::string& path) {
     return false;
   }
   const engine::Size window = director->getWinSize();
-  engine::RenderTexture* texture =
-      engine::RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
+  engine::RenderTexture* texture = engine::RenderTexture::create(static_cast<int>(window.width),
+                                                                 static_cast<int>(window.height));
   if (texture == nullptr) return false;  // the engine logged the refused size
 
   texture->begin();
-  if (engine::Renderer* renderer = director->getRenderer()) scene->visit(*renderer, engine::AffineTransform::IDENTITY);
+  if (engine::Renderer* renderer = director->getRenderer())
+    scene->visit(*renderer, engine::AffineTransform::IDENTITY);
   texture->end();
 
   const std::time_t now = std::time(nullptr);

@@ -44,7 +44,8 @@ class GameUtils {
 
   /// Splits `text` at every `separator`, empty pieces included; the last piece is kept even when
   /// empty ("a," gives {"a", ""}). An empty separator gives {text}.
-  [[nodiscard]] static std::vector<std::string> split(const std::string& text, const std::string& separator);
+  [[nodiscard]] static std::vector<std::string> split(const std::string& text,
+                                                      const std::string& separator);
 
  private:
   // One step of the own generator: the new state.

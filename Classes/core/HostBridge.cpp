@@ -17,4 +17,6 @@ void setHostBridge(std::shared_ptr<HostBridge> bridge) {
   std::atomic_store(&installedBridge(), std::move(bridge));
 }
 
-std::shared_ptr<HostBridge> getHostBridge() { return std::atomic_load(&installedBridge()); }
+std::shared_ptr<HostBridge> getHostBridge() {
+  return std::atomic_load(&installedBridge());
+}

@@ -12,7 +12,7 @@ struct GateState {
   std::mutex mutex;
   std::condition_variable left;  // signalled when the last delivery inside leaves
   bool open = true;
-  bool refusalLogged = false;    // one log line per closing, not one per dropped delivery
+  bool refusalLogged = false;  // one log line per closing, not one per dropped delivery
   int inside = 0;
 };
 

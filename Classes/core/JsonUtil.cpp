@@ -1,7 +1,8 @@
 // JSON lookups.
 #include "core/JsonUtil.h"
 
-std::string JsonUtil::getString(const rapidjson::Value& value, const char* name, const std::string& defaultValue) {
+std::string JsonUtil::getString(const rapidjson::Value& value, const char* name,
+                                const std::string& defaultValue) {
   if (name == nullptr || !value.IsObject()) return defaultValue;
   const auto member = value.FindMember(name);
   if (member == value.MemberEnd() || !member->value.IsString()) return defaultValue;

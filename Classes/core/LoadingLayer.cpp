@@ -82,9 +82,10 @@ void LoadingLayer::onEnter() {
   bar->setPosition(engine::Vec2(frame->getPosition().x, frame->getPosition().y - kBarDrop));
   addChild(bar, 1, kProgressTag);
 
-  engine::Label* tip = engine::Label::createWithTTF(pickTip(), GameConfig::g_sFontChinese, kTipFontSize,
-                                                    engine::Size(VisibleRect::getVisibleSize().width, kTipBoxHeight),
-                                                    engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+  engine::Label* tip =
+      engine::Label::createWithTTF(pickTip(), GameConfig::g_sFontChinese, kTipFontSize,
+                                   engine::Size(VisibleRect::getVisibleSize().width, kTipBoxHeight),
+                                   engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
   tip->setColor(kTipColour);
   tip->setPosition(dialog::fromCentre(0.f, -240.f));
   addChild(tip, 2);

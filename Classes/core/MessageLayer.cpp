@@ -26,11 +26,12 @@ void MessageLayer::cleanup() {
   engine::Layer::cleanup();
 }
 
-void MessageLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND ok, void* data) {
+void MessageLayer::setMessage(const std::string& text, engine::Ref* target, SEL_CallFuncND ok,
+                              void* data) {
   m_oTarget.set(target, ok, data, nullptr);
   dialog::addMessage(this, text);
-  engine::MenuItemSprite* button =
-      dialog::createButton("btn_ok.png", "btn_ok_hover.png", [this](engine::Ref* sender) { okCallback(sender); });
+  engine::MenuItemSprite* button = dialog::createButton(
+      "btn_ok.png", "btn_ok_hover.png", [this](engine::Ref* sender) { okCallback(sender); });
   button->setPosition(dialog::fromCentre(0.f, -20.f));
   button->setName(kOkButtonName);
   if (m_pMenu != nullptr) m_pMenu->removeFromParentAndCleanup(true);
@@ -39,7 +40,9 @@ void MessageLayer::setMessage(const std::string& text, engine::Ref* target, SEL_
   addChild(m_pMenu, 3);
 }
 
-bool MessageLayer::ccTouchBegan0(engine::Touch*, engine::Event*) { return true; }
+bool MessageLayer::ccTouchBegan0(engine::Touch*, engine::Event*) {
+  return true;
+}
 void MessageLayer::ccTouchMoved0(engine::Touch*, engine::Event*) {}
 void MessageLayer::ccTouchEnded0(engine::Touch*, engine::Event*) {}
 void MessageLayer::ccTouchCancelled0(engine::Touch*, engine::Event*) {}

@@ -47,6 +47,6 @@ class MessageLayer : public engine::Layer {
  private:
   void okCallback(engine::Ref* sender);
 
-  DialogTarget m_oTarget;            // the OK callback and what it runs on
-  engine::Menu* m_pMenu = nullptr;   // child holding the OK button; null until setMessage
+  DialogTarget m_oTarget;           // the OK callback and what it runs on
+  engine::Menu* m_pMenu = nullptr;  // child holding the OK button; null until setMessage
 };

@@ -61,19 +61,29 @@ void NativeCalls::queueMessage(EGameMessageType type, std::string body) {
   EventManager::sharedEventManager()->in(new GameEvent(new GameMessage(type, std::move(body))));
 }
 
-void NativeCalls::callMasterConnected() { deliver(kMsgMasterConnected); }
+void NativeCalls::callMasterConnected() {
+  deliver(kMsgMasterConnected);
+}
 
-void NativeCalls::callMasterDisconnected() { deliverLoss(EConnection::kMaster, kMsgMasterDisconnected); }
+void NativeCalls::callMasterDisconnected() {
+  deliverLoss(EConnection::kMaster, kMsgMasterDisconnected);
+}
 
-void NativeCalls::callMasterConnectFailed() { deliverLoss(EConnection::kMaster, kMsgMasterConnectFailed); }
+void NativeCalls::callMasterConnectFailed() {
+  deliverLoss(EConnection::kMaster, kMsgMasterConnectFailed);
+}
 
-void NativeCalls::callRoomConnected() { deliver(kMsgRoomConnected); }
+void NativeCalls::callRoomConnected() {
+  deliver(kMsgRoomConnected);
+}
 
 void NativeCalls::callRoomDisconnected(bool flagged) {
   deliverLoss(EConnection::kRoom, kMsgRoomDisconnected, flagged ? "true" : "");
 }
 
-void NativeCalls::callRoomConnectFailed() { deliverLoss(EConnection::kRoom, kMsgRoomConnectFailed); }
+void NativeCalls::callRoomConnectFailed() {
+  deliverLoss(EConnection::kRoom, kMsgRoomConnectFailed);
+}
 
 void NativeCalls::callMasterRecv(const void* bytes, std::size_t length) {
   deliverChunk(EConnection::kMaster, bytes, length);
@@ -99,7 +109,8 @@ void NativeCalls::callShareResult(const std::string& platform, const std::string
   if (platform == kPlatformWeixin && result == "success") deliver(kMsgWeixinShareSuccess);
 }
 
-void NativeCalls::callPayOk(const std::string& platform, const std::string& orderNo, const std::string& receipt) {
+void NativeCalls::callPayOk(const std::string& platform, const std::string& orderNo,
+                            const std::string& receipt) {
   HostDeliveryGate::Pass pass;
   if (!pass) return;
   auto* envelope = new protocol::MMessageWrapper();
@@ -113,15 +124,22 @@ void NativeCalls::callPayOk(const std::string& platform, const std::string& orde
   if (platform == kPlatformWeixin) queueMessage(kMsgWeixinPaySuccess, orderNo);
 }
 
-void NativeCalls::callPayCancel() { deliver(kMsgRemoveChargeLoading); }
+void NativeCalls::callPayCancel() {
+  deliver(kMsgRemoveChargeLoading);
+}
 
-void NativeCalls::callRemoveChargeLoading() { Callback::callRemoveChargeLoading(); }
+void NativeCalls::callRemoveChargeLoading() {
+  Callback::callRemoveChargeLoading();
+}
 
-void NativeCalls::callStatusChange() { deliver(kMsgStatusChange); }
+void NativeCalls::callStatusChange() {
+  deliver(kMsgStatusChange);
+}
 
 void NativeCalls::callAvatarChange(const void* bytes, std::size_t length) {
   if (length > kMaxAvatarBytes) {
-    engine::log("callAvatarChange refused a picture of %zu bytes (at most %zu)", length, kMaxAvatarBytes);
+    engine::log("callAvatarChange refused a picture of %zu bytes (at most %zu)", length,
+                kMaxAvatarBytes);
     deliver(kMsgAvatarChange);  // told as a picture that does not decode: the screen falls back
     return;
   }
@@ -129,10 +147,13 @@ void NativeCalls::callAvatarChange(const void* bytes, std::size_t length) {
     engine::log("callAvatarChange refused a null picture of %zu bytes", length);
     return;
   }
-  deliver(kMsgAvatarChange, length == 0 ? std::string() : std::string(static_cast<const char*>(bytes), length));
+  deliver(kMsgAvatarChange,
+          length == 0 ? std::string() : std::string(static_cast<const char*>(bytes), length));
 }
 
-void NativeCalls::callAvatarSelected(const std::string& path) { deliver(kMsgAvatarSelected, path); }
+void NativeCalls::callAvatarSelected(const std::string& path) {
+  deliver(kMsgAvatarSelected, path);
+}
 
 std::string NativeCalls::callNative(const std::string& name, const std::string& args) {
   HostDeliveryGate::Pass pass;

@@ -41,7 +41,8 @@ class NativeCalls {
   static void callLoginOk();
   /// Platform "weixin": action "login" queues kMsgWeixinLogin, any other action kMsgWeixinBind,
   /// both with `credential` as body. Any other platform: nothing.
-  static void callLoginThirdOk(const std::string& platform, const std::string& credential, const std::string& action);
+  static void callLoginThirdOk(const std::string& platform, const std::string& credential,
+                               const std::string& action);
   /// Queues kMsgLoginThirdFail with `message` (the platform is not looked at).
   static void callLoginThirdFail(const std::string& platform, const std::string& message);
   /// Platform "weixin" with result "success" queues kMsgWeixinShareSuccess; anything else nothing.

@@ -25,7 +25,9 @@ constexpr int kMaxPort = 65535;
 // True until the first access after start-up or a purge, which logs the fresh manager's creation.
 std::atomic<bool> g_bFresh{true};
 
-const char* connectionName(bool room) { return room ? "Room" : "Master"; }
+const char* connectionName(bool room) {
+  return room ? "Room" : "Master";
+}
 
 // The events one receive call has parsed, queued once the stream's lock is released. Per
 // thread and reused, since a fresh list per chunk costs allocations that showed in the
@@ -41,7 +43,8 @@ std::vector<GameEvent*>& parsedEvents() {
 template <typename Envelope>
 std::unique_ptr<GameEvent> parseEnvelope(const unsigned char* bytes, std::size_t size) {
   auto envelope = std::make_unique<Envelope>();
-  if (!envelope->ParsePartialFromArray(bytes, static_cast<int>(size)) || !envelope->IsInitialized()) {
+  if (!envelope->ParsePartialFromArray(bytes, static_cast<int>(size)) ||
+      !envelope->IsInitialized()) {
     return nullptr;
   }
   return std::make_unique<GameEvent>(envelope.release());
@@ -71,7 +74,8 @@ NetworkManager& NetworkManager::instance() {
 
 NetworkManager* NetworkManager::sharedNetworkManager() {
   NetworkManager& manager = instance();
-  if (g_bFresh.load(std::memory_order_acquire) && g_bFresh.exchange(false)) engine::log("Network Manager Init");
+  if (g_bFresh.load(std::memory_order_acquire) && g_bFresh.exchange(false))
+    engine::log("Network Manager Init");
   return &manager;
 }
 
@@ -122,7 +126,8 @@ void NetworkManager::connectRoom(int roomNumber) {
   }
   const std::string host = room->roomip;  // copied: the record goes with the next room list
   const int port = room->roomport;
-  Tencent::MtaServiceCC::trackCustomBeginKVEvent("connectRoom", {{"address", host + ":" + std::to_string(port)}});
+  Tencent::MtaServiceCC::trackCustomBeginKVEvent("connectRoom",
+                                                 {{"address", host + ":" + std::to_string(port)}});
   engine::log("connectRoom %d %s %d", room->roomid, host.c_str(), port);
   dropRoomPending();
   openRoom(host, port, "the room has no port in 1..65535 (room list not received yet?)");
@@ -144,9 +149,10 @@ void NetworkManager::quitRoom() {
 }
 
 void NetworkManager::sendMaster(protocol::MMessageWrapper* envelope) {
-  sendEnvelope(envelope, "sendMaster", [](HostBridge& host, const std::vector<unsigned char>& frame) {
-    host.sendMaster(frame.data(), frame.size());
-  });
+  sendEnvelope(envelope, "sendMaster",
+               [](HostBridge& host, const std::vector<unsigned char>& frame) {
+                 host.sendMaster(frame.data(), frame.size());
+               });
 }
 
 void NetworkManager::sendRoom(protocol::RMessageWrapper* envelope) {
@@ -163,7 +169,8 @@ void NetworkManager::recvRoom(const void* bytes, unsigned length) {
   receive(EConnection::kRoom, static_cast<const unsigned char*>(bytes), length);
 }
 
-void NetworkManager::receive(EConnection connection, const unsigned char* bytes, std::size_t length) {
+void NetworkManager::receive(EConnection connection, const unsigned char* bytes,
+                             std::size_t length) {
   const bool room = connection == EConnection::kRoom;
   if (length == 0) return;
   if (bytes == nullptr) {
@@ -180,19 +187,21 @@ void NetworkManager::receive(EConnection connection, const unsigned char* bytes,
     Stream& s = stream(connection);
     std::lock_guard<std::mutex> lock(s.m_mMutex);
     if (s.m_bDiscarding) return;
-    result = s.m_oReader.feed(bytes, length, getMaxFrameSize(), [&](const unsigned char* envelope, std::size_t size) {
-      std::unique_ptr<GameEvent> event = room ? parseEnvelope<protocol::RMessageWrapper>(envelope, size)
-                                              : parseEnvelope<protocol::MMessageWrapper>(envelope, size);
-      if (event) {
-        if (events == nullptr) {
-          events = &parsedEvents();
-          events->clear();
-        }
-        events->push_back(event.release());
-      } else {
-        engine::log(room ? "Room message phrase fail" : "Master message phrase fail");
-      }
-    });
+    result = s.m_oReader.feed(
+        bytes, length, getMaxFrameSize(), [&](const unsigned char* envelope, std::size_t size) {
+          std::unique_ptr<GameEvent> event =
+              room ? parseEnvelope<protocol::RMessageWrapper>(envelope, size)
+                   : parseEnvelope<protocol::MMessageWrapper>(envelope, size);
+          if (event) {
+            if (events == nullptr) {
+              events = &parsedEvents();
+              events->clear();
+            }
+            events->push_back(event.release());
+          } else {
+            engine::log(room ? "Room message phrase fail" : "Master message phrase fail");
+          }
+        });
     // After a framing error the stream is untrusted: the next bytes may be the dropped frame's
     // body, whose contents would read as frames. Every byte is ignored until the connection is
     // asked for again or reported lost.
@@ -205,10 +214,12 @@ void NetworkManager::receive(EConnection connection, const unsigned char* bytes,
   const char* consequence = room ? "closing the table connection" : "closing the lobby connection";
   if (result.status == FrameReader::EStatus::kPrefixTooLong) {
     engine::log("%s frame size prefix does not end within %zu bytes; dropped %zu bytes, %s",
-                connectionName(room), FrameReader::kMaxPrefixBytes, result.droppedBytes, consequence);
+                connectionName(room), FrameReader::kMaxPrefixBytes, result.droppedBytes,
+                consequence);
   } else {
-    engine::log("%s frame of %zu bytes exceeds the %u-byte limit; dropped %zu bytes, %s", connectionName(room),
-                result.announcedSize, getMaxFrameSize(), result.droppedBytes, consequence);
+    engine::log("%s frame of %zu bytes exceeds the %u-byte limit; dropped %zu bytes, %s",
+                connectionName(room), result.announcedSize, getMaxFrameSize(), result.droppedBytes,
+                consequence);
   }
   if (room) {
     quitRoom();
@@ -226,9 +237,13 @@ void NetworkManager::dropPending(Stream& s) {
   s.m_bDiscarding = false;
 }
 
-void NetworkManager::dropMasterPending() { dropPending(m_oMaster); }
+void NetworkManager::dropMasterPending() {
+  dropPending(m_oMaster);
+}
 
-void NetworkManager::dropRoomPending() { dropPending(m_oRoom); }
+void NetworkManager::dropRoomPending() {
+  dropPending(m_oRoom);
+}
 
 void NetworkManager::setMaxFrameSize(unsigned bytes) {
   if (bytes < 1 || bytes > FrameReader::kMaxPrefixValue) {
@@ -249,4 +264,6 @@ std::size_t NetworkManager::getRoomPendingSize() const {
   return m_oRoom.m_oReader.getPendingSize();
 }
 
-int NetworkManager::computeRawVarint32Size(int value) { return protocol::computeRawVarint32Size(value); }
+int NetworkManager::computeRawVarint32Size(int value) {
+  return protocol::computeRawVarint32Size(value);
+}

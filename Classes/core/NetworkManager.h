@@ -94,7 +94,9 @@ class NetworkManager {
   /// Largest envelope accepted (bytes), 1 .. 2^28 - 1; default kDefaultMaxFrameSize. A value
   /// outside the range is refused with a log line and the setting is left as it was.
   void setMaxFrameSize(unsigned bytes);
-  [[nodiscard]] unsigned getMaxFrameSize() const { return m_iMaxFrameSize.load(std::memory_order_relaxed); }
+  [[nodiscard]] unsigned getMaxFrameSize() const {
+    return m_iMaxFrameSize.load(std::memory_order_relaxed);
+  }
 
   /// Bytes kept from an unfinished frame on that connection. Any thread.
   [[nodiscard]] std::size_t getMasterPendingSize() const;
@@ -112,9 +114,9 @@ class NetworkManager {
 
   // One connection's receive state.
   struct Stream {
-    mutable std::mutex m_mMutex;    // guards the fields below
+    mutable std::mutex m_mMutex;  // guards the fields below
     FrameReader m_oReader;
-    bool m_bDiscarding = false;     // after a framing error, until the stream is reset
+    bool m_bDiscarding = false;  // after a framing error, until the stream is reset
   };
 
   NetworkManager() = default;
@@ -125,7 +127,9 @@ class NetworkManager {
   // queues kMsgRoomConnectFailed.
   void openRoom(const std::string& host, int port, const char* refusal);
   void dropPending(Stream& stream);
-  Stream& stream(EConnection connection) { return connection == EConnection::kMaster ? m_oMaster : m_oRoom; }
+  Stream& stream(EConnection connection) {
+    return connection == EConnection::kMaster ? m_oMaster : m_oRoom;
+  }
 
   Stream m_oMaster;
   Stream m_oRoom;

@@ -19,7 +19,8 @@ std::string RandomAdFunction::invoke(std::string args) {
   std::vector<const std::string*> usable;
   usable.reserve(m_vNames.size());
   for (const std::string& name : m_vNames) {
-    if (!fn::FunctionFactory::isRunningOnThisThread(name) && !factory->isFunctionRegistered(name, this)) {
+    if (!fn::FunctionFactory::isRunningOnThisThread(name) &&
+        !factory->isFunctionRegistered(name, this)) {
       usable.push_back(&name);
     }
   }

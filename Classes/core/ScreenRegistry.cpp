@@ -33,7 +33,9 @@ void ScreenRegistry::registerLocalAnswer(int kind, LocalAnswer handler) {
   m_oState.localAnswers[kind].push_back(std::move(handler));
 }
 
-bool ScreenRegistry::hasScreen(int id) const { return m_oState.screens.count(id) != 0; }
+bool ScreenRegistry::hasScreen(int id) const {
+  return m_oState.screens.count(id) != 0;
+}
 
 engine::Layer* ScreenRegistry::createScreen(int id, int callerId) const {
   auto found = m_oState.screens.find(id);
@@ -80,4 +82,6 @@ bool ScreenRegistry::deliverLocalAnswer(engine::Layer* current, const GameMessag
   return false;
 }
 
-void ScreenRegistry::reset() { m_oState = State(); }
+void ScreenRegistry::reset() {
+  m_oState = State();
+}

@@ -24,9 +24,9 @@ class MMessageWrapper;
 
 /// What a popup is opened with.
 struct SPopupRequest {
-  int callerId = 0;       ///< tag of the screen (or table layer) that opens it
-  engine::Vec2 origin;    ///< the tapped button's position, for popups that grow from it
-  bool fromTable = false; ///< true when the table opens it (the table form of the popup)
+  int callerId = 0;        ///< tag of the screen (or table layer) that opens it
+  engine::Vec2 origin;     ///< the tapped button's position, for popups that grow from it
+  bool fromTable = false;  ///< true when the table opens it (the table form of the popup)
 };
 
 class ScreenRegistry {
@@ -38,7 +38,8 @@ class ScreenRegistry {
   using PopupFactory = std::function<engine::Layer*(const SPopupRequest& request)>;
   /// Takes an answer for the current screen: returns true when `current` is the screen the
   /// handler serves (and it was handed the answer), false to let the next handler try.
-  using MasterAnswer = std::function<bool(engine::Layer* current, const protocol::MMessageWrapper& envelope)>;
+  using MasterAnswer =
+      std::function<bool(engine::Layer* current, const protocol::MMessageWrapper& envelope)>;
   using LocalAnswer = std::function<bool(engine::Layer* current, const GameMessage& message)>;
   /// Builds the table scene of room `roomId` whose table server the room-address lookup named
   /// `address` ("" when the lookup failed: the scene then uses the room's record); autoreleased,

@@ -47,8 +47,8 @@ void StartLayer::onEnter() {
 
   engine::Menu* menu = engine::Menu::create();
   menu->setPosition(engine::Vec2::ZERO);
-  const auto addButton = [menu](const char* name, const char* normal, const char* pressed, float offsetX,
-                                const engine::MenuItem::Callback& action) {
+  const auto addButton = [menu](const char* name, const char* normal, const char* pressed,
+                                float offsetX, const engine::MenuItem::Callback& action) {
     engine::MenuItemSprite* button = dialog::createButton(normal, pressed, action);
     button->setName(name);
     button->setScale(kButtonScale);

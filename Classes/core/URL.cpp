@@ -9,7 +9,9 @@ bool isSchemeChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' || c == '.';
 }
 
-char toLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char toLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Position of the first of `stops` at or after `from`, or the end of `text`.
 std::size_t findAny(std::string_view text, std::size_t from, std::string_view stops) {
@@ -19,7 +21,8 @@ std::size_t findAny(std::string_view text, std::size_t from, std::string_view st
 
 // Copies the text from `from` up to the first of `stops` (or the end) into `part`; returns
 // where it stopped.
-std::size_t readPart(std::string_view text, std::size_t from, std::string_view stops, std::string& part) {
+std::size_t readPart(std::string_view text, std::size_t from, std::string_view stops,
+                     std::string& part) {
   const std::size_t end = findAny(text, from, stops);
   part.assign(text.substr(from, end - from));
   return end;
@@ -27,7 +30,9 @@ std::size_t readPart(std::string_view text, std::size_t from, std::string_view s
 
 }  // namespace
 
-URL::URL(const char* text) { Init(text); }
+URL::URL(const char* text) {
+  Init(text);
+}
 
 bool URL::Init(const char* text) {
   m_sScheme.clear();

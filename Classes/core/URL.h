@@ -16,10 +16,10 @@ class URL {
   bool Init(const char* text);
 
   [[nodiscard]] const std::string& getScheme() const { return m_sScheme; }  ///< lower-cased
-  [[nodiscard]] const std::string& getHost() const { return m_sHost; }      ///< "[...]" kept for IPv6
-  [[nodiscard]] const std::string& getPort() const { return m_sPort; }      ///< as text
-  [[nodiscard]] const std::string& getPath() const { return m_sPath; }      ///< with its leading "/"
-  [[nodiscard]] const std::string& getQuery() const { return m_sQuery; }    ///< without "?"
+  [[nodiscard]] const std::string& getHost() const { return m_sHost; }    ///< "[...]" kept for IPv6
+  [[nodiscard]] const std::string& getPort() const { return m_sPort; }    ///< as text
+  [[nodiscard]] const std::string& getPath() const { return m_sPath; }    ///< with its leading "/"
+  [[nodiscard]] const std::string& getQuery() const { return m_sQuery; }  ///< without "?"
   [[nodiscard]] const std::string& getFragment() const { return m_sFragment; }  ///< without "#"
   [[nodiscard]] const std::string& getUser() const { return m_sUser; }
   [[nodiscard]] const std::string& getPassword() const { return m_sPassword; }

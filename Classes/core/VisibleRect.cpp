@@ -25,17 +25,41 @@ engine::Vec2 at(float fx, float fy) {
 
 }  // namespace
 
-engine::Rect VisibleRect::getVisibleRect() { return cached(); }
-engine::Size VisibleRect::getVisibleSize() { return cached().size; }
+engine::Rect VisibleRect::getVisibleRect() {
+  return cached();
+}
+engine::Size VisibleRect::getVisibleSize() {
+  return cached().size;
+}
 
-engine::Vec2 VisibleRect::left() { return at(0.f, 0.5f); }
-engine::Vec2 VisibleRect::right() { return at(1.f, 0.5f); }
-engine::Vec2 VisibleRect::top() { return at(0.5f, 1.f); }
-engine::Vec2 VisibleRect::bottom() { return at(0.5f, 0.f); }
-engine::Vec2 VisibleRect::center() { return at(0.5f, 0.5f); }
-engine::Vec2 VisibleRect::leftTop() { return at(0.f, 1.f); }
-engine::Vec2 VisibleRect::rightTop() { return at(1.f, 1.f); }
-engine::Vec2 VisibleRect::leftBottom() { return at(0.f, 0.f); }
-engine::Vec2 VisibleRect::rightBottom() { return at(1.f, 0.f); }
+engine::Vec2 VisibleRect::left() {
+  return at(0.f, 0.5f);
+}
+engine::Vec2 VisibleRect::right() {
+  return at(1.f, 0.5f);
+}
+engine::Vec2 VisibleRect::top() {
+  return at(0.5f, 1.f);
+}
+engine::Vec2 VisibleRect::bottom() {
+  return at(0.5f, 0.f);
+}
+engine::Vec2 VisibleRect::center() {
+  return at(0.5f, 0.5f);
+}
+engine::Vec2 VisibleRect::leftTop() {
+  return at(0.f, 1.f);
+}
+engine::Vec2 VisibleRect::rightTop() {
+  return at(1.f, 1.f);
+}
+engine::Vec2 VisibleRect::leftBottom() {
+  return at(0.f, 0.f);
+}
+engine::Vec2 VisibleRect::rightBottom() {
+  return at(1.f, 0.f);
+}
 
-void VisibleRect::resetCache() { g_oVisibleRect = engine::Rect(); }
+void VisibleRect::resetCache() {
+  g_oVisibleRect = engine::Rect();
+}

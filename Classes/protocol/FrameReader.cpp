@@ -29,7 +29,8 @@ Prefix readPrefix(const unsigned char* bytes, std::size_t available) {
       return prefix;
     }
   }
-  prefix.state = available >= FrameReader::kMaxPrefixBytes ? EPrefix::kTooLong : EPrefix::kIncomplete;
+  prefix.state =
+      available >= FrameReader::kMaxPrefixBytes ? EPrefix::kTooLong : EPrefix::kIncomplete;
   return prefix;
 }
 
@@ -60,7 +61,8 @@ FrameReader::Result FrameReader::feed(const unsigned char* chunk, std::size_t le
       if (prefix.value > maxFrameSize) return fail(EStatus::kFrameTooLarge, prefix.value);
       m_iPendingPrefix = prefix.length;
       m_iPendingTotal = prefix.length + prefix.value;
-      if (m_vPending.capacity() < m_iPendingTotal) m_vPending.reserve(m_iPendingTotal);  // bounded by the limit
+      if (m_vPending.capacity() < m_iPendingTotal)
+        m_vPending.reserve(m_iPendingTotal);  // bounded by the limit
     }
     const std::size_t take = std::min(m_iPendingTotal - m_vPending.size(), length - pos);
     m_vPending.insert(m_vPending.end(), chunk + pos, chunk + pos + take);
@@ -92,7 +94,9 @@ FrameReader::Result FrameReader::feed(const unsigned char* chunk, std::size_t le
   return result;
 }
 
-void FrameReader::clear() { releasePending(); }
+void FrameReader::clear() {
+  releasePending();
+}
 
 void FrameReader::releasePending() {
   m_iPendingPrefix = 0;

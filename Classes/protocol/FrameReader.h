@@ -48,5 +48,5 @@ class FrameReader {
 
   std::vector<unsigned char> m_vPending;  // the unfinished frame, prefix first
   std::size_t m_iPendingPrefix = 0;       // its prefix bytes, once the prefix is complete
-  std::size_t m_iPendingTotal = 0;        // prefix plus envelope bytes; 0 while the prefix is unfinished
+  std::size_t m_iPendingTotal = 0;  // prefix plus envelope bytes; 0 while the prefix is unfinished
 };

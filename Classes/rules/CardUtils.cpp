@@ -15,18 +15,25 @@ constexpr int kEffectBigJoker = 15;
 
 }  // namespace
 
-int CardUtils::getCardCaclPoint(int cardId) { return card_internal::pointOfId(cardId); }
+int CardUtils::getCardCaclPoint(int cardId) {
+  return card_internal::pointOfId(cardId);
+}
 
 int CardUtils::getCardEffectPoint(int cardId) {
-    switch (const int point = getCardCaclPoint(cardId)) {
-        case kPointAce: return kEffectAce;
-        case kPointTwo: return kEffectTwo;
-        case kPointSmallJoker: return kEffectSmallJoker;
-        case kPointBigJoker: return kEffectBigJoker;
-        default: return point;  // 3..13 keep their value; an invalid id stays 0
-    }
+  switch (const int point = getCardCaclPoint(cardId)) {
+    case kPointAce:
+      return kEffectAce;
+    case kPointTwo:
+      return kEffectTwo;
+    case kPointSmallJoker:
+      return kEffectSmallJoker;
+    case kPointBigJoker:
+      return kEffectBigJoker;
+    default:
+      return point;  // 3..13 keep their value; an invalid id stays 0
+  }
 }
 
 bool CardUtils::contain(const std::vector<int>& values, int value) {
-    return std::find(values.begin(), values.end(), value) != values.end();
+  return std::find(values.begin(), values.end(), value) != values.end();
 }

@@ -39,17 +39,17 @@ FrameKind kindOfChannel(const std::string& type) {
     FrameKind kind;
   };
   static const Entry kTable[] = {
-      {"Position", FrameKind::Move},     {"MoveBy", FrameKind::Move},
-      {"MoveTo", FrameKind::Move},       {"BezierTo", FrameKind::Move},
-      {"BezierBy", FrameKind::Move},     {"SplineTo", FrameKind::Move},
-      {"SplineBy", FrameKind::Move},     {"Scale", FrameKind::Scale},
-      {"ScaleBy", FrameKind::Scale},     {"ScaleTo", FrameKind::Scale},
-      {"Rotation", FrameKind::Rotation}, {"RotationBy", FrameKind::Rotation},
+      {"Position", FrameKind::Move},       {"MoveBy", FrameKind::Move},
+      {"MoveTo", FrameKind::Move},         {"BezierTo", FrameKind::Move},
+      {"BezierBy", FrameKind::Move},       {"SplineTo", FrameKind::Move},
+      {"SplineBy", FrameKind::Move},       {"Scale", FrameKind::Scale},
+      {"ScaleBy", FrameKind::Scale},       {"ScaleTo", FrameKind::Scale},
+      {"Rotation", FrameKind::Rotation},   {"RotationBy", FrameKind::Rotation},
       {"RotationTo", FrameKind::Rotation}, {"Opacity", FrameKind::Fade},
-      {"Color", FrameKind::Tint},        {"Sprite", FrameKind::Sprite},
-      {"Effect", FrameKind::Effect},     {"Music", FrameKind::Music},
-      {"Callback", FrameKind::Callback}, {"Visible", FrameKind::Visible},
-      {"Flip", FrameKind::Flip},         {"ZOrder", FrameKind::ZOrder},
+      {"Color", FrameKind::Tint},          {"Sprite", FrameKind::Sprite},
+      {"Effect", FrameKind::Effect},       {"Music", FrameKind::Music},
+      {"Callback", FrameKind::Callback},   {"Visible", FrameKind::Visible},
+      {"Flip", FrameKind::Flip},           {"ZOrder", FrameKind::ZOrder},
       {"Progress", FrameKind::Progress},
   };
   for (const Entry& entry : kTable) {
@@ -138,10 +138,10 @@ struct Group {
   FrameKind kind;
 };
 constexpr Group kDirectGroups[] = {
-    {"positionX", "MoveTo", FrameKind::Move},     {"scaleX", "Scale", FrameKind::Scale},
+    {"positionX", "MoveTo", FrameKind::Move},      {"scaleX", "Scale", FrameKind::Scale},
     {"rotation", "Rotation", FrameKind::Rotation}, {"opacity", "Opacity", FrameKind::Fade},
-    {"color", "Color", FrameKind::Tint},          {"texture", "Sprite", FrameKind::Sprite},
-    {"effect", "Effect", FrameKind::Effect},      {"music", "Music", FrameKind::Music},
+    {"color", "Color", FrameKind::Tint},           {"texture", "Sprite", FrameKind::Sprite},
+    {"effect", "Effect", FrameKind::Effect},       {"music", "Music", FrameKind::Music},
     {"callback", "Callback", FrameKind::Callback}, {"visible", "Visible", FrameKind::Visible},
     {"zorder", "ZOrder", FrameKind::ZOrder},
 };

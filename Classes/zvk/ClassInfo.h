@@ -26,7 +26,7 @@ class ClassInfo {
   [[nodiscard]] ZVKComponentCreateFn getCreateFn() const { return m_pCreateFn; }
 
  private:
-  std::string m_sClassName;                  // the name layouts use in "Component" elements
+  std::string m_sClassName;  // the name layouts use in "Component" elements
   ZVKComponentCreateFn m_pCreateFn = nullptr;
 };
 

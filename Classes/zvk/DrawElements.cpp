@@ -98,7 +98,8 @@ engine::Ref* buildDrawCircle(ZVKReader&, engine::Ref* parent, const tinyxml2::XM
   });
 }
 
-engine::Ref* buildDrawSegment(ZVKReader&, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildDrawSegment(ZVKReader&, engine::Ref* parent,
+                              const tinyxml2::XMLElement& element) {
   return drawOnParent(parent, element, [&](engine::DrawNode& node, const engine::Color4F& color) {
     node.drawSegment(pointOf(element, "fromX", "fromY"), pointOf(element, "toX", "toY"),
                      floatAttribute(element, "radius", 0.f), color);

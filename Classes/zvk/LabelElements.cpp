@@ -74,7 +74,8 @@ engine::Node* createLabel(const tinyxml2::XMLElement& element) {
 
 namespace elements {
 
-engine::Ref* buildLabel(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildLabel(ZVKReader& reader, engine::Ref* parent,
+                        const tinyxml2::XMLElement& element) {
   engine::Node* label = createLabel(element);
   if (label == nullptr) return nullptr;
   return finishNode(reader, parent, element, label);

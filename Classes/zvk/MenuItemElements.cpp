@@ -74,7 +74,8 @@ engine::Ref* buildMenuItemFont(ZVKReader& reader, engine::Ref* parent,
 engine::Ref* buildMenuItemAtlasFont(ZVKReader& reader, engine::Ref* parent,
                                     const tinyxml2::XMLElement& element) {
   // The first character is an 8-bit signed code.
-  const auto firstChar = static_cast<char>(static_cast<signed char>(intAttribute(element, "firstChar", 0)));
+  const auto firstChar =
+      static_cast<char>(static_cast<signed char>(intAttribute(element, "firstChar", 0)));
   engine::MenuItemAtlasFont* item = engine::MenuItemAtlasFont::create(
       textOf(element, "text"), textOf(element, "texture"), intAttribute(element, "charWidth", 0),
       intAttribute(element, "charHeight", 0), firstChar);

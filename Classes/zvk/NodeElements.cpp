@@ -39,7 +39,8 @@ void bindKeys(engine::Node* node) {
 
 void bindAcceleration(engine::Node* node) {
   engine::Device::setAccelerometerEnabled(true);
-  auto* listener = engine::EventListenerAcceleration::create([](engine::Acceleration*, engine::Event*) {});
+  auto* listener =
+      engine::EventListenerAcceleration::create([](engine::Acceleration*, engine::Event*) {});
   if (listener == nullptr) return;
   engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
       listener, node);
@@ -93,7 +94,8 @@ void applyDesignResolution(const tinyxml2::XMLElement& element) {
     return;
   }
   view->setDesignResolutionSize(static_cast<float>(intAttribute(element, "designWidth", 0)),
-                                static_cast<float>(intAttribute(element, "designHeight", 0)), policy);
+                                static_cast<float>(intAttribute(element, "designHeight", 0)),
+                                policy);
 }
 
 }  // namespace
@@ -116,11 +118,13 @@ void ZVKReader::parseLayerAttribute(engine::Ref* parent, engine::Node* node,
 
 namespace elements {
 
-engine::Ref* buildNode(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildNode(ZVKReader& reader, engine::Ref* parent,
+                       const tinyxml2::XMLElement& element) {
   return buildAttached(reader, parent, element, engine::Node::create(), false);
 }
 
-engine::Ref* buildLayer(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildLayer(ZVKReader& reader, engine::Ref* parent,
+                        const tinyxml2::XMLElement& element) {
   return buildAttached(reader, parent, element, engine::Layer::create(), true);
 }
 
@@ -153,7 +157,8 @@ engine::Ref* buildLayerGradient(ZVKReader& reader, engine::Ref* parent,
   return layer;
 }
 
-engine::Ref* buildMenu(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildMenu(ZVKReader& reader, engine::Ref* parent,
+                       const tinyxml2::XMLElement& element) {
   return buildAttached(reader, parent, element, engine::Menu::create(), true);
 }
 
@@ -162,7 +167,8 @@ engine::Ref* buildParallaxNode(ZVKReader& reader, engine::Ref* parent,
   return buildAttached(reader, parent, element, engine::ParallaxNode::create(), false);
 }
 
-engine::Ref* buildScene(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildScene(ZVKReader& reader, engine::Ref* parent,
+                        const tinyxml2::XMLElement& element) {
   // The design resolution first, so that the scene takes the window size it asks for.
   applyDesignResolution(element);
   engine::Scene* scene = createLayoutScene(element);

@@ -12,7 +12,9 @@ namespace {
 using engine::ParticleSystem;
 using Mode = engine::ParticleConfig::EmitterMode;
 
-engine::ParticleSystem* emptySystem() { return ParticleSystem::createWithTotalParticles(0); }
+engine::ParticleSystem* emptySystem() {
+  return ParticleSystem::createWithTotalParticles(0);
+}
 
 engine::ParticleSystem* presetSystem(const char* name) {
   struct Row {
@@ -23,11 +25,13 @@ engine::ParticleSystem* presetSystem(const char* name) {
       {"Flower", [] { return static_cast<ParticleSystem*>(engine::ParticleFlower::create()); }},
       {"Sun", [] { return static_cast<ParticleSystem*>(engine::ParticleSun::create()); }},
       {"Fire", [] { return static_cast<ParticleSystem*>(engine::ParticleFire::create()); }},
-      {"Fireworks", [] { return static_cast<ParticleSystem*>(engine::ParticleFireworks::create()); }},
+      {"Fireworks",
+       [] { return static_cast<ParticleSystem*>(engine::ParticleFireworks::create()); }},
       {"Galaxy", [] { return static_cast<ParticleSystem*>(engine::ParticleGalaxy::create()); }},
       {"Meteor", [] { return static_cast<ParticleSystem*>(engine::ParticleMeteor::create()); }},
       {"Spiral", [] { return static_cast<ParticleSystem*>(engine::ParticleSpiral::create()); }},
-      {"Explosion", [] { return static_cast<ParticleSystem*>(engine::ParticleExplosion::create()); }},
+      {"Explosion",
+       [] { return static_cast<ParticleSystem*>(engine::ParticleExplosion::create()); }},
       {"Smoke", [] { return static_cast<ParticleSystem*>(engine::ParticleSmoke::create()); }},
       {"Snow", [] { return static_cast<ParticleSystem*>(engine::ParticleSnow::create()); }},
       {"Rain", [] { return static_cast<ParticleSystem*>(engine::ParticleRain::create()); }},
@@ -63,14 +67,18 @@ struct Property {
 
 using Scope = Property::Scope;
 
-#define ZVK_REAL(attr, scope, setter)                                                      \
-  {attr, scope, [](ParticleSystem& s, const tinyxml2::XMLAttribute& a, engine::Vec2&) { \
-     s.setter(floatValue(a));                                                              \
-   }}
-#define ZVK_COLOR(attr, setter)                                                                  \
-  {attr, Scope::Both, [](ParticleSystem& s, const tinyxml2::XMLAttribute& a, engine::Vec2&) { \
-     s.setter(getColor4F(a.Value()));                                                            \
-   }}
+#define ZVK_REAL(attr, scope, setter)                                                    \
+  {                                                                                      \
+    attr, scope, [](ParticleSystem& s, const tinyxml2::XMLAttribute& a, engine::Vec2&) { \
+      s.setter(floatValue(a));                                                           \
+    }                                                                                    \
+  }
+#define ZVK_COLOR(attr, setter)                                                                \
+  {                                                                                            \
+    attr, Scope::Both, [](ParticleSystem& s, const tinyxml2::XMLAttribute& a, engine::Vec2&) { \
+      s.setter(getColor4F(a.Value()));                                                         \
+    }                                                                                          \
+  }
 
 const Property kProperties[] = {
     ZVK_REAL("emitRate", Scope::Both, setEmissionRate),

@@ -111,7 +111,9 @@ engine::PhysicsWorld* worldAbove(const engine::Node* node) {
 
 // --- shapes ---------------------------------------------------------------------------------
 
-PhysicsBody* parentBody(engine::Ref* parent) { return dynamic_cast<PhysicsBody*>(parent); }
+PhysicsBody* parentBody(engine::Ref* parent) {
+  return dynamic_cast<PhysicsBody*>(parent);
+}
 
 engine::PhysicsMaterial materialOf(const XMLElement& element) {
   return {floatAttribute(element, "density"), floatAttribute(element, "restitution"),
@@ -122,9 +124,13 @@ Vec2 pointOf(const XMLElement& element, const char* x, const char* y) {
   return {floatAttribute(element, x), floatAttribute(element, y)};
 }
 
-Vec2 offsetOf(const XMLElement& element) { return pointOf(element, "offsetX", "offsetY"); }
+Vec2 offsetOf(const XMLElement& element) {
+  return pointOf(element, "offsetX", "offsetY");
+}
 
-float borderOf(const XMLElement& element) { return floatAttribute(element, "border", 1.f); }
+float borderOf(const XMLElement& element) {
+  return floatAttribute(element, "border", 1.f);
+}
 
 // The "Vertex" children of a shape element in document order, at most as many as a shape holds.
 std::vector<Vec2> verticesOf(const XMLElement& element) {
@@ -210,10 +216,18 @@ engine::Ref* buildJoint(ZVKReader& reader, const XMLElement& element, JointMaker
   return joint;
 }
 
-Vec2 anchorA(const XMLElement& e) { return pointOf(e, "anchorPointXA", "anchorPointYA"); }
-Vec2 anchorB(const XMLElement& e) { return pointOf(e, "anchorPointXB", "anchorPointYB"); }
-Vec2 anchor(const XMLElement& e) { return pointOf(e, "anchorPointX", "anchorPointY"); }
-float real(const XMLElement& e, const char* name) { return floatAttribute(e, name); }
+Vec2 anchorA(const XMLElement& e) {
+  return pointOf(e, "anchorPointXA", "anchorPointYA");
+}
+Vec2 anchorB(const XMLElement& e) {
+  return pointOf(e, "anchorPointXB", "anchorPointYB");
+}
+Vec2 anchor(const XMLElement& e) {
+  return pointOf(e, "anchorPointX", "anchorPointY");
+}
+float real(const XMLElement& e, const char* name) {
+  return floatAttribute(e, name);
+}
 float integer(const XMLElement& e, const char* name) {
   return static_cast<float>(intAttribute(e, name));
 }
@@ -274,8 +288,7 @@ engine::Ref* buildEdgeBoxShape(ZVKReader& reader, engine::Ref* parent, const XML
   return buildShape(reader, parent, element, false, true,
                     [&](const engine::PhysicsMaterial& material) -> PhysicsShape* {
                       const engine::Size size(real(element, "width"), real(element, "height"));
-                      return engine::PhysicsShapeEdgeBox::create(size, material,
-                                                                 borderOf(element));
+                      return engine::PhysicsShapeEdgeBox::create(size, material, borderOf(element));
                     });
 }
 
@@ -298,16 +311,16 @@ engine::Ref* buildEdgeSegmentShape(ZVKReader& reader, engine::Ref* parent,
   const int tag = intAttribute(element, "tag");
   const std::vector<Vec2> vertices = verticesOf(element);
   if (vertices.size() < 2) {
-    return addShape(reader, *body,
-                    engine::PhysicsShapeEdgeSegment::create(pointOf(element, "fromX", "fromY"),
-                                                            pointOf(element, "toX", "toY"),
-                                                            material, border),
-                    tag, false);
+    return addShape(
+        reader, *body,
+        engine::PhysicsShapeEdgeSegment::create(pointOf(element, "fromX", "fromY"),
+                                                pointOf(element, "toX", "toY"), material, border),
+        tag, false);
   }
   PhysicsShape* last = nullptr;
   for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
-    PhysicsShape* segment = engine::PhysicsShapeEdgeSegment::create(vertices[i], vertices[i + 1],
-                                                                     material, border);
+    PhysicsShape* segment =
+        engine::PhysicsShapeEdgeSegment::create(vertices[i], vertices[i + 1], material, border);
     if (segment == nullptr || body->addShape(segment, false) == nullptr) continue;
     last = segment;
     if (tag <= 0) continue;

@@ -6,9 +6,13 @@
 namespace zvk {
 namespace {
 
-bool isSchemeStart(unsigned char c) { return std::isalpha(c) != 0; }
+bool isSchemeStart(unsigned char c) {
+  return std::isalpha(c) != 0;
+}
 
-bool isSchemeChar(unsigned char c) { return std::isalnum(c) != 0 || c == '+' || c == '-' || c == '.'; }
+bool isSchemeChar(unsigned char c) {
+  return std::isalnum(c) != 0 || c == '+' || c == '-' || c == '.';
+}
 
 bool isUnreserved(unsigned char c) {
   return std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~';
@@ -24,7 +28,9 @@ size_t schemePrefixLength(const std::string& url) {
 
 }  // namespace
 
-bool hasUrlScheme(const std::string& url) { return schemePrefixLength(url) != 0; }
+bool hasUrlScheme(const std::string& url) {
+  return schemePrefixLength(url) != 0;
+}
 
 std::string completeUrl(const std::string& base, const std::string& path) {
   return hasUrlScheme(path) ? path : base + path;

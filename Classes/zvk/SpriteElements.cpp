@@ -27,7 +27,8 @@ void showPicture(engine::Sprite* sprite, const char* reference) {
 
 }  // namespace
 
-engine::Ref* buildSprite(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildSprite(ZVKReader& reader, engine::Ref* parent,
+                         const tinyxml2::XMLElement& element) {
   engine::Sprite* sprite = engine::Sprite::create();
   return finishNode(reader, parent, element, sprite, [&](const tinyxml2::XMLAttribute& a) {
     if (!isPictureAttribute(a)) return false;

@@ -13,7 +13,7 @@ namespace zvk {
 namespace {
 
 constexpr const char* kAtlasMark = ".plist/";
-constexpr std::size_t kAtlasMarkLength = 7;  // strlen(".plist/")
+constexpr std::size_t kAtlasMarkLength = 7;    // strlen(".plist/")
 constexpr std::size_t kAtlasSuffixLength = 6;  // strlen(".plist"): kept in the atlas file name
 
 // The position of the atlas mark, or npos when the reference is not an atlas reference.
@@ -35,7 +35,9 @@ engine::SpriteFrame* atlasFrame(const std::string& reference, std::size_t mark) 
 
 }  // namespace
 
-bool isPlist(const char* reference) { return atlasMarkPosition(reference) != std::string::npos; }
+bool isPlist(const char* reference) {
+  return atlasMarkPosition(reference) != std::string::npos;
+}
 
 std::string getTextureName(const char* reference) {
   if (reference == nullptr) return {};
@@ -56,7 +58,8 @@ SpritePicture resolveSpriteReference(const char* reference) {
     return picture;
   }
   picture.frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(reference);
-  if (picture.frame == nullptr) picture.texture = engine::TextureCache::getInstance()->addImage(reference);
+  if (picture.frame == nullptr)
+    picture.texture = engine::TextureCache::getInstance()->addImage(reference);
   return picture;
 }
 

@@ -9,8 +9,12 @@
 namespace zvk {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Index of the first character after leading white space.
 std::size_t skipSpace(const std::string& text) {
@@ -44,7 +48,8 @@ std::size_t decimalLength(const std::string& text, std::size_t begin) {
 
 }  // namespace
 
-std::vector<std::string> StringUtil::splitString(const std::string& text, const std::string& separator) {
+std::vector<std::string> StringUtil::splitString(const std::string& text,
+                                                 const std::string& separator) {
   std::vector<std::string> pieces;
   if (text.empty()) return pieces;
   if (separator.empty()) {
@@ -52,7 +57,8 @@ std::vector<std::string> StringUtil::splitString(const std::string& text, const 
     return pieces;
   }
   std::size_t start = 0;
-  for (std::size_t hit = text.find(separator); hit != std::string::npos; hit = text.find(separator, start)) {
+  for (std::size_t hit = text.find(separator); hit != std::string::npos;
+       hit = text.find(separator, start)) {
     pieces.push_back(text.substr(start, hit - start));
     start = hit + separator.size();
   }

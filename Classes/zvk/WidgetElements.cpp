@@ -70,7 +70,8 @@ engine::Ref* buildScrolling(ZVKReader& reader, engine::Ref* parent,
 
 }  // namespace
 
-engine::Ref* buildLayout(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildLayout(ZVKReader& reader, engine::Ref* parent,
+                         const tinyxml2::XMLElement& element) {
   ui::Layout* layout = ui::Layout::create();
   return finishNode(reader, parent, element, layout, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "type")) {
@@ -94,7 +95,8 @@ engine::Ref* buildLayout(ZVKReader& reader, engine::Ref* parent, const tinyxml2:
   });
 }
 
-engine::Ref* buildButton(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildButton(ZVKReader& reader, engine::Ref* parent,
+                         const tinyxml2::XMLElement& element) {
   ui::Button* button = ui::Button::create();
   return finishNode(reader, parent, element, button, [&](const tinyxml2::XMLAttribute& a) {
     if (named(a, "textureNormal")) {
@@ -203,7 +205,8 @@ engine::Ref* buildLoadingBar(ZVKReader& reader, engine::Ref* parent,
   });
 }
 
-engine::Ref* buildSlider(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element) {
+engine::Ref* buildSlider(ZVKReader& reader, engine::Ref* parent,
+                         const tinyxml2::XMLElement& element) {
   ui::Slider* slider = ui::Slider::create();
   return finishNode(reader, parent, element, slider, [&](const tinyxml2::XMLAttribute& a) {
     using Loader = void (ui::Slider::*)(const std::string&, ui::TextureResType);

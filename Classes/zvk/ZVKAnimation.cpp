@@ -81,9 +81,13 @@ ZVKAnimation::~ZVKAnimation() {
   }
 }
 
-void ZVKAnimation::setObject(engine::Ref* object) { m_object = RefHandle(object); }
+void ZVKAnimation::setObject(engine::Ref* object) {
+  m_object = RefHandle(object);
+}
 
-engine::Node* ZVKAnimation::getActionNode() const { return m_object.getNode(); }
+engine::Node* ZVKAnimation::getActionNode() const {
+  return m_object.getNode();
+}
 
 void ZVKAnimation::addListener(const Listener& listener) {
   if (listener) m_vListeners.push_back(listener);
@@ -207,7 +211,9 @@ void ZVKAnimation::stopAction() {
   fireAnimationEvent("Stop");
 }
 
-bool ZVKAnimation::isActionDoneOnce() const { return m_pAction == nullptr || m_pAction->isDone(); }
+bool ZVKAnimation::isActionDoneOnce() const {
+  return m_pAction == nullptr || m_pAction->isDone();
+}
 
 bool ZVKAnimation::isPlaying() const {
   // A stopped run is unbound from its node without being done, so "running" is the test.

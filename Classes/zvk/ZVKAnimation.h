@@ -124,8 +124,8 @@ class ZVKAnimation : public engine::Ref {
   engine::RefPtr<engine::FiniteTimeAction> m_pAction;  // once built
   RefHandle m_object;
   engine::Vector<ZVKChannel*> m_vChannels;
-  bool m_bEnded = false;         // this play has reported its end
-  bool m_bChannelsDone = false;  // this play's channels have all finished
+  bool m_bEnded = false;          // this play has reported its end
+  bool m_bChannelsDone = false;   // this play's channels have all finished
   unsigned int m_uPlayCount = 0;  // plays so far: an older play's end stops no newer one
   int m_iStepping = 0;            // the built action is inside its own step
   bool m_bReplayPending = false;  // a play from inside the run waits for the next frame

@@ -125,6 +125,8 @@ ZVKEaseInstant* ZVKEaseInstant::reverse() const {
   return inner != nullptr ? create(inner) : nullptr;
 }
 
-float ZVKEaseInstant::ease(float t) const { return t < 1.f ? 0.f : 1.f; }
+float ZVKEaseInstant::ease(float t) const {
+  return t < 1.f ? 0.f : 1.f;
+}
 
 }  // namespace zvk

@@ -1,7 +1,6 @@
 // The animation manager of a layout.
 #include "zvk/ZVKAnimationManager.h"
 
-
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -32,7 +31,7 @@ void ZVKAnimationManager::addAnimation(ZVKAnimation* animation) {
 template <typename Act>
 int ZVKAnimationManager::forEachNamed(const std::string* name, Act act) {
   const engine::Vector<ZVKAnimation*> animations = m_vAnimations;  // retains each
-  const engine::RefPtr<ZVKAnimationManager> self(this);  // let go before the animations
+  const engine::RefPtr<ZVKAnimationManager> self(this);            // let go before the animations
   int count = 0;
   for (ZVKAnimation* animation : animations) {
     if (name == nullptr || animation->getName() == *name) {
@@ -73,7 +72,9 @@ int ZVKAnimationManager::stopByName(const std::string& name) {
   return forEachNamed(&name, stopIfPlaying);
 }
 
-int ZVKAnimationManager::stopAll() { return forEachNamed(nullptr, stopIfPlaying); }
+int ZVKAnimationManager::stopAll() {
+  return forEachNamed(nullptr, stopIfPlaying);
+}
 
 ZVKAnimation* ZVKAnimationManager::getAnimationByTag(int tag) const {
   auto it = m_mapAnimationsByTag.find(tag);

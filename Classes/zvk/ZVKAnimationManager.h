@@ -42,9 +42,7 @@ class ZVKAnimationManager : public engine::Ref {
   /// Stops every playing animation; returns how many.
   int stopAll();
 
-  [[nodiscard]] const engine::Vector<ZVKAnimation*>& getAnimations() const {
-    return m_vAnimations;
-  }
+  [[nodiscard]] const engine::Vector<ZVKAnimation*>& getAnimations() const { return m_vAnimations; }
   /// The animation entered under `tag`, or null.
   [[nodiscard]] ZVKAnimation* getAnimationByTag(int tag) const;
 

@@ -44,7 +44,9 @@ void ZVKChannel::addFrame(ZVKKeyFrame* frame) {
   m_vFrames.pushBack(frame);
 }
 
-void ZVKChannel::setNode(engine::Node* node) { m_node = RefHandle(node); }
+void ZVKChannel::setNode(engine::Node* node) {
+  m_node = RefHandle(node);
+}
 
 float ZVKChannel::secondsFor(int steps) const {
   const float seconds = static_cast<float>(steps) * m_fUnitTime;
@@ -136,10 +138,10 @@ engine::FiniteTimeAction* ZVKChannel::bezier(const std::vector<ZVKKeyFrame*>& fr
   config.endPosition = positionOf(last);
   const float duration = secondsFor(last->getFrameIndex() - first->getFrameIndex());
   // "BezierBy" points are offsets from where the node stands when the curve starts.
-  engine::FiniteTimeAction* curve = m_sType == "BezierBy"
-                                        ? static_cast<engine::FiniteTimeAction*>(
-                                              engine::BezierBy::create(duration, config))
-                                        : engine::BezierTo::create(duration, config);
+  engine::FiniteTimeAction* curve =
+      m_sType == "BezierBy"
+          ? static_cast<engine::FiniteTimeAction*>(engine::BezierBy::create(duration, config))
+          : engine::BezierTo::create(duration, config);
   engine::FiniteTimeAction* whole = afterWait(secondsFor(first->getFrameIndex()), curve);
   return last->getEasingAction(whole);
 }
@@ -153,10 +155,9 @@ engine::FiniteTimeAction* ZVKChannel::spline(const std::vector<ZVKKeyFrame*>& fr
   ZVKKeyFrame* last = frames.back();
   const float duration = secondsFor(last->getFrameIndex() - first->getFrameIndex());
   engine::FiniteTimeAction* curve =
-      m_sType == "SplineBy"
-          ? static_cast<engine::FiniteTimeAction*>(
-                engine::CardinalSplineBy::create(duration, points, 0.f))
-          : engine::CardinalSplineTo::create(duration, points, 0.f);
+      m_sType == "SplineBy" ? static_cast<engine::FiniteTimeAction*>(
+                                  engine::CardinalSplineBy::create(duration, points, 0.f))
+                            : engine::CardinalSplineTo::create(duration, points, 0.f);
   return last->getEasingAction(afterWait(secondsFor(first->getFrameIndex()), curve));
 }
 

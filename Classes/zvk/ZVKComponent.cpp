@@ -21,12 +21,15 @@ std::map<std::string, ClassInfo*>& classRegistry() {
   return *registry;
 }
 
-ZVKComponent* createPlainComponent() { return ZVKComponent::createObject(); }
+ZVKComponent* createPlainComponent() {
+  return ZVKComponent::createObject();
+}
 
 // The reader's seam onto the registry.
 class RegistryFactory final : public zvk::ComponentFactory {
  public:
-  engine::Component* createComponent(const std::string& className, zvk::ZVKReader* reader) override {
+  engine::Component* createComponent(const std::string& className,
+                                     zvk::ZVKReader* reader) override {
     ZVKComponent* component = ZVKComponent::createObject(className);
     if (component != nullptr) component->setReader(reader);
     return component;
@@ -37,7 +40,9 @@ class RegistryFactory final : public zvk::ComponentFactory {
 
 ClassInfo ZVKComponent::ms_classinfo(kPlainComponentName, &createPlainComponent);
 
-bool Register(ClassInfo* info) { return ZVKComponent::Register(info); }
+bool Register(ClassInfo* info) {
+  return ZVKComponent::Register(info);
+}
 
 bool ZVKComponent::Register(ClassInfo* info) {
   if (info == nullptr) {
@@ -46,8 +51,9 @@ bool ZVKComponent::Register(ClassInfo* info) {
   }
   auto inserted = classRegistry().emplace(info->getClassName(), info);
   if (!inserted.second) {
-    engine::log("Register: the class name \"%s\" is already registered; the first registration stays",
-                info->getClassName().c_str());
+    engine::log(
+        "Register: the class name \"%s\" is already registered; the first registration stays",
+        info->getClassName().c_str());
     return false;
   }
   return true;
@@ -73,10 +79,13 @@ ZVKComponent* ZVKComponent::createObject(const std::string& name) {
 
 ZVKComponent::~ZVKComponent() {
   // Only when the director exists: destroying a component must not start the network services.
-  if (zvk::ZVKDirector* director = zvk::ZVKDirector::getInstanceOrNull()) director->cancelHttpRequest(this);
+  if (zvk::ZVKDirector* director = zvk::ZVKDirector::getInstanceOrNull())
+    director->cancelHttpRequest(this);
 }
 
-const ClassInfo* ZVKComponent::GetClassInfo() const { return &ZVKComponent::ms_classinfo; }
+const ClassInfo* ZVKComponent::GetClassInfo() const {
+  return &ZVKComponent::ms_classinfo;
+}
 
 namespace zvk {
 

@@ -5,8 +5,12 @@ namespace zvk {
 
 ZVKController::~ZVKController() = default;
 
-void ZVKController::onEnter() { ZVKComponent::onEnter(); }
+void ZVKController::onEnter() {
+  ZVKComponent::onEnter();
+}
 
-void ZVKController::onExit() { ZVKComponent::onExit(); }
+void ZVKController::onExit() {
+  ZVKComponent::onExit();
+}
 
 }  // namespace zvk

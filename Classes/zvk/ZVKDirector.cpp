@@ -45,12 +45,15 @@ constexpr long kRefusedUrlCode = 3;
 // Tag of the delayed removal that an outside tap starts, so a second tap adds no second one.
 constexpr int kDialogCloseActionTag = 0x7a766b01;
 
-int clampVolume(int volume) { return std::clamp(volume, 0, ZVKDirector::kMaxVolume); }
+int clampVolume(int volume) {
+  return std::clamp(volume, 0, ZVKDirector::kMaxVolume);
+}
 
 // Parses `length` bytes as one JSON text. Returns the parser's error code, or
 // kParseErrorDocumentRootNotSingular for a NUL byte after the value: the parser reads a NUL as
 // the end of the text, and a text that holds one is no JSON.
-rapidjson::ParseErrorCode parseJson(rapidjson::Document& document, const char* data, std::size_t length) {
+rapidjson::ParseErrorCode parseJson(rapidjson::Document& document, const char* data,
+                                    std::size_t length) {
   static const char kEmpty[] = "";
   if (data == nullptr) {
     data = kEmpty;
@@ -58,7 +61,8 @@ rapidjson::ParseErrorCode parseJson(rapidjson::Document& document, const char* d
   }
   document.Parse(data, length);
   if (document.HasParseError()) return document.GetParseError();
-  if (length > 0 && std::memchr(data, '\0', length) != nullptr) return rapidjson::kParseErrorDocumentRootNotSingular;
+  if (length > 0 && std::memchr(data, '\0', length) != nullptr)
+    return rapidjson::kParseErrorDocumentRootNotSingular;
   return rapidjson::kParseErrorNone;
 }
 
@@ -160,14 +164,15 @@ engine::Scene* loadScene(const std::string& path) {
 
 // Loads `path` as a scene and hands it, in the named transition, to the engine's `show` (its
 // replacement or its push). Returns the loaded scene, or null with nothing changed.
-engine::Scene* showScene(const char* caller, const std::string& path, const std::string& transition, float duration,
-                         void (engine::Director::*show)(engine::Scene*)) {
+engine::Scene* showScene(const char* caller, const std::string& path, const std::string& transition,
+                         float duration, void (engine::Director::*show)(engine::Scene*)) {
   engine::Scene* scene = loadScene(path);
   if (scene == nullptr) {
     engine::log("%s %s: the file yields no scene; nothing changes", caller, path.c_str());
     return nullptr;
   }
-  (engine::Director::getInstance()->*show)(ZVKDirector::getTransitionScene(transition, duration, scene));
+  (engine::Director::getInstance()->*show)(
+      ZVKDirector::getTransitionScene(transition, duration, scene));
   return scene;
 }
 
@@ -180,13 +185,17 @@ ZVKDirector* ZVKDirector::getInstance() {
   return g_pInstance;
 }
 
-ZVKDirector* ZVKDirector::getInstanceOrNull() { return g_pInstance; }
+ZVKDirector* ZVKDirector::getInstanceOrNull() {
+  return g_pInstance;
+}
 
 void ZVKDirector::reset() {
   if (g_pInstance != nullptr) g_pInstance->clearState();
 }
 
-ZVKDirector::ZVKDirector() { clearState(); }
+ZVKDirector::ZVKDirector() {
+  clearState();
+}
 
 ZVKDirector::~ZVKDirector() = default;
 
@@ -250,16 +259,19 @@ engine::Scene* ZVKDirector::runScene(const std::string& path) {
   return scene;
 }
 
-engine::Scene* ZVKDirector::replaceScene(const std::string& path, const std::string& transition, float duration) {
+engine::Scene* ZVKDirector::replaceScene(const std::string& path, const std::string& transition,
+                                         float duration) {
   engine::log("replaceScene %s %s %f", path.c_str(), transition.c_str(), duration);
   return showScene("replaceScene", path, transition, duration, &engine::Director::replaceScene);
 }
 
-engine::Scene* ZVKDirector::pushScene(const std::string& path, const std::string& transition, float duration) {
+engine::Scene* ZVKDirector::pushScene(const std::string& path, const std::string& transition,
+                                      float duration) {
   return showScene("pushScene", path, transition, duration, &engine::Director::pushScene);
 }
 
-engine::Scene* ZVKDirector::getTransitionScene(const std::string& name, float duration, engine::Scene* scene) {
+engine::Scene* ZVKDirector::getTransitionScene(const std::string& name, float duration,
+                                               engine::Scene* scene) {
   if (scene == nullptr) return nullptr;
   TransitionMaker make = findTransition(name);
   if (make == nullptr) return scene;
@@ -279,17 +291,20 @@ void ZVKDirector::setEffectsVolume(int volume) {
 }
 
 int ZVKDirector::getEffectsVolume() const {
-  return clampVolume(engine::UserDefault::getInstance()->getIntegerForKey(kEffectsVolumeKey, kDefaultVolume));
+  return clampVolume(
+      engine::UserDefault::getInstance()->getIntegerForKey(kEffectsVolumeKey, kDefaultVolume));
 }
 
 void ZVKDirector::setMusicVolume(int volume) {
   const int stored = clampVolume(volume);
   engine::UserDefault::getInstance()->setIntegerForKey(kMusicVolumeKey, stored);
-  if (m_oState.musicId != kNoMusic) engine::AudioEngine::setVolume(m_oState.musicId, stored / 100.f);
+  if (m_oState.musicId != kNoMusic)
+    engine::AudioEngine::setVolume(m_oState.musicId, stored / 100.f);
 }
 
 int ZVKDirector::getMusicVolume() const {
-  return clampVolume(engine::UserDefault::getInstance()->getIntegerForKey(kMusicVolumeKey, kDefaultVolume));
+  return clampVolume(
+      engine::UserDefault::getInstance()->getIntegerForKey(kMusicVolumeKey, kDefaultVolume));
 }
 
 int ZVKDirector::playEffect(const std::string& path, bool loop) {
@@ -306,48 +321,60 @@ int ZVKDirector::playMusic(const std::string& path) {
   return m_oState.musicId;
 }
 
-int ZVKDirector::getMusicId() const { return m_oState.musicId; }
+int ZVKDirector::getMusicId() const {
+  return m_oState.musicId;
+}
 
 // --- dialog mode ----------------------------------------------------------------------------------
 
-void ZVKDirector::endableDialogMode(engine::Node* node, const engine::Rect& rect, bool closeOnOutsideTap) {
+void ZVKDirector::endableDialogMode(engine::Node* node, const engine::Rect& rect,
+                                    bool closeOnOutsideTap) {
   if (node == nullptr) {
     engine::log("endableDialogMode: the node is null; pass the popup to make modal");
     return;
   }
-  const engine::Rect area =
-      rect.getMaxX() == 0.f && rect.getMaxY() == 0.f ? engine::Rect(engine::Vec2::ZERO, node->getContentSize()) : rect;
+  const engine::Rect area = rect.getMaxX() == 0.f && rect.getMaxY() == 0.f
+                                ? engine::Rect(engine::Vec2::ZERO, node->getContentSize())
+                                : rect;
   auto* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   // The listener goes with the node (scene-graph priority), so the raw pointer never dangles.
   listener->onTouchBegan = [node, area, closeOnOutsideTap](engine::Touch* touch, engine::Event*) {
     if (closeOnOutsideTap && !area.containsPoint(node->convertTouchToNodeSpace(touch)) &&
         node->getActionByTag(kDialogCloseActionTag) == nullptr) {
-      engine::Action* close = engine::Sequence::create(engine::DelayTime::create(kDialogCloseDelaySeconds),
-                                                       engine::RemoveSelf::create(true));
+      engine::Action* close = engine::Sequence::create(
+          engine::DelayTime::create(kDialogCloseDelaySeconds), engine::RemoveSelf::create(true));
       close->setTag(kDialogCloseActionTag);
       node->runAction(close);
     }
     return true;  // claimed and swallowed, inside the rectangle or not
   };
-  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+      listener, node);
 }
 
 // --- HTTP -----------------------------------------------------------------------------------------
 
-void ZVKDirector::setBaseUrl(const std::string& url) { m_oState.baseUrl = url; }
+void ZVKDirector::setBaseUrl(const std::string& url) {
+  m_oState.baseUrl = url;
+}
 
-const std::string& ZVKDirector::getBaseUrl() const { return m_oState.baseUrl; }
+const std::string& ZVKDirector::getBaseUrl() const {
+  return m_oState.baseUrl;
+}
 
 void ZVKDirector::setCookieFile(const std::string& file) {
   m_oState.cookieFile = file;
   HttpClient::getInstance()->enableCookies(file);
 }
 
-const std::string& ZVKDirector::getCookieFile() const { return m_oState.cookieFile; }
+const std::string& ZVKDirector::getCookieFile() const {
+  return m_oState.cookieFile;
+}
 
-bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                              HttpRawCallback callback, HttpTarget target) {
+bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path,
+                              const HttpParams& params, HttpRawCallback callback,
+                              HttpTarget target) {
   const std::string form = encodeForm(params);
   std::string url = completeUrl(m_oState.baseUrl, path);
   HttpRequest* request = HttpRequest::create();
@@ -363,18 +390,19 @@ bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, c
   request->setUserData(target.getAddress());
 
   const uint64_t handle = m_oState.nextHandle++;
-  request->setResponseCallback([this, handle, generation = m_iGeneration, address = target.getAddress(),
-                                callback = std::move(callback)](HttpClient* client, HttpResponse* response) {
-    if (generation != m_iGeneration) return;
-    PendingRequest taken;
-    if (!takePending(handle, taken)) {
-      engine::log("invalid target  %p", address);
-      return;
-    }
-    // The target lives through its callback, which may let go of it.
-    const engine::RefPtr<engine::Ref> keepAlive(taken.target.getObject());
-    if (callback) callback(client, response);
-  });
+  request->setResponseCallback(
+      [this, handle, generation = m_iGeneration, address = target.getAddress(),
+       callback = std::move(callback)](HttpClient* client, HttpResponse* response) {
+        if (generation != m_iGeneration) return;
+        PendingRequest taken;
+        if (!takePending(handle, taken)) {
+          engine::log("invalid target  %p", address);
+          return;
+        }
+        // The target lives through its callback, which may let go of it.
+        const engine::RefPtr<engine::Ref> keepAlive(taken.target.getObject());
+        if (callback) callback(client, response);
+      });
   PendingRequest pending;
   pending.handle = handle;
   pending.target = target;
@@ -394,70 +422,81 @@ bool ZVKDirector::sendRequest(HttpRequest::Type type, const std::string& path, c
   // caller waiting for its reply (a busy flag, a spinner) is not left waiting for ever.
   engine::log("http %s %s: answered as a failed request", engine::network::requestTypeName(type),
               pathForLog(url).c_str());
-  engine::Director::getInstance()->performFunctionInEngineThread([held = engine::RefPtr<HttpRequest>(request)]() {
-    HttpResponse* response = HttpResponse::create(held.get());
-    response->setSucceed(false);
-    response->setResponseCode(kRefusedUrlCode);
-    response->setErrorBuffer("the URL is not an absolute http:// or https:// URL");
-    const engine::network::HttpResponseCallback& deliver = held->getResponseCallback();
-    if (deliver) deliver(HttpClient::getInstance(), response);
-  });
+  engine::Director::getInstance()->performFunctionInEngineThread(
+      [held = engine::RefPtr<HttpRequest>(request)]() {
+        HttpResponse* response = HttpResponse::create(held.get());
+        response->setSucceed(false);
+        response->setResponseCode(kRefusedUrlCode);
+        response->setErrorBuffer("the URL is not an absolute http:// or https:// URL");
+        const engine::network::HttpResponseCallback& deliver = held->getResponseCallback();
+        if (deliver) deliver(HttpClient::getInstance(), response);
+      });
   return false;
 }
 
-bool ZVKDirector::sendJsonRequest(HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                                  HttpJsonCallback callback, HttpTarget target) {
+bool ZVKDirector::sendJsonRequest(HttpRequest::Type type, const std::string& path,
+                                  const HttpParams& params, HttpJsonCallback callback,
+                                  HttpTarget target) {
   return sendRequest(
       type, path, params,
-      [callback = std::move(callback)](HttpClient*, HttpResponse* response) { deliverJson(response, callback); },
+      [callback = std::move(callback)](HttpClient*, HttpResponse* response) {
+        deliverJson(response, callback);
+      },
       target);
 }
 
 bool ZVKDirector::takePending(uint64_t handle, PendingRequest& taken) {
   auto& targets = m_oState.targets;
-  auto it = std::find_if(targets.begin(), targets.end(), [handle](const PendingRequest& p) { return p.handle == handle; });
+  auto it = std::find_if(targets.begin(), targets.end(),
+                         [handle](const PendingRequest& p) { return p.handle == handle; });
   if (it == targets.end()) return false;
   taken = std::move(*it);
   targets.erase(it);
   return !taken.target.isGone();
 }
 
-bool ZVKDirector::httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target) {
+bool ZVKDirector::httpGet(const std::string& path, const HttpParams& params,
+                          HttpRawCallback callback, HttpTarget target) {
   return sendRequest(HttpRequest::Type::Get, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPost(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target) {
+bool ZVKDirector::httpPost(const std::string& path, const HttpParams& params,
+                           HttpRawCallback callback, HttpTarget target) {
   return sendRequest(HttpRequest::Type::Post, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPut(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target) {
+bool ZVKDirector::httpPut(const std::string& path, const HttpParams& params,
+                          HttpRawCallback callback, HttpTarget target) {
   return sendRequest(HttpRequest::Type::Put, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
-                              HttpTarget target) {
+bool ZVKDirector::httpGetJson(const std::string& path, const HttpParams& params,
+                              HttpJsonCallback callback, HttpTarget target) {
   return sendJsonRequest(HttpRequest::Type::Get, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target) {
+bool ZVKDirector::httpGetJson(const std::string& path, HttpJsonCallback callback,
+                              HttpTarget target) {
   return httpGetJson(path, HttpParams{}, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPostGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
-                                  HttpTarget target) {
+bool ZVKDirector::httpPostGetJson(const std::string& path, const HttpParams& params,
+                                  HttpJsonCallback callback, HttpTarget target) {
   return sendJsonRequest(HttpRequest::Type::Post, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPostGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target) {
+bool ZVKDirector::httpPostGetJson(const std::string& path, HttpJsonCallback callback,
+                                  HttpTarget target) {
   return httpPostGetJson(path, HttpParams{}, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPutGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
-                                 HttpTarget target) {
+bool ZVKDirector::httpPutGetJson(const std::string& path, const HttpParams& params,
+                                 HttpJsonCallback callback, HttpTarget target) {
   return sendJsonRequest(HttpRequest::Type::Put, path, params, std::move(callback), target);
 }
 
-bool ZVKDirector::httpPutGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target) {
+bool ZVKDirector::httpPutGetJson(const std::string& path, HttpJsonCallback callback,
+                                 HttpTarget target) {
   return httpPutGetJson(path, HttpParams{}, std::move(callback), target);
 }
 
@@ -471,7 +510,9 @@ void ZVKDirector::cancelHttpRequest(void* target) {
                 targets.end());
 }
 
-std::size_t ZVKDirector::getPendingHttpCount() const { return m_oState.targets.size(); }
+std::size_t ZVKDirector::getPendingHttpCount() const {
+  return m_oState.targets.size();
+}
 
 std::size_t ZVKDirector::getPendingHttpCount(void* target) const {
   return static_cast<std::size_t>(
@@ -507,7 +548,8 @@ bool ZVKDirector::downloadData(const std::string& url, DownloadDataCallback call
 
 bool ZVKDirector::downloadFile(const std::string& url, DownloadFileCallback callback) {
   const std::string fullUrl = completeUrl(m_oState.baseUrl, url);
-  const std::string path = engine::FileUtils::getInstance()->getWritablePath() + cacheFileName(fullUrl);
+  const std::string path =
+      engine::FileUtils::getInstance()->getWritablePath() + cacheFileName(fullUrl);
   if (isCachedFile(path)) {
     engine::log("downloadfile  exits %s ", path.c_str());
     if (callback) callback(path);
@@ -516,12 +558,13 @@ bool ZVKDirector::downloadFile(const std::string& url, DownloadFileCallback call
   engine::log("downloadfile  save to  %s ", path.c_str());
   engine::network::DownloadHandlers handlers;
   handlers.onProgress = &logProgress;
-  handlers.onFileSuccess = [callback = std::move(callback), path](const engine::network::DownloadTask&) {
+  handlers.onFileSuccess = [callback = std::move(callback),
+                            path](const engine::network::DownloadTask&) {
     engine::log("download file success");
     if (callback) callback(path);
   };
-  handlers.onError = [](const engine::network::DownloadTask&, engine::network::DownloadError error, long,
-                        const std::string& message) {
+  handlers.onError = [](const engine::network::DownloadTask&, engine::network::DownloadError error,
+                        long, const std::string& message) {
     engine::log("downloadData onTaskError %d %s", static_cast<int>(error), message.c_str());
   };
   return m_oState.downloader->createDownloadFileTask(fullUrl, path, std::move(handlers)) != 0;
@@ -529,37 +572,48 @@ bool ZVKDirector::downloadFile(const std::string& url, DownloadFileCallback call
 
 void ZVKDirector::downloadSprite(const std::string& url, engine::Sprite* sprite) {
   if (sprite == nullptr) {
-    engine::log("downloadSprite %s: the sprite is null; nothing is downloaded", pathForLog(url).c_str());
+    engine::log("downloadSprite %s: the sprite is null; nothing is downloaded",
+                pathForLog(url).c_str());
     return;
   }
   const engine::Size before = sprite->getContentSize();
   const int oldWidth = static_cast<int>(before.width);
   const int oldHeight = static_cast<int>(before.height);
   // The handle lives in the handlers, which go when the download ends however it ends.
-  downloadFile(url, [held = engine::RefPtr<engine::Sprite>(sprite), oldWidth, oldHeight](std::string path) {
-    engine::Sprite* target = held.get();
-    if (!target->initWithFile(path)) {
-      engine::log("downloadSprite: %s is no picture; the sprite stays as it was", path.c_str());
-      return;
-    }
-    const engine::Size now = target->getContentSize();
-    const float scaleX = oldWidth > 0 && now.width > 0.f ? oldWidth / now.width : target->getScaleX();
-    const float scaleY = oldHeight > 0 && now.height > 0.f ? oldHeight / now.height : target->getScaleY();
-    target->setScale(scaleX, scaleY);
-  });
+  downloadFile(
+      url, [held = engine::RefPtr<engine::Sprite>(sprite), oldWidth, oldHeight](std::string path) {
+        engine::Sprite* target = held.get();
+        if (!target->initWithFile(path)) {
+          engine::log("downloadSprite: %s is no picture; the sprite stays as it was", path.c_str());
+          return;
+        }
+        const engine::Size now = target->getContentSize();
+        const float scaleX =
+            oldWidth > 0 && now.width > 0.f ? oldWidth / now.width : target->getScaleX();
+        const float scaleY =
+            oldHeight > 0 && now.height > 0.f ? oldHeight / now.height : target->getScaleY();
+        target->setScale(scaleX, scaleY);
+      });
 }
 
 std::string ZVKDirector::getCacheFilePath(const std::string& url) const {
-  return engine::FileUtils::getInstance()->getWritablePath() + cacheFileName(completeUrl(m_oState.baseUrl, url));
+  return engine::FileUtils::getInstance()->getWritablePath() +
+         cacheFileName(completeUrl(m_oState.baseUrl, url));
 }
 
-std::size_t ZVKDirector::getPendingDownloadCount() const { return m_oState.downloader->getPendingCount(); }
+std::size_t ZVKDirector::getPendingDownloadCount() const {
+  return m_oState.downloader->getPendingCount();
+}
 
 // --- WebSocket ------------------------------------------------------------------------------------
 
-void ZVKDirector::setSocketBaseUrl(const std::string& url) { m_oState.socketBaseUrl = url; }
+void ZVKDirector::setSocketBaseUrl(const std::string& url) {
+  m_oState.socketBaseUrl = url;
+}
 
-const std::string& ZVKDirector::getSocketBaseUrl() const { return m_oState.socketBaseUrl; }
+const std::string& ZVKDirector::getSocketBaseUrl() const {
+  return m_oState.socketBaseUrl;
+}
 
 WebSocket* ZVKDirector::initWebsocket(const std::string& url, WebSocketStateCallback stateCallback,
                                       WebSocketMessageCallback messageCallback) {
@@ -590,11 +644,17 @@ void ZVKDirector::setSocketState(WebSocket* ws, int state, bool record) {
   if (callback) callback(state, ws);
 }
 
-void ZVKDirector::onOpen(WebSocket* ws) { setSocketState(ws, kWebSocketOpen, true); }
+void ZVKDirector::onOpen(WebSocket* ws) {
+  setSocketState(ws, kWebSocketOpen, true);
+}
 
-void ZVKDirector::onClose(WebSocket* ws) { setSocketState(ws, kWebSocketClosed, true); }
+void ZVKDirector::onClose(WebSocket* ws) {
+  setSocketState(ws, kWebSocketClosed, true);
+}
 
-void ZVKDirector::onError(WebSocket* ws, WebSocket::ErrorCode) { setSocketState(ws, kWebSocketError, true); }
+void ZVKDirector::onError(WebSocket* ws, WebSocket::ErrorCode) {
+  setSocketState(ws, kWebSocketError, true);
+}
 
 void ZVKDirector::onMessage(WebSocket* ws, const WebSocket::Data& data) {
   auto it = m_oState.sockets.find(ws);

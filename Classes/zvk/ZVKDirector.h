@@ -38,8 +38,8 @@ class HttpResponse;
 namespace zvk {
 
 /// A raw reply: the engine's client and response, valid for the call (retain to keep them).
-using HttpRawCallback =
-    std::function<void(engine::network::HttpClient* client, engine::network::HttpResponse* response)>;
+using HttpRawCallback = std::function<void(engine::network::HttpClient* client,
+                                           engine::network::HttpResponse* response)>;
 /// A JSON reply: `code` is ZVKDirector::kJsonOk with the parsed document, kJsonParseError or
 /// kJsonNotContainer with what was parsed (if anything), or for any other reply the HTTP status
 /// (the engine's error code for a failed connection) with an empty document. The document is
@@ -107,7 +107,7 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
 
   /// What a WebSocket state callback is told.
   enum EWebSocketState {
-    kWebSocketNone = 0,        ///< recorded state before anything happened
+    kWebSocketNone = 0,  ///< recorded state before anything happened
     kWebSocketOpen = 1,
     kWebSocketClosed = 2,
     kWebSocketError = 3,
@@ -146,14 +146,17 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// Logs "replaceScene %s %s %f"; loads `path` as for runScene and replaces the running scene
   /// through the transition named `transition` lasting `duration` seconds. Null, with nothing
   /// changed, when the file yields nothing.
-  static engine::Scene* replaceScene(const std::string& path, const std::string& transition, float duration);
+  static engine::Scene* replaceScene(const std::string& path, const std::string& transition,
+                                     float duration);
   /// As replaceScene without the first log line, pushing over the running scene.
-  static engine::Scene* pushScene(const std::string& path, const std::string& transition, float duration);
+  static engine::Scene* pushScene(const std::string& path, const std::string& transition,
+                                  float duration);
   /// `scene` wrapped in the engine transition named `name` ("TransitionFade", "TransitionSlideInR",
   /// ... "TransitionProgressOutIn") lasting `duration` seconds; `scene` itself for any other name
   /// (the empty one included), or when the engine refuses the transition (logged). Null for a
   /// null scene.
-  static engine::Scene* getTransitionScene(const std::string& name, float duration, engine::Scene* scene);
+  static engine::Scene* getTransitionScene(const std::string& name, float duration,
+                                           engine::Scene* scene);
 
   // --- audio ----------------------------------------------------------------------------------
   /// Stores the volume (percent) brought into 0..100.
@@ -180,7 +183,8 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// zero rectangle means the node's content rectangle, (0, 0) to its content size) removes the
   /// node from its parent with cleanup 0.1 s later. The listener lives and goes with the node.
   /// A null node is refused with a log line.
-  static void endableDialogMode(engine::Node* node, const engine::Rect& rect, bool closeOnOutsideTap);
+  static void endableDialogMode(engine::Node* node, const engine::Rect& rect,
+                                bool closeOnOutsideTap);
 
   // --- HTTP -----------------------------------------------------------------------------------
   /// Prefixed to request paths and download URLs that have no scheme ("scheme://"). Empty at
@@ -198,17 +202,23 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// withdrawn, its target destroyed, or reset() ran. A URL the engine refuses is logged and
   /// answered on the next frame as a failed reply (code 3, a malformed URL), so callers always
   /// hear back; the return value is false then, else true.
-  bool httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target = {});
+  bool httpGet(const std::string& path, const HttpParams& params, HttpRawCallback callback,
+               HttpTarget target = {});
   /// As httpGet, with the encoded parameters as the form body of a POST.
-  bool httpPost(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target = {});
+  bool httpPost(const std::string& path, const HttpParams& params, HttpRawCallback callback,
+                HttpTarget target = {});
   /// As httpPost, with PUT.
-  bool httpPut(const std::string& path, const HttpParams& params, HttpRawCallback callback, HttpTarget target = {});
+  bool httpPut(const std::string& path, const HttpParams& params, HttpRawCallback callback,
+               HttpTarget target = {});
   /// The same requests with the reply parsed as JSON (see HttpJsonCallback).
-  bool httpGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
+                   HttpTarget target = {});
   bool httpGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target = {});
-  bool httpPostGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpPostGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
+                       HttpTarget target = {});
   bool httpPostGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target = {});
-  bool httpPutGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback, HttpTarget target = {});
+  bool httpPutGetJson(const std::string& path, const HttpParams& params, HttpJsonCallback callback,
+                      HttpTarget target = {});
   bool httpPutGetJson(const std::string& path, HttpJsonCallback callback, HttpTarget target = {});
   /// Withdraws every pending request, raw or JSON, sent with the target at `target`: their
   /// replies are dropped with the log line "invalid target  %p" and no callback runs. A
@@ -249,7 +259,8 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
   /// delegate. The director owns the client (it stays until reset()); the caller may send and
   /// close through it. Returns null with "init websocket error" when the client cannot start
   /// (a URL that is not ws://), and then records nothing.
-  engine::network::WebSocket* initWebsocket(const std::string& url, WebSocketStateCallback stateCallback,
+  engine::network::WebSocket* initWebsocket(const std::string& url,
+                                            WebSocketStateCallback stateCallback,
                                             WebSocketMessageCallback messageCallback);
   /// The last recorded state of `client` (EWebSocketState 0..3), or -1 for a client the
   /// director does not hold.
@@ -257,9 +268,11 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
 
   // WebSocket::Delegate, called by the clients on the engine thread.
   void onOpen(engine::network::WebSocket* ws) override;
-  void onMessage(engine::network::WebSocket* ws, const engine::network::WebSocket::Data& data) override;
+  void onMessage(engine::network::WebSocket* ws,
+                 const engine::network::WebSocket::Data& data) override;
   void onClose(engine::network::WebSocket* ws) override;
-  void onError(engine::network::WebSocket* ws, engine::network::WebSocket::ErrorCode error) override;
+  void onError(engine::network::WebSocket* ws,
+               engine::network::WebSocket::ErrorCode error) override;
 
  protected:
   ZVKDirector();
@@ -292,14 +305,15 @@ class ZVKDirector : public engine::Ref, public engine::network::WebSocket::Deleg
     std::unique_ptr<engine::network::Downloader> downloader;
   };
 
-  bool sendRequest(engine::network::HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                   HttpRawCallback callback, HttpTarget target);
-  bool sendJsonRequest(engine::network::HttpRequest::Type type, const std::string& path, const HttpParams& params,
-                       HttpJsonCallback callback, HttpTarget target);
+  bool sendRequest(engine::network::HttpRequest::Type type, const std::string& path,
+                   const HttpParams& params, HttpRawCallback callback, HttpTarget target);
+  bool sendJsonRequest(engine::network::HttpRequest::Type type, const std::string& path,
+                       const HttpParams& params, HttpJsonCallback callback, HttpTarget target);
   /// Takes the pending entry `handle` out and tells whether its reply may be delivered: false
   /// when it was withdrawn or its target has been destroyed. `taken` receives the entry.
   bool takePending(uint64_t handle, PendingRequest& taken);
-  bool fetchFile(const std::string& url, DownloadFileCallback onSuccess, std::function<void()> onFailure);
+  bool fetchFile(const std::string& url, DownloadFileCallback onSuccess,
+                 std::function<void()> onFailure);
   void setSocketState(engine::network::WebSocket* ws, int state, bool record);
   void clearState();
 

@@ -11,7 +11,9 @@
 namespace zvk {
 namespace {
 
-engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+engine::EventDispatcher* dispatcher() {
+  return engine::Director::getInstance()->getEventDispatcher();
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ void ZVKInputDelegate::setTouchEnabled(bool enabled) {
   if (m_iTouchMode == 1) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+      return onTouchBegan(t, e);
+    };
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
@@ -51,7 +55,9 @@ void ZVKInputDelegate::setTouchEnabled(bool enabled) {
     listener->onTouchesBegan = [this](Touches t, engine::Event* e) { onTouchesBegan(t, e); };
     listener->onTouchesMoved = [this](Touches t, engine::Event* e) { onTouchesMoved(t, e); };
     listener->onTouchesEnded = [this](Touches t, engine::Event* e) { onTouchesEnded(t, e); };
-    listener->onTouchesCancelled = [this](Touches t, engine::Event* e) { onTouchesCancelled(t, e); };
+    listener->onTouchesCancelled = [this](Touches t, engine::Event* e) {
+      onTouchesCancelled(t, e);
+    };
     m_pTouchListener = listener;
   }
   dispatcher()->addEventListenerWithFixedPriority(m_pTouchListener, m_iTouchPriority);
@@ -101,7 +107,9 @@ void ZVKInputDelegate::setAccelerometerEnabled(bool enabled) {
 void ZVKInputDelegate::onAcceleration(engine::Acceleration*, engine::Event*) {}
 void ZVKInputDelegate::onKeyPressed(engine::KeyCode, engine::Event*) {}
 void ZVKInputDelegate::onKeyReleased(engine::KeyCode, engine::Event*) {}
-bool ZVKInputDelegate::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool ZVKInputDelegate::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 void ZVKInputDelegate::onTouchMoved(engine::Touch*, engine::Event*) {}
 void ZVKInputDelegate::onTouchEnded(engine::Touch*, engine::Event*) {}
 void ZVKInputDelegate::onTouchCancelled(engine::Touch*, engine::Event*) {}

@@ -21,16 +21,35 @@ struct EasingName {
   int code;
 };
 constexpr EasingName kEasingNames[] = {
-    {"LINERAR", 0},           {"INSTANT", 1},           {"SINE_EASEIN", 2},
-    {"SINE_EASEOUT", 3},      {"SINE_EASEINOUT", 4},    {"QUAD_EASEIN", 5},
-    {"QUAD_EASEOUT", 6},      {"QUAD_EASEINOUT", 7},    {"CUBIC_EASEIN", 8},
-    {"CUBIC_EASEOUT", 9},     {"CUBIC_EASEINOUT", 10},  {"QUINT_EASEIN", 14},
-    {"QUINT_EASEOUT", 15},    {"QUINT_EASEINOUT", 16},  {"EXPO_EASEIN", 17},
-    {"EXPO_EASEOUT", 18},     {"EXPO_EASEINOUT", 19},   {"CIRC_EASEIN", 20},
-    {"CIRC_EASEOUT", 21},     {"CIRC_EASEINOUT", 22},   {"ELASTIC_EASEIN", 23},
-    {"ELASTIC_EASEOUT", 24},  {"ELASTIC_EASEINOUT", 25}, {"BACK_EASEIN", 26},
-    {"BACK_EASEOUT", 27},     {"BACK_EASEINOUT", 28},   {"BOUNCE_EASEIN", 29},
-    {"BOUNCE_EASEOUT", 30},   {"BOUNCE_EASEINOUT", 31},
+    {"LINERAR", 0},
+    {"INSTANT", 1},
+    {"SINE_EASEIN", 2},
+    {"SINE_EASEOUT", 3},
+    {"SINE_EASEINOUT", 4},
+    {"QUAD_EASEIN", 5},
+    {"QUAD_EASEOUT", 6},
+    {"QUAD_EASEINOUT", 7},
+    {"CUBIC_EASEIN", 8},
+    {"CUBIC_EASEOUT", 9},
+    {"CUBIC_EASEINOUT", 10},
+    {"QUINT_EASEIN", 14},
+    {"QUINT_EASEOUT", 15},
+    {"QUINT_EASEINOUT", 16},
+    {"EXPO_EASEIN", 17},
+    {"EXPO_EASEOUT", 18},
+    {"EXPO_EASEINOUT", 19},
+    {"CIRC_EASEIN", 20},
+    {"CIRC_EASEOUT", 21},
+    {"CIRC_EASEINOUT", 22},
+    {"ELASTIC_EASEIN", 23},
+    {"ELASTIC_EASEOUT", 24},
+    {"ELASTIC_EASEINOUT", 25},
+    {"BACK_EASEIN", 26},
+    {"BACK_EASEOUT", 27},
+    {"BACK_EASEINOUT", 28},
+    {"BOUNCE_EASEIN", 29},
+    {"BOUNCE_EASEOUT", 30},
+    {"BOUNCE_EASEINOUT", 31},
 };
 
 // A wait of `seconds`, negative taken as 0 (the engine refuses negative waits).
@@ -44,7 +63,9 @@ engine::FiniteTimeAction* waitThen(float seconds, engine::FiniteTimeAction* then
   return engine::Sequence::create({waitFor(seconds), then});
 }
 
-float nonNegative(float seconds) { return seconds > 0.f ? seconds : 0.f; }
+float nonNegative(float seconds) {
+  return seconds > 0.f ? seconds : 0.f;
+}
 
 }  // namespace
 
@@ -60,35 +81,64 @@ engine::ActionInterval* applyEasing(int code, engine::ActionInterval* action) {
   using namespace engine;
   if (action == nullptr) return nullptr;
   switch (code) {
-    case 1: return ZVKEaseInstant::create(action);
-    case 2: return EaseSineIn::create(action);
-    case 3: return EaseSineOut::create(action);
-    case 4: return EaseSineInOut::create(action);
-    case 5: return EaseQuadraticActionIn::create(action);
-    case 6: return EaseQuadraticActionOut::create(action);
-    case 7: return EaseQuadraticActionInOut::create(action);
-    case 8: return EaseCubicActionIn::create(action);
-    case 9: return EaseCubicActionOut::create(action);
-    case 10: return EaseCubicActionInOut::create(action);
-    case 14: return EaseQuinticActionIn::create(action);
-    case 15: return EaseQuinticActionOut::create(action);
-    case 16: return EaseQuinticActionInOut::create(action);
-    case 17: return EaseExponentialIn::create(action);
-    case 18: return EaseExponentialOut::create(action);
-    case 19: return EaseExponentialInOut::create(action);
-    case 20: return EaseCircleActionIn::create(action);
-    case 21: return EaseCircleActionOut::create(action);
-    case 22: return EaseCircleActionInOut::create(action);
-    case 23: return EaseElasticIn::create(action);
-    case 24: return EaseElasticOut::create(action);
-    case 25: return EaseElasticInOut::create(action);
-    case 26: return EaseBackIn::create(action);
-    case 27: return EaseBackOut::create(action);
-    case 28: return EaseBackInOut::create(action);
-    case 29: return EaseBounceIn::create(action);
-    case 30: return EaseBounceOut::create(action);
-    case 31: return EaseBounceInOut::create(action);
-    default: return action;
+    case 1:
+      return ZVKEaseInstant::create(action);
+    case 2:
+      return EaseSineIn::create(action);
+    case 3:
+      return EaseSineOut::create(action);
+    case 4:
+      return EaseSineInOut::create(action);
+    case 5:
+      return EaseQuadraticActionIn::create(action);
+    case 6:
+      return EaseQuadraticActionOut::create(action);
+    case 7:
+      return EaseQuadraticActionInOut::create(action);
+    case 8:
+      return EaseCubicActionIn::create(action);
+    case 9:
+      return EaseCubicActionOut::create(action);
+    case 10:
+      return EaseCubicActionInOut::create(action);
+    case 14:
+      return EaseQuinticActionIn::create(action);
+    case 15:
+      return EaseQuinticActionOut::create(action);
+    case 16:
+      return EaseQuinticActionInOut::create(action);
+    case 17:
+      return EaseExponentialIn::create(action);
+    case 18:
+      return EaseExponentialOut::create(action);
+    case 19:
+      return EaseExponentialInOut::create(action);
+    case 20:
+      return EaseCircleActionIn::create(action);
+    case 21:
+      return EaseCircleActionOut::create(action);
+    case 22:
+      return EaseCircleActionInOut::create(action);
+    case 23:
+      return EaseElasticIn::create(action);
+    case 24:
+      return EaseElasticOut::create(action);
+    case 25:
+      return EaseElasticInOut::create(action);
+    case 26:
+      return EaseBackIn::create(action);
+    case 27:
+      return EaseBackOut::create(action);
+    case 28:
+      return EaseBackInOut::create(action);
+    case 29:
+      return EaseBounceIn::create(action);
+    case 30:
+      return EaseBounceOut::create(action);
+    case 31:
+      return EaseBounceInOut::create(action);
+    default:
+      return action;
   }
 }
 
@@ -122,13 +172,11 @@ engine::FiniteTimeAction* ActionMoveFrame::getAction(const std::string& type, fl
   return engine::MoveTo::create(nonNegative(duration), m_position);
 }
 
-engine::FiniteTimeAction* ActionScaleFrame::getAction(const std::string& /*type*/,
-                                                      float duration) {
+engine::FiniteTimeAction* ActionScaleFrame::getAction(const std::string& /*type*/, float duration) {
   return engine::ScaleTo::create(nonNegative(duration), m_fScaleX, m_fScaleY);
 }
 
-engine::FiniteTimeAction* ActionRotationFrame::getAction(const std::string& type,
-                                                         float duration) {
+engine::FiniteTimeAction* ActionRotationFrame::getAction(const std::string& type, float duration) {
   return getAction(type, duration, nullptr);
 }
 
@@ -164,8 +212,7 @@ engine::FiniteTimeAction* EffectFrame::getAction(const std::string& /*type*/, fl
 }
 
 engine::FiniteTimeAction* MusicFrame::getAction(const std::string& /*type*/, float duration) {
-  engine::log("create music %s %f %d", m_sFile.c_str(), static_cast<double>(duration),
-              m_iDuration);
+  engine::log("create music %s %f %d", m_sFile.c_str(), static_cast<double>(duration), m_iDuration);
   const std::string file = m_sFile;
   auto* play = engine::CallFunc::create([file] {
     engine::log("play %s ", file.c_str());
@@ -180,9 +227,9 @@ engine::FiniteTimeAction* CallbackFrame::getAction(const std::string& /*type*/, 
 }
 
 engine::FiniteTimeAction* VisibleFrame::getAction(const std::string& /*type*/, float duration) {
-  engine::FiniteTimeAction* change = m_bVisible ? static_cast<engine::FiniteTimeAction*>(
-                                                      engine::Show::create())
-                                                : engine::Hide::create();
+  engine::FiniteTimeAction* change =
+      m_bVisible ? static_cast<engine::FiniteTimeAction*>(engine::Show::create())
+                 : engine::Hide::create();
   return waitThen(duration, change);
 }
 

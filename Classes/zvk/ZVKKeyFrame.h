@@ -35,8 +35,7 @@ class ZVKKeyFrame : public engine::Ref {
                                                             float duration);
   /// The action of the segment that ends at this frame; `previous` is the frame before it on
   /// the channel (null for the first). The base ignores `previous`.
-  [[nodiscard]] virtual engine::FiniteTimeAction* getAction(const std::string& type,
-                                                            float duration,
+  [[nodiscard]] virtual engine::FiniteTimeAction* getAction(const std::string& type, float duration,
                                                             const ZVKKeyFrame* previous);
   virtual void setEasingParameter(const std::vector<float>& parameters);
   /// `action` wrapped in this frame's easing, for the kinds whose value is eased; null stays

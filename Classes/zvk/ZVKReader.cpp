@@ -157,15 +157,16 @@ class ReadScope {
       return;
     }
     if (load.stack.size() >= static_cast<std::size_t>(ZVKReader::kMaxNestedReads)) {
-      engine::log("ZVKReader: %s lies more than %d layout files deep; it is skipped", source.c_str(),
-                  ZVKReader::kMaxNestedReads);
+      engine::log("ZVKReader: %s lies more than %d layout files deep; it is skipped",
+                  source.c_str(), ZVKReader::kMaxNestedReads);
       return;
     }
     if (!load.stack.empty() && load.includes >= ZVKReader::kMaxIncludesPerLoad) {
       if (!load.capLogged) {
-        engine::log("ZVKReader: %s: one load includes at most %d layout files; it and the "
-                    "later ones are skipped",
-                    source.c_str(), ZVKReader::kMaxIncludesPerLoad);
+        engine::log(
+            "ZVKReader: %s: one load includes at most %d layout files; it and the "
+            "later ones are skipped",
+            source.c_str(), ZVKReader::kMaxIncludesPerLoad);
         load.capLogged = true;
       }
       return;
@@ -248,7 +249,8 @@ engine::Ref* ZVKReader::build(engine::Ref* parent, const char* text, std::size_t
   // The document lives only for this read: nothing built keeps a pointer into it.
   auto document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
   if (document->Parse(text, length) != tinyxml2::XML_SUCCESS) {
-    engine::log("ZVKReader: layout %s does not parse: %s", sourceName.c_str(), document->ErrorStr());
+    engine::log("ZVKReader: layout %s does not parse: %s", sourceName.c_str(),
+                document->ErrorStr());
     return nullptr;
   }
   const tinyxml2::XMLElement* first = document->FirstChildElement();
@@ -301,7 +303,9 @@ engine::Ref* ZVKReader::getRef(const std::string& name) const {
   return lookUp(m_mapNames, name);
 }
 
-engine::Ref* ZVKReader::getRefByTag(int tag) const { return lookUp(m_mapTags, tag); }
+engine::Ref* ZVKReader::getRefByTag(int tag) const {
+  return lookUp(m_mapTags, tag);
+}
 
 void ZVKReader::enterTag(int tag, engine::Ref* object) {
   if (object == nullptr) return;
@@ -328,8 +332,22 @@ namespace {
 // The common node attributes. Layouts carry many attributes per element, so the name is told
 // apart by its first character and length before one full comparison.
 enum class CommonAttribute {
-  None, PositionX, PositionY, Tag, Name, Visible, ZOrder, ScaleX, ScaleY, Rotation, Opacity,
-  AnchorPointX, AnchorPointY, Color, Width, Height,
+  None,
+  PositionX,
+  PositionY,
+  Tag,
+  Name,
+  Visible,
+  ZOrder,
+  ScaleX,
+  ScaleY,
+  Rotation,
+  Opacity,
+  AnchorPointX,
+  AnchorPointY,
+  Color,
+  Width,
+  Height,
 };
 
 CommonAttribute commonAttributeNamed(const char* name) {
@@ -345,7 +363,8 @@ CommonAttribute commonAttributeNamed(const char* name) {
   };
   switch (name[0]) {
     case 'p':
-      return pick({{"positionX", CommonAttribute::PositionX}, {"positionY", CommonAttribute::PositionY}});
+      return pick(
+          {{"positionX", CommonAttribute::PositionX}, {"positionY", CommonAttribute::PositionY}});
     case 't':
       return pick({{"tag", CommonAttribute::Tag}});
     case 'n':
@@ -385,10 +404,12 @@ void ZVKReader::parseNodeAttribute(engine::Ref* parent, engine::Node* node,
   if (node == nullptr) return;
   switch (commonAttributeNamed(attribute.Name())) {
     case CommonAttribute::PositionX:
-      node->setPositionX(getPositionXValue(parent, positionUnitsFor(element), floatValue(attribute)));
+      node->setPositionX(
+          getPositionXValue(parent, positionUnitsFor(element), floatValue(attribute)));
       break;
     case CommonAttribute::PositionY:
-      node->setPositionY(getPositionYValue(parent, positionUnitsFor(element), floatValue(attribute)));
+      node->setPositionY(
+          getPositionYValue(parent, positionUnitsFor(element), floatValue(attribute)));
       break;
     case CommonAttribute::Tag: {
       const int tag = intValue(attribute);
@@ -469,7 +490,8 @@ void ZVKReader::addChildNode(engine::Ref* parent, engine::Node* child,
   if (auto* parallax = dynamic_cast<engine::ParallaxNode*>(parentNode)) {
     const engine::Vec2 ratio(elements::floatAttribute(element, "xRatio", 0.f),
                              elements::floatAttribute(element, "yRatio", 0.f));
-    const int z = static_cast<int>(std::min<std::size_t>(parallax->getChildrenCount(), 0x7ffffffe)) + 1;
+    const int z =
+        static_cast<int>(std::min<std::size_t>(parallax->getChildrenCount(), 0x7ffffffe)) + 1;
     parallax->addChild(child, z, ratio, child->getPosition());
     return;
   }
@@ -540,13 +562,19 @@ int ZVKReader::attachComponents(ComponentFactory& factory) {
   return attached;
 }
 
-void ZVKReader::clearComponentNodes() { m_vComponentNodes.clear(); }
+void ZVKReader::clearComponentNodes() {
+  m_vComponentNodes.clear();
+}
 
 // --- nested readers and handlers ------------------------------------------------------------------
 
-void ZVKReader::addChildReader(ZVKReader* reader) { m_vChildReaders.pushBack(reader); }
+void ZVKReader::addChildReader(ZVKReader* reader) {
+  m_vChildReaders.pushBack(reader);
+}
 
-void ZVKReader::addEventHandler(ZVKEventHandler* handler) { m_vEventHandlers.pushBack(handler); }
+void ZVKReader::addEventHandler(ZVKEventHandler* handler) {
+  m_vEventHandlers.pushBack(handler);
+}
 
 void ZVKReader::runEventHandlers(const std::string& eventName) {
   // A copy (retaining each handler): a handler may add handlers or end the layout.
@@ -561,7 +589,9 @@ void ZVKReader::runEventHandlers(const std::string& eventName) {
 
 namespace elements {
 
-engine::Ref* buildStub(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) { return nullptr; }
+engine::Ref* buildStub(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&) {
+  return nullptr;
+}
 
 }  // namespace elements
 

@@ -134,7 +134,9 @@ class ZVKReader : public engine::Ref {
   // --- nested readers, handlers, animations ---------------------------------------------------
   /// Retains `reader` until this reader goes. Null is ignored.
   void addChildReader(ZVKReader* reader);
-  [[nodiscard]] const engine::Vector<ZVKReader*>& getChildReaders() const { return m_vChildReaders; }
+  [[nodiscard]] const engine::Vector<ZVKReader*>& getChildReaders() const {
+    return m_vChildReaders;
+  }
   /// Retains `handler`, kept in parse order. Null is ignored.
   void addEventHandler(ZVKEventHandler* handler);
   [[nodiscard]] const engine::Vector<ZVKEventHandler*>& getEventHandlers() const {

@@ -31,8 +31,8 @@ void BM_MainLoopBusyFrame(benchmark::State& state) {
   engine::workloads::buildBusyFrame(&counters);
   engine::Director* director = engine::Director::getInstance();
   for (auto _ : state) director->mainLoop(1.f / 60.f);
-  state.counters["callbacks/frame"] =
-      benchmark::Counter(static_cast<double>(counters.callbackCalls), benchmark::Counter::kAvgIterations);
+  state.counters["callbacks/frame"] = benchmark::Counter(
+      static_cast<double>(counters.callbackCalls), benchmark::Counter::kAvgIterations);
   resetEngine();
 }
 BENCHMARK(BM_MainLoopBusyFrame)->Unit(benchmark::kMicrosecond);
@@ -65,8 +65,8 @@ void BM_TapThrough200Listeners(benchmark::State& state) {
   engine::workloads::buildTapTargets(&counters);
   engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
   for (auto _ : state) dispatcher->tap(engine::Vec2(502, 30));
-  state.counters["listeners/tap"] =
-      benchmark::Counter(static_cast<double>(counters.touchesSeen), benchmark::Counter::kAvgIterations);
+  state.counters["listeners/tap"] = benchmark::Counter(static_cast<double>(counters.touchesSeen),
+                                                       benchmark::Counter::kAvgIterations);
   resetEngine();
 }
 BENCHMARK(BM_TapThrough200Listeners)->Unit(benchmark::kMicrosecond);

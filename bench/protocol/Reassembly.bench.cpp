@@ -50,7 +50,8 @@ void BM_PlainParseFreshEnvelope(benchmark::State& state) {
     for (const std::string& frame : w.frames) {
       const std::size_t prefix = (static_cast<unsigned char>(frame[0]) & 0x80) ? 2 : 1;
       auto envelope = std::make_unique<protocol::RMessageWrapper>();
-      benchmark::DoNotOptimize(envelope->ParseFromArray(frame.data() + prefix, static_cast<int>(frame.size() - prefix)));
+      benchmark::DoNotOptimize(
+          envelope->ParseFromArray(frame.data() + prefix, static_cast<int>(frame.size() - prefix)));
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * w.stream.size()));
@@ -65,7 +66,8 @@ void BM_PlainParseKeptEnvelopes(benchmark::State& state) {
     for (const std::string& frame : w.frames) {
       const std::size_t prefix = (static_cast<unsigned char>(frame[0]) & 0x80) ? 2 : 1;
       auto envelope = std::make_unique<protocol::RMessageWrapper>();
-      benchmark::DoNotOptimize(envelope->ParseFromArray(frame.data() + prefix, static_cast<int>(frame.size() - prefix)));
+      benchmark::DoNotOptimize(
+          envelope->ParseFromArray(frame.data() + prefix, static_cast<int>(frame.size() - prefix)));
       kept.push_back(std::move(envelope));
     }
     kept.clear();
@@ -80,7 +82,8 @@ void BM_PlainParseReusedEnvelope(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& frame : w.frames) {
       const std::size_t prefix = (static_cast<unsigned char>(frame[0]) & 0x80) ? 2 : 1;
-      benchmark::DoNotOptimize(envelope.ParseFromArray(frame.data() + prefix, static_cast<int>(frame.size() - prefix)));
+      benchmark::DoNotOptimize(
+          envelope.ParseFromArray(frame.data() + prefix, static_cast<int>(frame.size() - prefix)));
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * w.stream.size()));

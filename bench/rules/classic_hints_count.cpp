@@ -13,32 +13,34 @@
 namespace {
 
 // The measured part: every request of the corpus, `rounds` times, into one reused list.
-__attribute__((noinline)) size_t runRequests(const std::vector<hintcorpus::HintRequest>& corpus, int rounds,
-                                             std::vector<std::vector<int>>& out) {
-    size_t candidates = 0;
-    for (int r = 0; r < rounds; ++r) {
-        for (const hintcorpus::HintRequest& request : corpus) {
-            CardPhase::getAllOverCards(request.hand.slots, request.prev, out);
-            candidates += out.size();
-        }
+__attribute__((noinline)) size_t runRequests(const std::vector<hintcorpus::HintRequest>& corpus,
+                                             int rounds, std::vector<std::vector<int>>& out) {
+  size_t candidates = 0;
+  for (int r = 0; r < rounds; ++r) {
+    for (const hintcorpus::HintRequest& request : corpus) {
+      CardPhase::getAllOverCards(request.hand.slots, request.prev, out);
+      candidates += out.size();
     }
-    return candidates;
+  }
+  return candidates;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int handSize = argc > 1 ? std::atoi(argv[1]) : 20;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 4;
-    const int shape = argc > 3 ? std::atoi(argv[3]) : -1;
-    if (handSize < 1 || handSize > cardtest::kSlots || rounds < 1 || shape < -1 || shape >= cardtest::kShapeCount) {
-        std::fprintf(stderr, "usage: %s [hand size 1..20] [rounds >= 1] [shape 0..%d]\n", argv[0],
-                     cardtest::kShapeCount - 1);
-        return 2;
-    }
-    const std::vector<hintcorpus::HintRequest>& corpus = hintcorpus::get(handSize, shape);
-    std::vector<std::vector<int>> out;
-    const size_t candidates = runRequests(corpus, rounds, out);
-    std::printf("%zu calls, %zu candidates\n", corpus.size() * static_cast<size_t>(rounds), candidates);
-    return 0;
+  const int handSize = argc > 1 ? std::atoi(argv[1]) : 20;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 4;
+  const int shape = argc > 3 ? std::atoi(argv[3]) : -1;
+  if (handSize < 1 || handSize > cardtest::kSlots || rounds < 1 || shape < -1 ||
+      shape >= cardtest::kShapeCount) {
+    std::fprintf(stderr, "usage: %s [hand size 1..20] [rounds >= 1] [shape 0..%d]\n", argv[0],
+                 cardtest::kShapeCount - 1);
+    return 2;
+  }
+  const std::vector<hintcorpus::HintRequest>& corpus = hintcorpus::get(handSize, shape);
+  std::vector<std::vector<int>> out;
+  const size_t candidates = runRequests(corpus, rounds, out);
+  std::printf("%zu calls, %zu candidates\n", corpus.size() * static_cast<size_t>(rounds),
+              candidates);
+  return 0;
 }

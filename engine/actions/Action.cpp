@@ -12,7 +12,9 @@ void Action::startWithTarget(Node* target) {
   originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+  target_ = nullptr;
+}
 
 void Action::step(float /*dt*/) {}
 
@@ -37,7 +39,9 @@ bool ActionInterval::initWithDuration(float seconds) {
   return true;
 }
 
-bool ActionInterval::isDone() const { return !firstTick_ && elapsed_ >= getDuration(); }
+bool ActionInterval::isDone() const {
+  return !firstTick_ && elapsed_ >= getDuration();
+}
 
 void ActionInterval::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
@@ -57,6 +61,8 @@ float ActionInterval::progressAt(double elapsed) const {
   return static_cast<float>(std::clamp(elapsed / duration, 0.0, 1.0));
 }
 
-void ActionInterval::step(float dt) { update(progressAt(advanceElapsed(dt))); }
+void ActionInterval::step(float dt) {
+  update(progressAt(advanceElapsed(dt)));
+}
 
 }  // namespace engine

@@ -63,8 +63,7 @@ struct ActionManager::State {
       index.erase(e->target);
       return true;
     };
-    elements.erase(std::remove_if(elements.begin(), elements.end(), emptyElement),
-                   elements.end());
+    elements.erase(std::remove_if(elements.begin(), elements.end(), emptyElement), elements.end());
     needsCompact = false;
   }
 
@@ -83,7 +82,9 @@ struct ActionManager::State {
 
 ActionManager::ActionManager() : state_(std::make_unique<State>()) {}
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+  removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (action == nullptr || target == nullptr) {
@@ -258,6 +259,8 @@ void ActionManager::resumeTargets(const std::vector<Node*>& targets) {
   for (Node* target : targets) resumeTarget(target);
 }
 
-void ActionManager::reset() { removeAllActions(); }
+void ActionManager::reset() {
+  removeAllActions();
+}
 
 }  // namespace engine

@@ -39,7 +39,9 @@ void FadeTo::update(float t) {
   if (getTarget() != nullptr) getTarget()->setOpacity(lerpByte(from_, to_, t));
 }
 
-FadeTo* FadeTo::clone() const { return FadeTo::create(getDuration(), to_); }
+FadeTo* FadeTo::clone() const {
+  return FadeTo::create(getDuration(), to_);
+}
 
 FadeTo* FadeTo::reverse() const {
   log("FadeTo::reverse: an absolute action has no reverse");
@@ -51,16 +53,24 @@ FadeIn* FadeIn::create(float duration) {
   return autoreleaseIfInitialised(action, action->initWithDuration(duration, 255));
 }
 
-FadeIn* FadeIn::clone() const { return FadeIn::create(getDuration()); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+FadeIn* FadeIn::clone() const {
+  return FadeIn::create(getDuration());
+}
+FadeTo* FadeIn::reverse() const {
+  return FadeOut::create(getDuration());
+}
 
 FadeOut* FadeOut::create(float duration) {
   auto* action = new FadeOut();
   return autoreleaseIfInitialised(action, action->initWithDuration(duration, 0));
 }
 
-FadeOut* FadeOut::clone() const { return FadeOut::create(getDuration()); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
+FadeOut* FadeOut::clone() const {
+  return FadeOut::create(getDuration());
+}
+FadeTo* FadeOut::reverse() const {
+  return FadeIn::create(getDuration());
+}
 
 // --- TintTo / TintBy ----------------------------------------------------------------------------
 
@@ -81,11 +91,13 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
   if (getTarget() == nullptr) return;
-  getTarget()->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t),
-                         lerpByte(from_.b, to_.b, t)});
+  getTarget()->setColor(
+      {lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
 }
 
-TintTo* TintTo::clone() const { return TintTo::create(getDuration(), to_); }
+TintTo* TintTo::clone() const {
+  return TintTo::create(getDuration(), to_);
+}
 
 TintTo* TintTo::reverse() const {
   log("TintTo::reverse: an absolute action has no reverse; use TintBy");
@@ -112,7 +124,9 @@ void TintBy::update(float t) {
                          lerpByte(from_.b, from_.b + deltaB_, t)});
 }
 
-TintBy* TintBy::clone() const { return TintBy::create(getDuration(), deltaR_, deltaG_, deltaB_); }
+TintBy* TintBy::clone() const {
+  return TintBy::create(getDuration(), deltaR_, deltaG_, deltaB_);
+}
 
 TintBy* TintBy::reverse() const {
   return TintBy::create(getDuration(), static_cast<int16_t>(-deltaR_),
@@ -152,7 +166,11 @@ void Blink::stop() {
   ActionInterval::stop();
 }
 
-Blink* Blink::clone() const { return Blink::create(getDuration(), times_); }
-Blink* Blink::reverse() const { return clone(); }
+Blink* Blink::clone() const {
+  return Blink::create(getDuration(), times_);
+}
+Blink* Blink::reverse() const {
+  return clone();
+}
 
 }  // namespace engine

@@ -56,8 +56,12 @@ DelayTime* DelayTime::create(float seconds) {
   return autoreleaseIfInitialised(action, action->initWithDuration(seconds));
 }
 void DelayTime::update(float /*t*/) {}
-DelayTime* DelayTime::clone() const { return DelayTime::create(getDuration()); }
-DelayTime* DelayTime::reverse() const { return clone(); }
+DelayTime* DelayTime::clone() const {
+  return DelayTime::create(getDuration());
+}
+DelayTime* DelayTime::reverse() const {
+  return clone();
+}
 
 // --- Sequence -----------------------------------------------------------------------------------
 
@@ -105,7 +109,9 @@ void Sequence::stop() {
   ActionInterval::stop();
 }
 
-void Sequence::step(float dt) { advanceTo(advanceElapsed(dt)); }
+void Sequence::step(float dt) {
+  advanceTo(advanceElapsed(dt));
+}
 
 void Sequence::update(float t) {
   const double total = ends_.empty() ? 0.0 : ends_.back();
@@ -113,7 +119,9 @@ void Sequence::update(float t) {
 }
 
 // Judged by the actions rather than by the summed duration, which is rounded to a float.
-bool Sequence::isDone() const { return !isFirstTick() && current_ >= actions_.size(); }
+bool Sequence::isDone() const {
+  return !isFirstTick() && current_ >= actions_.size();
+}
 
 void Sequence::advanceTo(double elapsed) {
   // Held for the walk: a callback inside may release this sequence's last owner.
@@ -138,8 +146,12 @@ void Sequence::advanceTo(double elapsed) {
   }
 }
 
-Sequence* Sequence::clone() const { return transformAll<Sequence>(actions_, false); }
-Sequence* Sequence::reverse() const { return transformAll<Sequence>(actions_, true); }
+Sequence* Sequence::clone() const {
+  return transformAll<Sequence>(actions_, false);
+}
+Sequence* Sequence::reverse() const {
+  return transformAll<Sequence>(actions_, true);
+}
 
 // --- Spawn --------------------------------------------------------------------------------------
 
@@ -188,14 +200,17 @@ void Spawn::stop() {
   ActionInterval::stop();
 }
 
-void Spawn::step(float dt) { advanceTo(advanceElapsed(dt)); }
+void Spawn::step(float dt) {
+  advanceTo(advanceElapsed(dt));
+}
 
 void Spawn::update(float t) {
   advanceTo(t >= 1.f ? getDuration() : static_cast<double>(t) * getDuration());
 }
 
 bool Spawn::isDone() const {
-  return !isFirstTick() && std::all_of(finished_.begin(), finished_.end(), [](bool f) { return f; });
+  return !isFirstTick() &&
+         std::all_of(finished_.begin(), finished_.end(), [](bool f) { return f; });
 }
 
 void Spawn::advanceTo(double elapsed) {
@@ -214,8 +229,12 @@ void Spawn::advanceTo(double elapsed) {
   }
 }
 
-Spawn* Spawn::clone() const { return transformAll<Spawn>(actions_, false); }
-Spawn* Spawn::reverse() const { return transformAll<Spawn>(actions_, true); }
+Spawn* Spawn::clone() const {
+  return transformAll<Spawn>(actions_, false);
+}
+Spawn* Spawn::reverse() const {
+  return transformAll<Spawn>(actions_, true);
+}
 
 // --- Repeat -------------------------------------------------------------------------------------
 
@@ -244,14 +263,18 @@ void Repeat::stop() {
   ActionInterval::stop();
 }
 
-void Repeat::step(float dt) { advanceTo(advanceElapsed(dt)); }
+void Repeat::step(float dt) {
+  advanceTo(advanceElapsed(dt));
+}
 
 void Repeat::update(float t) {
   advanceTo(t >= 1.f ? static_cast<double>(inner_->getDuration()) * times_
                      : static_cast<double>(t) * getDuration());
 }
 
-bool Repeat::isDone() const { return !isFirstTick() && completed_ >= times_; }
+bool Repeat::isDone() const {
+  return !isFirstTick() && completed_ >= times_;
+}
 
 void Repeat::advanceTo(double elapsed) {
   const RefPtr<Ref> keepAlive(this);
@@ -350,9 +373,13 @@ void Speed::stop() {
   Action::stop();
 }
 
-void Speed::step(float dt) { inner_->step(dt * speed_); }
+void Speed::step(float dt) {
+  inner_->step(dt * speed_);
+}
 
-bool Speed::isDone() const { return inner_->isDone(); }
+bool Speed::isDone() const {
+  return inner_->isDone();
+}
 
 Speed* Speed::clone() const {
   ActionInterval* copy = inner_->clone();

@@ -10,7 +10,7 @@ namespace tween {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kBackOvershoot = 1.70158f;           // about 10% overshoot
+constexpr float kBackOvershoot = 1.70158f;  // about 10% overshoot
 constexpr float kBackInOutOvershoot = 1.70158f * 1.525f;
 
 float bounceTime(float t) {
@@ -30,20 +30,34 @@ float bounceTime(float t) {
 
 }  // namespace
 
-float easeIn(float t, float rate) { return std::pow(t, rate); }
-float easeOut(float t, float rate) { return std::pow(t, 1.f / rate); }
+float easeIn(float t, float rate) {
+  return std::pow(t, rate);
+}
+float easeOut(float t, float rate) {
+  return std::pow(t, 1.f / rate);
+}
 float easeInOut(float t, float rate) {
   t *= 2.f;
   if (t < 1.f) return 0.5f * std::pow(t, rate);
   return 1.f - 0.5f * std::pow(2.f - t, rate);
 }
 
-float sineIn(float t) { return 1.f - std::cos(t * kPi / 2.f); }
-float sineOut(float t) { return std::sin(t * kPi / 2.f); }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1.f); }
+float sineIn(float t) {
+  return 1.f - std::cos(t * kPi / 2.f);
+}
+float sineOut(float t) {
+  return std::sin(t * kPi / 2.f);
+}
+float sineInOut(float t) {
+  return -0.5f * (std::cos(kPi * t) - 1.f);
+}
 
-float quadIn(float t) { return t * t; }
-float quadOut(float t) { return -t * (t - 2.f); }
+float quadIn(float t) {
+  return t * t;
+}
+float quadOut(float t) {
+  return -t * (t - 2.f);
+}
 float quadInOut(float t) {
   t *= 2.f;
   if (t < 1.f) return 0.5f * t * t;
@@ -51,7 +65,9 @@ float quadInOut(float t) {
   return -0.5f * (t * (t - 2.f) - 1.f);
 }
 
-float cubicIn(float t) { return t * t * t; }
+float cubicIn(float t) {
+  return t * t * t;
+}
 float cubicOut(float t) {
   t -= 1.f;
   return t * t * t + 1.f;
@@ -63,7 +79,9 @@ float cubicInOut(float t) {
   return 0.5f * (t * t * t + 2.f);
 }
 
-float quartIn(float t) { return t * t * t * t; }
+float quartIn(float t) {
+  return t * t * t * t;
+}
 float quartOut(float t) {
   t -= 1.f;
   return -(t * t * t * t - 1.f);
@@ -75,7 +93,9 @@ float quartInOut(float t) {
   return -0.5f * (t * t * t * t - 2.f);
 }
 
-float quintIn(float t) { return t * t * t * t * t; }
+float quintIn(float t) {
+  return t * t * t * t * t;
+}
 float quintOut(float t) {
   t -= 1.f;
   return t * t * t * t * t + 1.f;
@@ -87,15 +107,21 @@ float quintInOut(float t) {
   return 0.5f * (t * t * t * t * t + 2.f);
 }
 
-float expoIn(float t) { return t <= 0.f ? 0.f : std::pow(2.f, 10.f * (t - 1.f)); }
-float expoOut(float t) { return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t); }
+float expoIn(float t) {
+  return t <= 0.f ? 0.f : std::pow(2.f, 10.f * (t - 1.f));
+}
+float expoOut(float t) {
+  return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
+}
 float expoInOut(float t) {
   if (t <= 0.f || t >= 1.f) return t <= 0.f ? 0.f : 1.f;
   if (t < 0.5f) return 0.5f * std::pow(2.f, 10.f * (t * 2.f - 1.f));
   return 0.5f * (2.f - std::pow(2.f, -10.f * (t * 2.f - 1.f)));
 }
 
-float circIn(float t) { return 1.f - std::sqrt(1.f - t * t); }
+float circIn(float t) {
+  return 1.f - std::sqrt(1.f - t * t);
+}
 float circOut(float t) {
   t -= 1.f;
   return std::sqrt(1.f - t * t);
@@ -126,7 +152,9 @@ float elasticInOut(float t, float period) {
   return std::pow(2.f, -10.f * t) * std::sin((t - s) * 2.f * kPi / period) * 0.5f + 1.f;
 }
 
-float backIn(float t) { return t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot); }
+float backIn(float t) {
+  return t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot);
+}
 float backOut(float t) {
   t -= 1.f;
   return t * t * ((kBackOvershoot + 1.f) * t + kBackOvershoot) + 1.f;
@@ -138,8 +166,12 @@ float backInOut(float t) {
   return 0.5f * (t * t * ((kBackInOutOvershoot + 1.f) * t + kBackInOutOvershoot) + 2.f);
 }
 
-float bounceIn(float t) { return 1.f - bounceTime(1.f - t); }
-float bounceOut(float t) { return bounceTime(t); }
+float bounceIn(float t) {
+  return 1.f - bounceTime(1.f - t);
+}
+float bounceOut(float t) {
+  return bounceTime(t);
+}
 float bounceInOut(float t) {
   if (t < 0.5f) return (1.f - bounceTime(1.f - t * 2.f)) * 0.5f;
   return bounceTime(t * 2.f - 1.f) * 0.5f + 0.5f;
@@ -188,35 +220,39 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
 // --- kinds --------------------------------------------------------------------------------------
 
 // Kind, the kind its reverse uses, and the curve.
-#define ENGINE_DEFINE_EASE(Kind, Mirror, curve)                                 \
-  Kind* Kind::create(ActionInterval* action) {                                  \
-    auto* ease = new Kind();                                                    \
-    return autoreleaseIfInitialised(ease, ease->initWithAction(action));        \
-  }                                                                             \
-  Kind* Kind::clone() const {                                                   \
-    ActionInterval* inner = getInnerAction()->clone();                          \
-    return inner == nullptr ? nullptr : Kind::create(inner);                    \
-  }                                                                             \
-  ActionEase* Kind::reverse() const {                                           \
-    ActionInterval* inner = getInnerAction()->reverse();                        \
-    return inner == nullptr ? nullptr : Mirror::create(inner);                  \
-  }                                                                             \
-  float Kind::ease(float t) const { return tween::curve(t); }
+#define ENGINE_DEFINE_EASE(Kind, Mirror, curve)                          \
+  Kind* Kind::create(ActionInterval* action) {                           \
+    auto* ease = new Kind();                                             \
+    return autoreleaseIfInitialised(ease, ease->initWithAction(action)); \
+  }                                                                      \
+  Kind* Kind::clone() const {                                            \
+    ActionInterval* inner = getInnerAction()->clone();                   \
+    return inner == nullptr ? nullptr : Kind::create(inner);             \
+  }                                                                      \
+  ActionEase* Kind::reverse() const {                                    \
+    ActionInterval* inner = getInnerAction()->reverse();                 \
+    return inner == nullptr ? nullptr : Mirror::create(inner);           \
+  }                                                                      \
+  float Kind::ease(float t) const {                                      \
+    return tween::curve(t);                                              \
+  }
 
-#define ENGINE_DEFINE_RATE_EASE(Kind, Mirror, curve)                            \
-  Kind* Kind::create(ActionInterval* action, float rate) {                      \
-    auto* ease = new Kind();                                                    \
-    return autoreleaseIfInitialised(ease, ease->initWithAction(action, rate));  \
-  }                                                                             \
-  Kind* Kind::clone() const {                                                   \
-    ActionInterval* inner = getInnerAction()->clone();                          \
-    return inner == nullptr ? nullptr : Kind::create(inner, getRate());         \
-  }                                                                             \
-  EaseRateAction* Kind::reverse() const {                                       \
-    ActionInterval* inner = getInnerAction()->reverse();                        \
-    return inner == nullptr ? nullptr : Mirror::create(inner, getRate());       \
-  }                                                                             \
-  float Kind::ease(float t) const { return tween::curve(t, getRate()); }
+#define ENGINE_DEFINE_RATE_EASE(Kind, Mirror, curve)                           \
+  Kind* Kind::create(ActionInterval* action, float rate) {                     \
+    auto* ease = new Kind();                                                   \
+    return autoreleaseIfInitialised(ease, ease->initWithAction(action, rate)); \
+  }                                                                            \
+  Kind* Kind::clone() const {                                                  \
+    ActionInterval* inner = getInnerAction()->clone();                         \
+    return inner == nullptr ? nullptr : Kind::create(inner, getRate());        \
+  }                                                                            \
+  EaseRateAction* Kind::reverse() const {                                      \
+    ActionInterval* inner = getInnerAction()->reverse();                       \
+    return inner == nullptr ? nullptr : Mirror::create(inner, getRate());      \
+  }                                                                            \
+  float Kind::ease(float t) const {                                            \
+    return tween::curve(t, getRate());                                         \
+  }
 
 #define ENGINE_DEFINE_ELASTIC_EASE(Kind, Mirror, curve)                          \
   Kind* Kind::create(ActionInterval* action, float period) {                     \
@@ -231,7 +267,9 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
     ActionInterval* inner = getInnerAction()->reverse();                         \
     return inner == nullptr ? nullptr : Mirror::create(inner, getPeriod());      \
   }                                                                              \
-  float Kind::ease(float t) const { return tween::curve(t, getPeriod()); }
+  float Kind::ease(float t) const {                                              \
+    return tween::curve(t, getPeriod());                                         \
+  }
 
 ENGINE_DEFINE_RATE_EASE(EaseIn, EaseOut, easeIn)
 ENGINE_DEFINE_RATE_EASE(EaseOut, EaseIn, easeOut)

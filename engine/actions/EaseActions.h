@@ -93,40 +93,40 @@ class EaseElastic : public ActionEase {
   float period_ = 0.3f;
 };
 
-#define ENGINE_DECLARE_EASE(Kind)                              \
-  class Kind : public ActionEase {                             \
-   public:                                                     \
-    static Kind* create(ActionInterval* action);               \
-    [[nodiscard]] Kind* clone() const override;                \
-    [[nodiscard]] ActionEase* reverse() const override;        \
-                                                               \
-   protected:                                                  \
-    Kind() = default;                                          \
-    [[nodiscard]] float ease(float t) const override;          \
+#define ENGINE_DECLARE_EASE(Kind)                       \
+  class Kind : public ActionEase {                      \
+   public:                                              \
+    static Kind* create(ActionInterval* action);        \
+    [[nodiscard]] Kind* clone() const override;         \
+    [[nodiscard]] ActionEase* reverse() const override; \
+                                                        \
+   protected:                                           \
+    Kind() = default;                                   \
+    [[nodiscard]] float ease(float t) const override;   \
   };
 
-#define ENGINE_DECLARE_RATE_EASE(Kind)                          \
-  class Kind : public EaseRateAction {                          \
-   public:                                                      \
-    static Kind* create(ActionInterval* action, float rate);    \
-    [[nodiscard]] Kind* clone() const override;                 \
-    [[nodiscard]] EaseRateAction* reverse() const override;     \
-                                                                \
-   protected:                                                   \
-    Kind() = default;                                           \
-    [[nodiscard]] float ease(float t) const override;           \
+#define ENGINE_DECLARE_RATE_EASE(Kind)                       \
+  class Kind : public EaseRateAction {                       \
+   public:                                                   \
+    static Kind* create(ActionInterval* action, float rate); \
+    [[nodiscard]] Kind* clone() const override;              \
+    [[nodiscard]] EaseRateAction* reverse() const override;  \
+                                                             \
+   protected:                                                \
+    Kind() = default;                                        \
+    [[nodiscard]] float ease(float t) const override;        \
   };
 
-#define ENGINE_DECLARE_ELASTIC_EASE(Kind)                                  \
-  class Kind : public EaseElastic {                                        \
-   public:                                                                 \
-    static Kind* create(ActionInterval* action, float period = 0.3f);      \
-    [[nodiscard]] Kind* clone() const override;                            \
-    [[nodiscard]] EaseElastic* reverse() const override;                   \
-                                                                           \
-   protected:                                                              \
-    Kind() = default;                                                      \
-    [[nodiscard]] float ease(float t) const override;                      \
+#define ENGINE_DECLARE_ELASTIC_EASE(Kind)                             \
+  class Kind : public EaseElastic {                                   \
+   public:                                                            \
+    static Kind* create(ActionInterval* action, float period = 0.3f); \
+    [[nodiscard]] Kind* clone() const override;                       \
+    [[nodiscard]] EaseElastic* reverse() const override;              \
+                                                                      \
+   protected:                                                         \
+    Kind() = default;                                                 \
+    [[nodiscard]] float ease(float t) const override;                 \
   };
 
 // create() returns null (with a log line) for a null action. reverse() wraps the reversed inner

@@ -39,8 +39,12 @@ void CallFunc::update(float /*t*/) {
   func();
 }
 
-CallFunc* CallFunc::clone() const { return CallFunc::create(func_); }
-CallFunc* CallFunc::reverse() const { return clone(); }
+CallFunc* CallFunc::clone() const {
+  return CallFunc::create(func_);
+}
+CallFunc* CallFunc::reverse() const {
+  return clone();
+}
 
 // --- CallFuncN ----------------------------------------------------------------------------------
 
@@ -63,8 +67,12 @@ void CallFuncN::update(float /*t*/) {
   func(getTarget());
 }
 
-CallFuncN* CallFuncN::clone() const { return CallFuncN::create(func_); }
-CallFuncN* CallFuncN::reverse() const { return clone(); }
+CallFuncN* CallFuncN::clone() const {
+  return CallFuncN::create(func_);
+}
+CallFuncN* CallFuncN::reverse() const {
+  return clone();
+}
 
 // --- RemoveSelf ---------------------------------------------------------------------------------
 
@@ -78,8 +86,12 @@ void RemoveSelf::update(float /*t*/) {
   if (getTarget() != nullptr) getTarget()->removeFromParentAndCleanup(cleanup_);
 }
 
-RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(cleanup_); }
-RemoveSelf* RemoveSelf::reverse() const { return clone(); }
+RemoveSelf* RemoveSelf::clone() const {
+  return RemoveSelf::create(cleanup_);
+}
+RemoveSelf* RemoveSelf::reverse() const {
+  return clone();
+}
 
 // --- visibility ---------------------------------------------------------------------------------
 
@@ -90,8 +102,12 @@ Show* Show::create() {
 void Show::update(float /*t*/) {
   if (getTarget() != nullptr) getTarget()->setVisible(true);
 }
-Show* Show::clone() const { return Show::create(); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+Show* Show::clone() const {
+  return Show::create();
+}
+ActionInstant* Show::reverse() const {
+  return Hide::create();
+}
 
 Hide* Hide::create() {
   auto* action = new Hide();
@@ -100,8 +116,12 @@ Hide* Hide::create() {
 void Hide::update(float /*t*/) {
   if (getTarget() != nullptr) getTarget()->setVisible(false);
 }
-Hide* Hide::clone() const { return Hide::create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::clone() const {
+  return Hide::create();
+}
+ActionInstant* Hide::reverse() const {
+  return Show::create();
+}
 
 ToggleVisibility* ToggleVisibility::create() {
   auto* action = new ToggleVisibility();
@@ -110,8 +130,12 @@ ToggleVisibility* ToggleVisibility::create() {
 void ToggleVisibility::update(float /*t*/) {
   if (getTarget() != nullptr) getTarget()->setVisible(!getTarget()->isVisible());
 }
-ToggleVisibility* ToggleVisibility::clone() const { return ToggleVisibility::create(); }
-ToggleVisibility* ToggleVisibility::reverse() const { return clone(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+  return ToggleVisibility::create();
+}
+ToggleVisibility* ToggleVisibility::reverse() const {
+  return clone();
+}
 
 // --- Place --------------------------------------------------------------------------------------
 
@@ -123,8 +147,12 @@ Place* Place::create(const Vec2& position) {
 void Place::update(float /*t*/) {
   if (getTarget() != nullptr) getTarget()->setPosition(position_);
 }
-Place* Place::clone() const { return Place::create(position_); }
-Place* Place::reverse() const { return clone(); }
+Place* Place::clone() const {
+  return Place::create(position_);
+}
+Place* Place::reverse() const {
+  return clone();
+}
 
 // --- flips --------------------------------------------------------------------------------------
 
@@ -136,8 +164,12 @@ FlipX* FlipX::create(bool flipped) {
 void FlipX::update(float /*t*/) {
   if (Flippable* f = flippableTarget(getTarget(), "FlipX")) f->setFlippedX(flipped_);
 }
-FlipX* FlipX::clone() const { return FlipX::create(flipped_); }
-FlipX* FlipX::reverse() const { return FlipX::create(!flipped_); }
+FlipX* FlipX::clone() const {
+  return FlipX::create(flipped_);
+}
+FlipX* FlipX::reverse() const {
+  return FlipX::create(!flipped_);
+}
 
 FlipY* FlipY::create(bool flipped) {
   auto* action = new FlipY();
@@ -147,7 +179,11 @@ FlipY* FlipY::create(bool flipped) {
 void FlipY::update(float /*t*/) {
   if (Flippable* f = flippableTarget(getTarget(), "FlipY")) f->setFlippedY(flipped_);
 }
-FlipY* FlipY::clone() const { return FlipY::create(flipped_); }
-FlipY* FlipY::reverse() const { return FlipY::create(!flipped_); }
+FlipY* FlipY::clone() const {
+  return FlipY::create(flipped_);
+}
+FlipY* FlipY::reverse() const {
+  return FlipY::create(!flipped_);
+}
 
 }  // namespace engine

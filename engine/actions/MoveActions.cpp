@@ -44,8 +44,12 @@ void MoveBy::update(float t) {
   if (getTarget() != nullptr) getTarget()->setPosition(start_ + delta_ * t);
 }
 
-MoveBy* MoveBy::clone() const { return MoveBy::create(getDuration(), delta_); }
-MoveBy* MoveBy::reverse() const { return MoveBy::create(getDuration(), -delta_); }
+MoveBy* MoveBy::clone() const {
+  return MoveBy::create(getDuration(), delta_);
+}
+MoveBy* MoveBy::reverse() const {
+  return MoveBy::create(getDuration(), -delta_);
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
   auto* action = new MoveTo();
@@ -68,8 +72,12 @@ void MoveTo::update(float t) {
   getTarget()->setPosition(t == 1.f ? end_ : start_ + delta_ * t);
 }
 
-MoveTo* MoveTo::clone() const { return MoveTo::create(getDuration(), end_); }
-MoveTo* MoveTo::reverse() const { return refuseReverse("MoveTo"); }
+MoveTo* MoveTo::clone() const {
+  return MoveTo::create(getDuration(), end_);
+}
+MoveTo* MoveTo::reverse() const {
+  return refuseReverse("MoveTo");
+}
 
 // --- JumpBy / JumpTo ----------------------------------------------------------------------------
 
@@ -102,13 +110,18 @@ void JumpBy::update(float t) {
   getTarget()->setPosition(start_ + Vec2(delta_.x * t, y));
 }
 
-JumpBy* JumpBy::clone() const { return JumpBy::create(getDuration(), delta_, height_, jumps_); }
-JumpBy* JumpBy::reverse() const { return JumpBy::create(getDuration(), -delta_, height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+  return JumpBy::create(getDuration(), delta_, height_, jumps_);
+}
+JumpBy* JumpBy::reverse() const {
+  return JumpBy::create(getDuration(), -delta_, height_, jumps_);
+}
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
   auto* action = new JumpTo();
   action->end_ = position;
-  return autoreleaseIfInitialised(action, action->initWithDuration(duration, position, height, jumps));
+  return autoreleaseIfInitialised(action,
+                                  action->initWithDuration(duration, position, height, jumps));
 }
 
 void JumpTo::startWithTarget(Node* target) {
@@ -116,7 +129,9 @@ void JumpTo::startWithTarget(Node* target) {
   delta_ = end_ - start_;
 }
 
-JumpTo* JumpTo::clone() const { return JumpTo::create(getDuration(), end_, height_, jumps_); }
+JumpTo* JumpTo::clone() const {
+  return JumpTo::create(getDuration(), end_, height_, jumps_);
+}
 JumpTo* JumpTo::reverse() const {
   refuseReverse("JumpTo");
   return nullptr;
@@ -141,14 +156,16 @@ void BezierBy::startWithTarget(Node* target) {
 
 void BezierBy::update(float t) {
   if (getTarget() == nullptr) return;
-  const float x = bezierAt(0.f, config_.controlPoint_1.x, config_.controlPoint_2.x,
-                           config_.endPosition.x, t);
-  const float y = bezierAt(0.f, config_.controlPoint_1.y, config_.controlPoint_2.y,
-                           config_.endPosition.y, t);
+  const float x =
+      bezierAt(0.f, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
+  const float y =
+      bezierAt(0.f, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
   getTarget()->setPosition(start_ + Vec2(x, y));
 }
 
-BezierBy* BezierBy::clone() const { return BezierBy::create(getDuration(), config_); }
+BezierBy* BezierBy::clone() const {
+  return BezierBy::create(getDuration(), config_);
+}
 
 BezierBy* BezierBy::reverse() const {
   // Back along the same curve: the end becomes the start.
@@ -172,7 +189,9 @@ void BezierTo::startWithTarget(Node* target) {
   config_.endPosition = absolute_.endPosition - start_;
 }
 
-BezierTo* BezierTo::clone() const { return BezierTo::create(getDuration(), absolute_); }
+BezierTo* BezierTo::clone() const {
+  return BezierTo::create(getDuration(), absolute_);
+}
 BezierTo* BezierTo::reverse() const {
   refuseReverse("BezierTo");
   return nullptr;
@@ -258,7 +277,8 @@ CardinalSplineBy* CardinalSplineBy::reverse() const {
   const std::vector<Vec2>& points = getPoints();
   std::vector<Vec2> reversed;
   reversed.reserve(points.size());
-  for (auto it = points.rbegin(); it != points.rend(); ++it) reversed.push_back(*it - points.back());
+  for (auto it = points.rbegin(); it != points.rend(); ++it)
+    reversed.push_back(*it - points.back());
   return CardinalSplineBy::create(getDuration(), reversed, getTension());
 }
 

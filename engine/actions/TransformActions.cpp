@@ -10,7 +10,9 @@ namespace engine {
 
 // --- ScaleTo / ScaleBy --------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+  return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   auto* action = new ScaleTo();
@@ -38,14 +40,18 @@ void ScaleTo::update(float t) {
   }
 }
 
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(getDuration(), endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+  return ScaleTo::create(getDuration(), endX_, endY_);
+}
 
 ScaleTo* ScaleTo::reverse() const {
   log("ScaleTo::reverse: an absolute action has no reverse; use ScaleBy");
   return nullptr;
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+  return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
   auto* action = new ScaleBy();
@@ -60,7 +66,9 @@ void ScaleBy::startWithTarget(Node* target) {
   endY_ = startY_ * byY_;
 }
 
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(getDuration(), byX_, byY_); }
+ScaleBy* ScaleBy::clone() const {
+  return ScaleBy::create(getDuration(), byX_, byY_);
+}
 
 ScaleBy* ScaleBy::reverse() const {
   if (byX_ == 0.f || byY_ == 0.f) {
@@ -92,7 +100,9 @@ void RotateTo::update(float t) {
   if (getTarget() != nullptr) getTarget()->setRotation(start_ + diff_ * t);
 }
 
-RotateTo* RotateTo::clone() const { return RotateTo::create(getDuration(), end_); }
+RotateTo* RotateTo::clone() const {
+  return RotateTo::create(getDuration(), end_);
+}
 
 RotateTo* RotateTo::reverse() const {
   log("RotateTo::reverse: an absolute action has no reverse; use RotateBy");
@@ -114,7 +124,11 @@ void RotateBy::update(float t) {
   if (getTarget() != nullptr) getTarget()->setRotation(start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::clone() const { return RotateBy::create(getDuration(), delta_); }
-RotateBy* RotateBy::reverse() const { return RotateBy::create(getDuration(), -delta_); }
+RotateBy* RotateBy::clone() const {
+  return RotateBy::create(getDuration(), delta_);
+}
+RotateBy* RotateBy::reverse() const {
+  return RotateBy::create(getDuration(), -delta_);
+}
 
 }  // namespace engine

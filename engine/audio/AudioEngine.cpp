@@ -37,7 +37,9 @@ void AudioEngine::reset() {
   state() = State{};
 }
 
-void AudioEngine::end() { stopAll(); }
+void AudioEngine::end() {
+  stopAll();
+}
 
 AudioEngine::Track* AudioEngine::find(int id) {
   auto& tracks = state().tracks;
@@ -168,6 +170,8 @@ int AudioEngine::getPlayingAudioCount() {
   return count;
 }
 
-const std::vector<AudioEngine::Play>& AudioEngine::getHistory() { return state().history; }
+const std::vector<AudioEngine::Play>& AudioEngine::getHistory() {
+  return state().history;
+}
 
 }  // namespace engine

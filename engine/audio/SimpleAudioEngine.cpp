@@ -115,21 +115,26 @@ bool SimpleAudioEngine::isBackgroundMusicPlaying() const {
   return state_.musicPlaying && musicStillPlays();
 }
 
-float SimpleAudioEngine::getBackgroundMusicVolume() const { return state_.musicVolume; }
+float SimpleAudioEngine::getBackgroundMusicVolume() const {
+  return state_.musicVolume;
+}
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
   state_.musicVolume = clampVolume(volume);
   if (AudioOutput* output = getAudioOutput()) output->setMusicVolume(state_.musicVolume);
 }
 
-float SimpleAudioEngine::getEffectsVolume() const { return state_.effectsVolume; }
+float SimpleAudioEngine::getEffectsVolume() const {
+  return state_.effectsVolume;
+}
 
 void SimpleAudioEngine::setEffectsVolume(float volume) {
   state_.effectsVolume = clampVolume(volume);
   AudioOutput* output = getAudioOutput();
   if (!output) return;
   for (const auto& entry : state_.effects) {
-    output->setVoiceVolume(entry.second.voice, clampVolume(state_.effectsVolume * entry.second.gain));
+    output->setVoiceVolume(entry.second.voice,
+                           clampVolume(state_.effectsVolume * entry.second.gain));
   }
 }
 
@@ -195,13 +200,17 @@ void SimpleAudioEngine::pauseEffect(unsigned int id) {
   moveEffect(id, EffectState::Playing, EffectState::Paused);
 }
 
-void SimpleAudioEngine::pauseAllEffects() { moveAllEffects(EffectState::Playing, EffectState::Paused); }
+void SimpleAudioEngine::pauseAllEffects() {
+  moveAllEffects(EffectState::Playing, EffectState::Paused);
+}
 
 void SimpleAudioEngine::resumeEffect(unsigned int id) {
   moveEffect(id, EffectState::Paused, EffectState::Playing);
 }
 
-void SimpleAudioEngine::resumeAllEffects() { moveAllEffects(EffectState::Paused, EffectState::Playing); }
+void SimpleAudioEngine::resumeAllEffects() {
+  moveAllEffects(EffectState::Paused, EffectState::Playing);
+}
 
 void SimpleAudioEngine::stopEffect(unsigned int id) {
   auto it = state_.effects.find(id);
@@ -238,9 +247,13 @@ const std::vector<std::string>& SimpleAudioEngine::getMusicHistory() const {
   return state_.musicHistory;
 }
 
-const std::string& SimpleAudioEngine::getBackgroundMusicFile() const { return state_.musicFile; }
+const std::string& SimpleAudioEngine::getBackgroundMusicFile() const {
+  return state_.musicFile;
+}
 
-bool SimpleAudioEngine::isBackgroundMusicLooping() const { return state_.musicLoop; }
+bool SimpleAudioEngine::isBackgroundMusicLooping() const {
+  return state_.musicLoop;
+}
 
 bool SimpleAudioEngine::isBackgroundMusicPaused() const {
   return state_.musicPaused && musicStillPlays();

@@ -100,7 +100,7 @@ class SimpleAudioEngine {
     float effectsVolume = 1.f;
     unsigned int nextEffectId = 1;
     std::map<unsigned int, Effect> effects;  // effects not yet stopped, by id
-    std::set<std::string> preloaded;              // effect files loaded ahead
+    std::set<std::string> preloaded;         // effect files loaded ahead
     std::vector<std::string> musicHistory;
     std::vector<EffectPlay> effectHistory;
   };

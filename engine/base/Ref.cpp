@@ -20,7 +20,9 @@ WeakSlots& weakSlots() {
 
 }  // namespace
 
-Ref::~Ref() { expireWeakHandles(); }
+Ref::~Ref() {
+  expireWeakHandles();
+}
 
 void Ref::destroy() {
   // Before the destructors run, so no weak handle reaches a half-destroyed object.
@@ -66,7 +68,9 @@ AutoreleasePool& AutoreleasePool::getInstance() {
   return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+  objects_.push_back(object);
+}
 
 void AutoreleasePool::clear() {
   draining_.swap(objects_);

@@ -57,7 +57,9 @@ class Vector {
   void reserve(std::size_t n) { data_.reserve(n); }
 
   /// Element at `index`; null when out of range.
-  [[nodiscard]] T at(std::size_t index) const { return index < data_.size() ? data_[index] : nullptr; }
+  [[nodiscard]] T at(std::size_t index) const {
+    return index < data_.size() ? data_[index] : nullptr;
+  }
   [[nodiscard]] T front() const { return data_.empty() ? nullptr : data_.front(); }
   [[nodiscard]] T back() const { return data_.empty() ? nullptr : data_.back(); }
   /// Index of the first occurrence, or -1.
@@ -65,7 +67,9 @@ class Vector {
     auto it = std::find(data_.begin(), data_.end(), item);
     return it == data_.end() ? -1 : static_cast<long>(it - data_.begin());
   }
-  [[nodiscard]] bool contains(const std::remove_pointer_t<T>* item) const { return getIndex(item) >= 0; }
+  [[nodiscard]] bool contains(const std::remove_pointer_t<T>* item) const {
+    return getIndex(item) >= 0;
+  }
 
   void pushBack(T item) {
     if (item == nullptr) return;

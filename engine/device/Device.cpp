@@ -10,11 +10,14 @@ Device::State& Device::state() {
   return s;
 }
 
-void Device::reset() { state() = State{}; }
+void Device::reset() {
+  state() = State{};
+}
 
 void Device::vibrate(float seconds) {
   if (!(seconds >= 0.f)) {
-    log("Device: vibrate refused: duration %f is not 0 or more seconds", static_cast<double>(seconds));
+    log("Device: vibrate refused: duration %f is not 0 or more seconds",
+        static_cast<double>(seconds));
     return;
   }
   state().record.vibrations.push_back(seconds);
@@ -38,14 +41,24 @@ bool Device::openURL(const std::string& url) {
   return true;
 }
 
-std::string Device::getAppVersion() { return state().appVersion; }
+std::string Device::getAppVersion() {
+  return state().appVersion;
+}
 
-void Device::setAppVersion(const std::string& version) { state().appVersion = version; }
+void Device::setAppVersion(const std::string& version) {
+  state().appVersion = version;
+}
 
-int Device::getDPI() { return state().dpi; }
+int Device::getDPI() {
+  return state().dpi;
+}
 
-void Device::setDPI(int dpi) { state().dpi = dpi; }
+void Device::setDPI(int dpi) {
+  state().dpi = dpi;
+}
 
-const Device::Record& Device::getRecord() { return state().record; }
+const Device::Record& Device::getRecord() {
+  return state().record;
+}
 
 }  // namespace engine

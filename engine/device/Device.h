@@ -11,7 +11,7 @@ class Device {
  public:
   /// Everything the device was asked to do since the last reset.
   struct Record {
-    std::vector<float> vibrations;      // seconds, one entry per vibrate call
+    std::vector<float> vibrations;  // seconds, one entry per vibrate call
     std::vector<std::string> openedUrls;
     bool accelerometerEnabled = false;
     float accelerometerInterval = 1.f / 60.f;  // seconds between samples

@@ -77,8 +77,9 @@ struct EventDispatcher::State {
   unsigned long orderGeneration = 0;
   std::vector<EventListener*> toRelease;  // removed during a dispatch
   int dispatchDepth = 0;
-  std::deque<std::vector<EventListener*>> snapshots;  // one per depth; a deque keeps outer ones in place
-  std::map<int, Touch*> activeTouches;                 // retained, by touch id
+  std::deque<std::vector<EventListener*>>
+      snapshots;                        // one per depth; a deque keeps outer ones in place
+  std::map<int, Touch*> activeTouches;  // retained, by touch id
 
   void walkDrawingOrder(Node* node, unsigned& next) {
     node->sortAllChildren();
@@ -113,15 +114,18 @@ struct EventDispatcher::State {
     group.compact();
     group.sorted.clear();
     std::vector<EventListener*> fixed = group.fixed;
-    std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
-      return a->getFixedPriority() < b->getFixedPriority();
-    });
+    std::stable_sort(fixed.begin(), fixed.end(),
+                     [](const EventListener* a, const EventListener* b) {
+                       return a->getFixedPriority() < b->getFixedPriority();
+                     });
     std::vector<EventListener*> scene = group.sceneGraph;
-    std::stable_sort(scene.begin(), scene.end(), [this](const EventListener* a, const EventListener* b) {
-      return orderOf(a) > orderOf(b);  // front-most (drawn last) first
+    std::stable_sort(scene.begin(), scene.end(),
+                     [this](const EventListener* a, const EventListener* b) {
+                       return orderOf(a) > orderOf(b);  // front-most (drawn last) first
+                     });
+    auto firstPositive = std::find_if(fixed.begin(), fixed.end(), [](const EventListener* l) {
+      return l->getFixedPriority() > 0;
     });
-    auto firstPositive = std::find_if(fixed.begin(), fixed.end(),
-                                      [](const EventListener* l) { return l->getFixedPriority() > 0; });
     group.sorted.insert(group.sorted.end(), fixed.begin(), firstPositive);
     group.sorted.insert(group.sorted.end(), scene.begin(), scene.end());
     group.sorted.insert(group.sorted.end(), firstPositive, fixed.end());
@@ -142,7 +146,8 @@ struct EventDispatcher::State {
     if (group.dirty || (!group.sceneGraph.empty() && group.orderGeneration != orderGeneration)) {
       sortGroup(group);
     }
-    if (snapshots.size() <= static_cast<std::size_t>(dispatchDepth)) snapshots.resize(dispatchDepth + 1);
+    if (snapshots.size() <= static_cast<std::size_t>(dispatchDepth))
+      snapshots.resize(dispatchDepth + 1);
     std::vector<EventListener*>& snapshot = snapshots[dispatchDepth];
     snapshot.assign(group.sorted.begin(), group.sorted.end());
     return &snapshot;
@@ -174,7 +179,9 @@ struct EventDispatcher::State {
 
 EventDispatcher::EventDispatcher() : state_(std::make_unique<State>()) {}
 
-EventDispatcher::~EventDispatcher() { reset(); }
+EventDispatcher::~EventDispatcher() {
+  reset();
+}
 
 // --- registration -------------------------------------------------------------------------------
 
@@ -186,7 +193,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
   registerListener(listener, node, 0);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
+                                                        int fixedPriority) {
   if (listener == nullptr) {
     log("EventDispatcher: the listener is null");
     return;
@@ -330,7 +338,8 @@ void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
-  if (listener == nullptr || !listener->isRegistered() || listener->getAssociatedNode() != nullptr) {
+  if (listener == nullptr || !listener->isRegistered() ||
+      listener->getAssociatedNode() != nullptr) {
     return;
   }
   if (fixedPriority == 0) {
@@ -374,8 +383,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
               if (listener->onTouchMoved) listener->onTouchMoved(touch, event);
             } else {
               listener->removeClaimedTouch(touch);
-              auto& callback = phase == TouchPhase::ENDED ? listener->onTouchEnded
-                                                          : listener->onTouchCancelled;
+              auto& callback =
+                  phase == TouchPhase::ENDED ? listener->onTouchEnded : listener->onTouchCancelled;
               if (callback) callback(touch, event);
             }
           }
@@ -526,7 +535,9 @@ void EventDispatcher::dispatchAcceleration(const Acceleration& acceleration) {
   dispatchEvent(&event);
 }
 
-std::size_t EventDispatcher::getActiveTouchCount() const { return state_->activeTouches.size(); }
+std::size_t EventDispatcher::getActiveTouchCount() const {
+  return state_->activeTouches.size();
+}
 
 void EventDispatcher::reset() {
   removeAllEventListeners();

@@ -14,7 +14,8 @@ class EventListenerAcceleration : public EventListener {
  public:
   static constexpr const char* LISTENER_ID = "__engine_acceleration";
   /// Null (log line) for an empty callback.
-  static EventListenerAcceleration* create(const std::function<void(Acceleration*, Event*)>& callback);
+  static EventListenerAcceleration* create(
+      const std::function<void(Acceleration*, Event*)>& callback);
 
   std::function<void(Acceleration*, Event*)> onAccelerationEvent;
 

@@ -8,8 +8,8 @@ namespace engine {
 EventListenerCustom::EventListenerCustom(const std::string& eventName)
     : EventListener(Type::CUSTOM, eventName) {}
 
-EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
-                                                 const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventListenerCustom::create(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback) {
   if (eventName.empty() || !callback) {
     log("EventListenerCustom::create: give an event name and a callback");
     return nullptr;

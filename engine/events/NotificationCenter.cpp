@@ -101,9 +101,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 int NotificationCenter::getObserverCount(const std::string& name) const {
-  return static_cast<int>(std::count_if(
-      state_->observers.begin(), state_->observers.end(),
-      [&name](const State::Observer& o) { return !o.removed && o.name == name; }));
+  return static_cast<int>(
+      std::count_if(state_->observers.begin(), state_->observers.end(),
+                    [&name](const State::Observer& o) { return !o.removed && o.name == name; }));
 }
 
 }  // namespace engine

@@ -12,7 +12,9 @@ Touch* Touch::create(int id, const Vec2& location) {
   return autoreleaseIfInitialised(touch, true);
 }
 
-Vec2 Touch::getLocationInView() const { return Director::getInstance()->convertToUI(location_); }
+Vec2 Touch::getLocationInView() const {
+  return Director::getInstance()->convertToUI(location_);
+}
 
 Vec2 Touch::getPreviousLocationInView() const {
   return Director::getInstance()->convertToUI(previousLocation_);

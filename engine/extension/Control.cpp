@@ -62,11 +62,17 @@ void Control::sendActionsForControlEvents(EventType events) {
   }
 }
 
-void Control::setEnabled(bool enabled) { enabled_ = enabled; }
+void Control::setEnabled(bool enabled) {
+  enabled_ = enabled;
+}
 
-void Control::setTouchEnabled(bool enabled) { touch_->setEnabled(enabled); }
+void Control::setTouchEnabled(bool enabled) {
+  touch_->setEnabled(enabled);
+}
 
-bool Control::isTouchEnabled() const { return touch_->isEnabled(); }
+bool Control::isTouchEnabled() const {
+  return touch_->isEnabled();
+}
 
 bool Control::canTakeTouch() const {
   return enabled_ && isTouchEnabled() && ui::Widget::isNodeAndAncestorsVisible(this);

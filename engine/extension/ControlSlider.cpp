@@ -12,7 +12,8 @@
 namespace engine::extension {
 
 ControlSlider* ControlSlider::create(const std::string& backgroundFile,
-                                     const std::string& progressFile, const std::string& thumbFile) {
+                                     const std::string& progressFile,
+                                     const std::string& thumbFile) {
   return create(Sprite::create(backgroundFile), Sprite::create(progressFile),
                 Sprite::create(thumbFile));
 }
@@ -79,8 +80,8 @@ void ControlSlider::layout() {
   const float fraction = (value_ - minimumValue_) / (maximumValue_ - minimumValue_);
   background_->setPosition(size.width / 2.f, size.height / 2.f);
   progress_->setPosition(0.f, size.height / 2.f);
-  progress_->setTextureRect(Rect(progressRect_.origin,
-                                 Size(progressRect_.size.width * fraction, progressRect_.size.height)));
+  progress_->setTextureRect(Rect(
+      progressRect_.origin, Size(progressRect_.size.width * fraction, progressRect_.size.height)));
   thumb_->setPosition(size.width * fraction, size.height / 2.f);
 }
 

@@ -34,7 +34,9 @@ EditBox::~EditBox() {
   if (g_editingBox == this) g_editingBox = nullptr;
 }
 
-EditBox* EditBox::getEditingBox() { return g_editingBox; }
+EditBox* EditBox::getEditingBox() {
+  return g_editingBox;
+}
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* background) {
   if (!Widget::init()) return false;

@@ -86,8 +86,12 @@ class EditBox : public ui::Widget {
   void setFontColor(const Color4B& color);
   [[nodiscard]] const Color4B& getFontColor() const { return fontColor_; }
   void setPlaceholderFont(const std::string& fontName, float fontSize);
-  void setPlaceholderFontName(const std::string& fontName) { setPlaceholderFont(fontName, placeholderFontSize_); }
-  void setPlaceholderFontSize(float fontSize) { setPlaceholderFont(placeholderFontName_, fontSize); }
+  void setPlaceholderFontName(const std::string& fontName) {
+    setPlaceholderFont(fontName, placeholderFontSize_);
+  }
+  void setPlaceholderFontSize(float fontSize) {
+    setPlaceholderFont(placeholderFontName_, fontSize);
+  }
   void setPlaceholderFontColor(const Color3B& color) {
     setPlaceholderFontColor(Color4B{color.r, color.g, color.b, 255});
   }

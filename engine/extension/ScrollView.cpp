@@ -14,7 +14,6 @@
 namespace engine::extension {
 namespace {
 
-
 constexpr const char* kDecelerateKey = "extension_scroll_view_decelerate";
 constexpr const char* kAnimateKey = "extension_scroll_view_animate";
 // The reference frame the sliding rates are given for.
@@ -29,7 +28,9 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
   return autoreleaseIfInitialised(view, view->initWithViewSize(viewSize, container));
 }
 
-ScrollView* ScrollView::create() { return create(Size(200.f, 200.f), nullptr); }
+ScrollView* ScrollView::create() {
+  return create(Size(200.f, 200.f), nullptr);
+}
 
 ScrollView::ScrollView()
     : touch_(std::make_unique<ui::detail::TouchBinding>(
@@ -42,7 +43,9 @@ ScrollView::ScrollView()
 
 ScrollView::~ScrollView() = default;
 
-bool ScrollView::init() { return initWithViewSize(Size(200.f, 200.f), nullptr); }
+bool ScrollView::init() {
+  return initWithViewSize(Size(200.f, 200.f), nullptr);
+}
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
   if (!Node::init()) return false;
@@ -91,7 +94,9 @@ void ScrollView::setContentSize(const Size& size) {
   if (container_ != nullptr) container_->setContentSize(size);
 }
 
-const Size& ScrollView::getContentSize() const { return container_->getContentSize(); }
+const Size& ScrollView::getContentSize() const {
+  return container_->getContentSize();
+}
 
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
   if (child == container_) return;
@@ -105,7 +110,9 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 
 // --- offset -------------------------------------------------------------------------------------
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+  return container_->getPosition();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
   const Size& size = container_->getContentSize();
@@ -215,7 +222,9 @@ void ScrollView::setTouchEnabled(bool enabled) {
   }
 }
 
-bool ScrollView::isTouchEnabled() const { return touch_->isEnabled(); }
+bool ScrollView::isTouchEnabled() const {
+  return touch_->isEnabled();
+}
 
 void ScrollView::trackTouch(Touch* touch) {
   trackedTouch_ = touch;

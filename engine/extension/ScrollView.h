@@ -165,7 +165,7 @@ class ScrollView : public Node {
   RefPtr<Touch> trackedTouch_;              // held while tracked
   Vec2 touchPoint_;                         // last location of the tracked touch, view space
   bool touchMoved_ = false;
-  Vec2 scrollDistance_;                     // last drag step, kept for sliding
+  Vec2 scrollDistance_;  // last drag step, kept for sliding
   bool decelerating_ = false;
   Animation animation_;
 };

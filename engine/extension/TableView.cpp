@@ -10,8 +10,9 @@
 namespace engine::extension {
 namespace {
 
-
-bool byIndex(const TableViewCell* a, const TableViewCell* b) { return a->getIdx() < b->getIdx(); }
+bool byIndex(const TableViewCell* a, const TableViewCell* b) {
+  return a->getIdx() < b->getIdx();
+}
 
 }  // namespace
 
@@ -90,7 +91,8 @@ long TableView::indexFromOffset(const Vec2& point) const {
   if (isVertical() && fillOrder_ == VerticalFillOrder::TOP_DOWN) {
     along = getContentSize().height - along;
   }
-  if (cellCount_ == 0 || along < 0.f || along >= positions_.back()) return TableViewCell::INVALID_INDEX;
+  if (cellCount_ == 0 || along < 0.f || along >= positions_.back())
+    return TableViewCell::INVALID_INDEX;
   // The first start beyond `along` closes the cell that holds it.
   auto next = std::upper_bound(positions_.begin() + 1, positions_.end(), along);
   return static_cast<long>(next - (positions_.begin() + 1));
@@ -174,12 +176,12 @@ void TableView::layoutVisibleCells() {
     high = low + viewLength;
   }
   // First cell that ends after `low`, last one that starts before `high`.
-  const long first =
-      static_cast<long>(std::upper_bound(positions_.begin() + 1, positions_.end(), low) -
-                        (positions_.begin() + 1));
+  const long first = static_cast<long>(
+      std::upper_bound(positions_.begin() + 1, positions_.end(), low) - (positions_.begin() + 1));
   const long last = static_cast<long>(std::lower_bound(positions_.begin(),
                                                        positions_.begin() + cellCount_, high) -
-                                      positions_.begin()) - 1;
+                                      positions_.begin()) -
+                    1;
 
   // Cells out of sight first, so the data source can dequeue them for the ones coming in.
   Vector<TableViewCell*> used(cellsUsed_);

@@ -43,11 +43,20 @@ class TableViewDelegate : public ScrollViewDelegate {
   /// A touch that began on `cell` ended inside the table's view without having scrolled.
   virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
   /// A touch began on `cell`.
-  virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+  virtual void tableCellHighlight(TableView* table, TableViewCell* cell) {
+    (void)table;
+    (void)cell;
+  }
   /// The touch on `cell` ended, scrolled or was cancelled.
-  virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+  virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) {
+    (void)table;
+    (void)cell;
+  }
   /// `cell` goes out of sight and becomes free for dequeueCell.
-  virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+  virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) {
+    (void)table;
+    (void)cell;
+  }
 };
 
 /// Direction VERTICAL by default (HORIZONTAL lays cells left to right; BOTH and NONE are taken as
@@ -119,7 +128,7 @@ class TableView : public ScrollView {
   void placeCell(long idx, TableViewCell* cell);
   void setTouchedCell(TableViewCell* cell);
 
-  TableViewDataSource* dataSource_ = nullptr;  // not retained
+  TableViewDataSource* dataSource_ = nullptr;   // not retained
   TableViewDelegate* tableDelegate_ = nullptr;  // not retained
   VerticalFillOrder fillOrder_ = VerticalFillOrder::BOTTOM_UP;
   long cellCount_ = 0;
@@ -127,9 +136,9 @@ class TableView : public ScrollView {
   Vector<TableViewCell*> cellsUsed_;   // in sight, sorted by index
   Vector<TableViewCell*> cellsFreed_;
   RefPtr<TableViewCell> touchedCell_;  // held while touched
-  bool offsetPlaced_ = false;             // the first reload has set the offset
+  bool offsetPlaced_ = false;          // the first reload has set the offset
   Direction placedDirection_ = Direction::VERTICAL;
-  bool laying_ = false;                   // guards layoutVisibleCells against re-entry
+  bool laying_ = false;  // guards layoutVisibleCells against re-entry
 };
 
 }  // namespace engine::extension

@@ -71,7 +71,7 @@ bool readInt(const Fields& fields, const char* key, int fallback, int& out) {
 }  // namespace
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std::string& text,
-                                                                     std::string& error) {
+                                                                      std::string& error) {
   std::shared_ptr<BMFontConfiguration> config(new BMFontConfiguration());
   std::size_t start = 0;
   int lineNumber = 0;
@@ -106,7 +106,8 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std:
           !readInt(fields, "y", 0, y) || !readInt(fields, "width", 0, w) ||
           !readInt(fields, "height", 0, h) || !readInt(fields, "xoffset", 0, glyph.xOffset) ||
           !readInt(fields, "yoffset", 0, glyph.yOffset) ||
-          !readInt(fields, "xadvance", 0, glyph.xAdvance) || !readInt(fields, "page", 0, glyph.page)) {
+          !readInt(fields, "xadvance", 0, glyph.xAdvance) ||
+          !readInt(fields, "page", 0, glyph.page)) {
         return bad("a char field does not read");
       }
       if (id < 0 || id > 0x10FFFF) return bad("char id " + std::to_string(id) + " is out of range");
@@ -152,7 +153,9 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::
   return config;
 }
 
-void BMFontConfiguration::purgeCache() { cache().clear(); }
+void BMFontConfiguration::purgeCache() {
+  cache().clear();
+}
 
 const BMFontConfiguration::Glyph* BMFontConfiguration::findGlyph(char32_t codePoint) const {
   auto it = glyphs_.find(codePoint);

@@ -24,7 +24,9 @@ float spanWidth(const std::u32string& text, std::size_t begin, std::size_t end,
 
 }  // namespace
 
-float FontMetrics::kerning(char32_t, char32_t, const std::string&, float) const { return 0.f; }
+float FontMetrics::kerning(char32_t, char32_t, const std::string&, float) const {
+  return 0.f;
+}
 
 float DefaultFontMetrics::advance(char32_t codePoint, const std::string&, float fontSize) const {
   return isWideCodePoint(codePoint) ? fontSize : fontSize / 2.f;
@@ -44,7 +46,9 @@ const FontMetrics& getFontMetrics() {
   return installed ? *installed : defaults;
 }
 
-void resetFontMetrics() { installedMetrics().reset(); }
+void resetFontMetrics() {
+  installedMetrics().reset();
+}
 
 std::vector<TextLine> layoutText(const std::u32string& text, const FontMetrics& metrics,
                                  const std::string& font, float fontSize,
@@ -71,10 +75,10 @@ std::vector<TextLine> layoutText(const std::u32string& text, const FontMetrics& 
     return skipSpaces(space);
   };
 
-  std::size_t begin = 0;     // first code point of the current line
-  std::size_t i = 0;         // next code point to place
-  float width = 0.f;         // width of [begin, i)
-  std::size_t lastBreak = 0; // 0: none; else the index where the line may end
+  std::size_t begin = 0;      // first code point of the current line
+  std::size_t i = 0;          // next code point to place
+  float width = 0.f;          // width of [begin, i)
+  std::size_t lastBreak = 0;  // 0: none; else the index where the line may end
   bool lastBreakIsSpace = false;
   while (i < n) {
     const char32_t c = text[i];

@@ -19,8 +19,8 @@ class FontMetrics {
   [[nodiscard]] virtual float advance(char32_t codePoint, const std::string& font,
                                       float fontSize) const = 0;
   /// Extra advance between two neighbouring code points (0 by default).
-  [[nodiscard]] virtual float kerning(char32_t previous, char32_t codePoint, const std::string& font,
-                                      float fontSize) const;
+  [[nodiscard]] virtual float kerning(char32_t previous, char32_t codePoint,
+                                      const std::string& font, float fontSize) const;
   /// Distance between two baselines.
   [[nodiscard]] virtual float lineHeight(const std::string& font, float fontSize) const = 0;
 };
@@ -67,8 +67,8 @@ struct TextLayoutOptions {
 /// and then breaks at its last break opportunity: a space (dropped, with the spaces around it)
 /// or the gap between two wide characters. A line with no opportunity runs past the width.
 /// "\n" always breaks. Empty text gives no lines.
-[[nodiscard]] std::vector<TextLine> layoutText(const std::u32string& text, const FontMetrics& metrics,
-                                               const std::string& font, float fontSize,
-                                               const TextLayoutOptions& options);
+[[nodiscard]] std::vector<TextLine> layoutText(const std::u32string& text,
+                                               const FontMetrics& metrics, const std::string& font,
+                                               float fontSize, const TextLayoutOptions& options);
 
 }  // namespace engine

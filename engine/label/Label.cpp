@@ -38,9 +38,9 @@ Label* Label::create() {
   return autoreleaseIfInitialised(label, label->init());
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& font,
-                                   float fontSize, const Size& dimensions,
-                                   TextHAlignment hAlignment, TextVAlignment vAlignment) {
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
   Label* label = create();
   label->setSystemFontName(font);
   label->setSystemFontSize(fontSize);
@@ -119,7 +119,9 @@ void Label::setString(const std::string& text) {
   updateContent();
 }
 
-int Label::getStringLength() const { return static_cast<int>(utf8ToUtf32(text_).size()); }
+int Label::getStringLength() const {
+  return static_cast<int>(utf8ToUtf32(text_).size());
+}
 
 void Label::setSystemFontName(const std::string& font) {
   type_ = LabelType::SYSTEM_FONT;
@@ -160,7 +162,8 @@ bool Label::setBMFontFilePath(const std::string& bmfontPath, const Vec2& imageOf
 bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
                        int startCharMap) {
   if (itemWidth <= 0 || itemHeight <= 0) {
-    log("Label: char map '%s' refused: cells of %d x %d", charMapFile.c_str(), itemWidth, itemHeight);
+    log("Label: char map '%s' refused: cells of %d x %d", charMapFile.c_str(), itemWidth,
+        itemHeight);
     return false;
   }
   Texture2D* texture = TextureCache::getInstance()->addImage(charMapFile);
@@ -179,8 +182,8 @@ bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int st
   return true;
 }
 
-void Label::applyCharMap(Texture2D* texture, const std::string& file, int itemWidth,
-                         int itemHeight, int startCharMap) {
+void Label::applyCharMap(Texture2D* texture, const std::string& file, int itemWidth, int itemHeight,
+                         int startCharMap) {
   charMapTexture_ = texture;
   charMapFile_ = file;
   type_ = LabelType::CHARMAP;
@@ -225,10 +228,14 @@ const FontMetrics& Label::metrics() const {
 
 const std::string& Label::fontKey() const {
   switch (type_) {
-    case LabelType::SYSTEM_FONT: return systemFont_;
-    case LabelType::TTF: return ttf_.fontFilePath;
-    case LabelType::BMFONT: return bmFontPath_;
-    case LabelType::CHARMAP: return charMapFile_;
+    case LabelType::SYSTEM_FONT:
+      return systemFont_;
+    case LabelType::TTF:
+      return ttf_.fontFilePath;
+    case LabelType::BMFONT:
+      return bmFontPath_;
+    case LabelType::CHARMAP:
+      return charMapFile_;
   }
   return emptyString();
 }

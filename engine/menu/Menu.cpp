@@ -11,14 +11,18 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray(Vector<MenuItem*>()); }
+Menu* Menu::create() {
+  return createWithArray(Vector<MenuItem*>());
+}
 
 Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
   auto* menu = new Menu();
   return autoreleaseIfInitialised(menu, menu->initWithArray(items));
 }
 
-bool Menu::init() { return initWithArray(Vector<MenuItem*>()); }
+bool Menu::init() {
+  return initWithArray(Vector<MenuItem*>());
+}
 
 bool Menu::initWithArray(const Vector<MenuItem*>& items) {
   if (!Layer::init()) return false;
@@ -33,7 +37,8 @@ bool Menu::initWithArray(const Vector<MenuItem*>& items) {
   listener_->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
   listener_->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
   listener_->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                        this);
   return true;
 }
 
@@ -130,7 +135,8 @@ void Menu::onTouchCancelled(Touch*) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
   float height = -padding;
-  for (Node* child : getChildren()) height += child->getContentSize().height * child->getScaleY() + padding;
+  for (Node* child : getChildren())
+    height += child->getContentSize().height * child->getScaleY() + padding;
   float y = height / 2.f;
   for (Node* child : getChildren()) {
     const float h = child->getContentSize().height * child->getScaleY();
@@ -141,7 +147,8 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
   float width = -padding;
-  for (Node* child : getChildren()) width += child->getContentSize().width * child->getScaleX() + padding;
+  for (Node* child : getChildren())
+    width += child->getContentSize().width * child->getScaleX() + padding;
   float x = -width / 2.f;
   for (Node* child : getChildren()) {
     const float w = child->getContentSize().width * child->getScaleX();

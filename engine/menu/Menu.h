@@ -70,7 +70,7 @@ class Menu : public Layer {
 
   bool enabled_ = true;
   State state_ = State::WAITING;
-  MenuItem* selectedItem_ = nullptr;  // a child; not retained
+  MenuItem* selectedItem_ = nullptr;                // a child; not retained
   EventListenerTouchOneByOne* listener_ = nullptr;  // held by the dispatcher
 };
 

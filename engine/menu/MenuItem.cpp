@@ -29,7 +29,9 @@ Node* spriteOrNull(SpriteFrame* frame) {
 
 // --- MenuItem ---------------------------------------------------------------------------------
 
-MenuItem* MenuItem::create() { return create(nullptr); }
+MenuItem* MenuItem::create() {
+  return create(nullptr);
+}
 
 MenuItem* MenuItem::create(const Callback& callback) {
   auto* item = new MenuItem();
@@ -51,11 +53,17 @@ void MenuItem::activate() {
   callback(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+  selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+  selected_ = false;
+}
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+  enabled_ = enabled;
+}
 
 // --- MenuItemSprite ---------------------------------------------------------------------------
 
@@ -100,9 +108,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
   setContentSize(normal_ ? normal_->getContentSize() : Size::ZERO);
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selected_, image, kSelectedZ); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+  replaceImage(selected_, image, kSelectedZ);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image, kDisabledZ); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+  replaceImage(disabled_, image, kDisabledZ);
+}
 
 void MenuItemSprite::selected() {
   MenuItem::selected();
@@ -154,7 +166,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage,
                                  spriteOrNull(disabledImage), callback));
 }
 
-void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) { setNormalImage(spriteOrNull(frame)); }
+void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
+  setNormalImage(spriteOrNull(frame));
+}
 
 void MenuItemImage::setSelectedSpriteFrame(SpriteFrame* frame) {
   setSelectedImage(spriteOrNull(frame));
@@ -271,17 +285,28 @@ MenuItemFont::Defaults& MenuItemFont::defaults() {
   return d;
 }
 
-void MenuItemFont::setFontSize(int size) { defaults().fontSize = size; }
-int MenuItemFont::getFontSize() { return defaults().fontSize; }
-void MenuItemFont::setFontName(const std::string& name) { defaults().fontName = name; }
-const std::string& MenuItemFont::getFontName() { return defaults().fontName; }
-void MenuItemFont::resetDefaults() { defaults() = Defaults{}; }
+void MenuItemFont::setFontSize(int size) {
+  defaults().fontSize = size;
+}
+int MenuItemFont::getFontSize() {
+  return defaults().fontSize;
+}
+void MenuItemFont::setFontName(const std::string& name) {
+  defaults().fontName = name;
+}
+const std::string& MenuItemFont::getFontName() {
+  return defaults().fontName;
+}
+void MenuItemFont::resetDefaults() {
+  defaults() = Defaults{};
+}
 
 MenuItemFont* MenuItemFont::create(const std::string& value, const Callback& callback) {
   auto* item = new MenuItemFont();
   item->fontName_ = defaults().fontName;
   item->fontSize_ = defaults().fontSize;
-  Label* label = Label::createWithSystemFont(value, item->fontName_, static_cast<float>(item->fontSize_));
+  Label* label =
+      Label::createWithSystemFont(value, item->fontName_, static_cast<float>(item->fontSize_));
   return autoreleaseIfInitialised(item, item->initWithLabel(label, callback));
 }
 
@@ -330,7 +355,9 @@ void MenuItemToggle::addSubItem(MenuItem* item) {
   if (subItems_.size() == 1) setSelectedIndex(0);
 }
 
-MenuItem* MenuItemToggle::getSelectedItem() const { return subItems_.at(selectedIndex_); }
+MenuItem* MenuItemToggle::getSelectedItem() const {
+  return subItems_.at(selectedIndex_);
+}
 
 void MenuItemToggle::setSelectedIndex(unsigned int index) {
   MenuItem* item = subItems_.at(index);

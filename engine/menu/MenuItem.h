@@ -186,7 +186,8 @@ class MenuItemToggle : public MenuItem {
  public:
   static MenuItemToggle* create();
   static MenuItemToggle* create(MenuItem* item);
-  static MenuItemToggle* createWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
+  static MenuItemToggle* createWithCallback(const Callback& callback,
+                                            const Vector<MenuItem*>& items);
 
   /// Appends a sub-item (retained); null is ignored. The first one becomes the selected one.
   void addSubItem(MenuItem* item);

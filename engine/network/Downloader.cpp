@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>  // FILE for the temporary file, std::rename and std::remove
+#include <cstdio>   // FILE for the temporary file, std::rename and std::remove
 #include <cstring>  // strerror
 #include <unordered_map>
 #include <utility>
@@ -24,7 +24,9 @@ constexpr std::chrono::milliseconds kProgressInterval{100};
 // Task ids are unique in the process, so two downloaders never pick the same temporary name.
 std::atomic<DownloadTaskId> g_nextTaskId{1};
 
-std::string errnoText(int error) { return std::strerror(error); }
+std::string errnoText(int error) {
+  return std::strerror(error);
+}
 
 // A temporary file that is removed unless it was renamed into place. Shared between the
 // transfer and the queued success, so whichever lets go last cleans up.
@@ -81,7 +83,8 @@ struct Downloader::State {
   void deliverData(DownloadTaskId id, std::vector<unsigned char>& data) {
     Entry entry;
     if (!take(id, entry)) return;
-    engine::log("download %s: %zu bytes", detail::pathForLog(entry.task.requestURL).c_str(), data.size());
+    engine::log("download %s: %zu bytes", detail::pathForLog(entry.task.requestURL).c_str(),
+                data.size());
     if (entry.handlers.onDataSuccess) entry.handlers.onDataSuccess(entry.task, data);
   }
 
@@ -93,18 +96,22 @@ struct Downloader::State {
       engine::log("download %s failed: the temporary file could not be renamed (%s)", path.c_str(),
                   errnoText(error).c_str());
       if (entry.handlers.onError) {
-        entry.handlers.onError(entry.task, DownloadError::FileOperation, error, "could not rename the temporary file");
+        entry.handlers.onError(entry.task, DownloadError::FileOperation, error,
+                               "could not rename the temporary file");
       }
       return;
     }
-    engine::log("download %s: %llu bytes saved", path.c_str(), static_cast<unsigned long long>(bytes));
+    engine::log("download %s: %llu bytes saved", path.c_str(),
+                static_cast<unsigned long long>(bytes));
     if (entry.handlers.onFileSuccess) entry.handlers.onFileSuccess(entry.task);
   }
 
-  void deliverError(DownloadTaskId id, DownloadError error, long errorDetail, const std::string& message) {
+  void deliverError(DownloadTaskId id, DownloadError error, long errorDetail,
+                    const std::string& message) {
     Entry entry;
     if (!take(id, entry)) return;
-    engine::log("download %s failed: %s", detail::pathForLog(entry.task.requestURL).c_str(), message.c_str());
+    engine::log("download %s failed: %s", detail::pathForLog(entry.task.requestURL).c_str(),
+                message.c_str());
     if (entry.handlers.onError) entry.handlers.onError(entry.task, error, errorDetail, message);
   }
 
@@ -122,7 +129,8 @@ class DownloadTransfer final : public detail::CurlTransfer {
         url_(std::move(url)),
         settings_(settings),
         maxBytes_(temporaryPath.empty() ? settings.maxDataBytes : settings.maxFileBytes) {
-    if (!temporaryPath.empty()) temporary_ = std::make_shared<TemporaryFile>(std::move(temporaryPath));
+    if (!temporaryPath.empty())
+      temporary_ = std::make_shared<TemporaryFile>(std::move(temporaryPath));
   }
   ~DownloadTransfer() override { closeFile(); }  // an unhanded temporary file goes with temporary_
 
@@ -137,7 +145,8 @@ class DownloadTransfer final : public detail::CurlTransfer {
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);  // an error page is not the file asked for
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, detail::toMilliseconds(settings_.connectTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     detail::toMilliseconds(settings_.connectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(settings_.stallTimeoutSeconds, 1L));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
@@ -174,21 +183,26 @@ class DownloadTransfer final : public detail::CurlTransfer {
   void finish(CURLcode code, long status, const std::string& errorText) override {
     if (!closeFile() && fileError_ == 0) fileError_ = errno != 0 ? errno : EIO;
     if (fileError_ != 0) {
-      fail(DownloadError::FileOperation, fileError_, "could not write the temporary file (" + errnoText(fileError_) + ")");
+      fail(DownloadError::FileOperation, fileError_,
+           "could not write the temporary file (" + errnoText(fileError_) + ")");
     } else if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
-      fail(DownloadError::TooLarge, static_cast<long>(maxBytes_), "body larger than " + std::to_string(maxBytes_) + " bytes");
-    } else if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (status < 200 || status > 299))) {
+      fail(DownloadError::TooLarge, static_cast<long>(maxBytes_),
+           "body larger than " + std::to_string(maxBytes_) + " bytes");
+    } else if (code == CURLE_HTTP_RETURNED_ERROR ||
+               (code == CURLE_OK && (status < 200 || status > 299))) {
       fail(DownloadError::HttpStatus, status, "HTTP status " + std::to_string(status));
     } else if (code != CURLE_OK) {
-      fail(DownloadError::Network, static_cast<long>(code), errorText.empty() ? detail::curlCodeText(code) : errorText);
+      fail(DownloadError::Network, static_cast<long>(code),
+           errorText.empty() ? detail::curlCodeText(code) : errorText);
     } else if (temporary_) {
-      detail::postToEngine(state_, [id = id_, file = std::move(temporary_), bytes = received_](Downloader::State& state) {
-        state.deliverFile(id, *file, bytes);
-      });
+      detail::postToEngine(state_,
+                           [id = id_, file = std::move(temporary_), bytes = received_](
+                               Downloader::State& state) { state.deliverFile(id, *file, bytes); });
     } else {
-      detail::postToEngine(state_, [id = id_, data = std::move(data_)](Downloader::State& state) mutable {
-        state.deliverData(id, data);
-      });
+      detail::postToEngine(state_,
+                           [id = id_, data = std::move(data_)](Downloader::State& state) mutable {
+                             state.deliverData(id, data);
+                           });
     }
   }
 
@@ -203,7 +217,8 @@ class DownloadTransfer final : public detail::CurlTransfer {
 
   void fail(DownloadError error, long errorDetail, std::string message) {
     temporary_.reset();  // removes the partial file now
-    detail::postToEngine(state_, [id = id_, error, errorDetail, message = std::move(message)](Downloader::State& state) {
+    detail::postToEngine(state_, [id = id_, error, errorDetail,
+                                  message = std::move(message)](Downloader::State& state) {
       state.deliverError(id, error, errorDetail, message);
     });
   }
@@ -231,9 +246,13 @@ bool isAbsoluteHttpUrl(const std::string& url) {
 }  // namespace
 
 Downloader::Downloader(const DownloaderSettings& settings)
-    : settings_(settings), state_(std::make_shared<State>()), worker_(std::make_unique<detail::CurlWorker>()) {}
+    : settings_(settings),
+      state_(std::make_shared<State>()),
+      worker_(std::make_unique<detail::CurlWorker>()) {}
 
-Downloader::~Downloader() { worker_.reset(); }
+Downloader::~Downloader() {
+  worker_.reset();
+}
 
 DownloadTaskId Downloader::createDownloadDataTask(const std::string& url, DownloadHandlers handlers,
                                                   const std::string& identifier) {
@@ -243,10 +262,13 @@ DownloadTaskId Downloader::createDownloadDataTask(const std::string& url, Downlo
   return startTask(std::move(task), std::move(handlers));
 }
 
-DownloadTaskId Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
-                                                  DownloadHandlers handlers, const std::string& identifier) {
+DownloadTaskId Downloader::createDownloadFileTask(const std::string& url,
+                                                  const std::string& storagePath,
+                                                  DownloadHandlers handlers,
+                                                  const std::string& identifier) {
   if (storagePath.empty()) {
-    engine::log("download %s refused: the file task has no storage path", detail::pathForLog(url).c_str());
+    engine::log("download %s refused: the file task has no storage path",
+                detail::pathForLog(url).c_str());
     return 0;
   }
   DownloadTask task;
@@ -264,11 +286,13 @@ DownloadTaskId Downloader::startTask(DownloadTask task, DownloadHandlers handler
   }
   task.id = g_nextTaskId++;
   std::string temporaryPath;
-  if (!task.storagePath.empty()) temporaryPath = task.storagePath + "." + std::to_string(task.id) + ".part";
+  if (!task.storagePath.empty())
+    temporaryPath = task.storagePath + "." + std::to_string(task.id) + ".part";
   DownloadTaskId id = task.id;
   std::string url = task.requestURL;
   state_->entries[id] = State::Entry{std::move(task), std::move(handlers)};
-  worker_->start(id, std::make_unique<DownloadTransfer>(state_, id, std::move(url), std::move(temporaryPath), settings_));
+  worker_->start(id, std::make_unique<DownloadTransfer>(state_, id, std::move(url),
+                                                        std::move(temporaryPath), settings_));
   return id;
 }
 
@@ -279,6 +303,8 @@ bool Downloader::cancelTask(DownloadTaskId id) {
   return true;
 }
 
-size_t Downloader::getPendingCount() const { return state_->entries.size(); }
+size_t Downloader::getPendingCount() const {
+  return state_->entries.size();
+}
 
 }  // namespace engine::network

@@ -24,18 +24,18 @@ using DownloadTaskId = uint64_t;
 /// What a handler is told about its task. Valid for the duration of the call.
 struct DownloadTask {
   DownloadTaskId id = 0;
-  std::string identifier;   ///< the caller's label, handed back unchanged
+  std::string identifier;  ///< the caller's label, handed back unchanged
   std::string requestURL;
   std::string storagePath;  ///< the target file; empty for a data task
 };
 
 /// Why a download failed.
 enum class DownloadError {
-  InvalidParams = -1,   ///< refused before starting (never reported through onError)
-  FileOperation = -2,   ///< the temporary file could not be written or renamed; detail = errno
-  Network = -3,         ///< connection refused, timed out or cut; detail = libcurl's code
-  HttpStatus = -4,      ///< the server answered with a status other than 2xx; detail = the status
-  TooLarge = -5,        ///< the body was over the size limit; detail = the limit in bytes
+  InvalidParams = -1,  ///< refused before starting (never reported through onError)
+  FileOperation = -2,  ///< the temporary file could not be written or renamed; detail = errno
+  Network = -3,        ///< connection refused, timed out or cut; detail = libcurl's code
+  HttpStatus = -4,     ///< the server answered with a status other than 2xx; detail = the status
+  TooLarge = -5,       ///< the body was over the size limit; detail = the limit in bytes
 };
 
 /// A task's handlers, each optional, each called on the engine thread. A task ends with exactly
@@ -48,7 +48,9 @@ struct DownloadHandlers {
   std::function<void(const DownloadTask& task, std::vector<unsigned char>& data)> onDataSuccess;
   /// A file task's target now holds the whole body.
   std::function<void(const DownloadTask& task)> onFileSuccess;
-  std::function<void(const DownloadTask& task, DownloadError error, long detail, const std::string& message)> onError;
+  std::function<void(const DownloadTask& task, DownloadError error, long detail,
+                     const std::string& message)>
+      onError;
 };
 
 /// Limits for a downloader, fixed at construction.
@@ -56,7 +58,7 @@ struct DownloaderSettings {
   float connectTimeoutSeconds = 30.0f;  ///< the longest a connection may take to open
   /// A download that receives nothing for this long fails (whole seconds, libcurl's unit).
   long stallTimeoutSeconds = 30;
-  size_t maxDataBytes = size_t{64} << 20;   ///< largest body of a data task
+  size_t maxDataBytes = size_t{64} << 20;     ///< largest body of a data task
   uint64_t maxFileBytes = uint64_t{1} << 30;  ///< largest body of a file task
 };
 
@@ -78,7 +80,8 @@ class Downloader {
   /// target is replaced only on success. Returns the task id, or 0 with a log line when the URL
   /// is not usable or `storagePath` is empty; no handler runs then.
   DownloadTaskId createDownloadFileTask(const std::string& url, const std::string& storagePath,
-                                        DownloadHandlers handlers, const std::string& identifier = "");
+                                        DownloadHandlers handlers,
+                                        const std::string& identifier = "");
   /// Drops task `id`: aborted, its temporary file removed, no handler called any more.
   /// Returns false for an unknown or finished id.
   bool cancelTask(DownloadTaskId id);

@@ -23,7 +23,6 @@ constexpr size_t kDefaultMaxResponseBytes = size_t{32} << 20;
 // A header block larger than this is no reply this client expects.
 constexpr size_t kMaxHeaderBytes = size_t{64} << 10;
 
-
 bool isAbsoluteHttpUrl(const std::string& url) {
   detail::UrlParts parts;
   return detail::splitUrl(url, parts) && (parts.scheme == "http" || parts.scheme == "https");
@@ -97,17 +96,26 @@ class HttpTransfer final : public detail::CurlTransfer {
     curl_easy_setopt(easy, CURLOPT_URL, job_.url.c_str());
     const bool sendsBody = job_.type != HttpRequest::Type::Get;
     switch (job_.type) {
-      case HttpRequest::Type::Get: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
-      case HttpRequest::Type::Post: break;
-      case HttpRequest::Type::Put: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT"); break;
-      case HttpRequest::Type::Delete: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+      case HttpRequest::Type::Get:
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        break;
+      case HttpRequest::Type::Post:
+        break;
+      case HttpRequest::Type::Put:
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+        break;
+      case HttpRequest::Type::Delete:
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+        break;
     }
     if (sendsBody && (job_.type != HttpRequest::Type::Delete || !job_.body.empty())) {
       // POSTFIELDS with an explicit size sends the bytes as they are, NUL bytes included.
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job_.body.size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(job_.body.size()));
       curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job_.body.data());
     }
-    for (const std::string& line : job_.headers) headerList_ = curl_slist_append(headerList_, line.c_str());
+    for (const std::string& line : job_.headers)
+      headerList_ = curl_slist_append(headerList_, line.c_str());
     // libcurl would otherwise wait for "100 Continue" before larger bodies.
     headerList_ = curl_slist_append(headerList_, "Expect:");
     if (headerList_ == nullptr) return false;
@@ -119,7 +127,8 @@ class HttpTransfer final : public detail::CurlTransfer {
       if (job_.share != nullptr) curl_easy_setopt(easy, CURLOPT_SHARE, job_.share);
       // An empty name turns the cookie engine on without reading any file.
       curl_easy_setopt(easy, CURLOPT_COOKIEFILE, job_.cookieFile.c_str());
-      if (!job_.cookieFile.empty()) curl_easy_setopt(easy, CURLOPT_COOKIEJAR, job_.cookieFile.c_str());
+      if (!job_.cookieFile.empty())
+        curl_easy_setopt(easy, CURLOPT_COOKIEJAR, job_.cookieFile.c_str());
     }
     return true;
   }
@@ -154,9 +163,10 @@ class HttpTransfer final : public detail::CurlTransfer {
       result_.body.clear();
       result_.header.clear();
     }
-    detail::postToEngine(state_, [id = id_, result = std::move(result_)](HttpClient::State& state) mutable {
-      state.deliver(id, result);
-    });
+    detail::postToEngine(state_,
+                         [id = id_, result = std::move(result_)](HttpClient::State& state) mutable {
+                           state.deliver(id, result);
+                         });
   }
 
  private:
@@ -187,7 +197,8 @@ void HttpClient::State::deliver(HttpRequestId id, HttpResult& result) {
     return;
   }
   if (result.succeed) {
-    engine::log("http %s %s: status %ld, %zu bytes", method, path.c_str(), result.code, result.body.size());
+    engine::log("http %s %s: status %ld, %zu bytes", method, path.c_str(), result.code,
+                result.body.size());
   } else {
     engine::log("http %s %s failed: %s (code %ld)", method, path.c_str(),
                 detail::curlCodeText(static_cast<CURLcode>(result.code)).c_str(), result.code);
@@ -200,8 +211,9 @@ void HttpClient::State::deliver(HttpRequestId id, HttpResult& result) {
   response->setResponseHeader(std::move(result.header));
   response->setErrorBuffer(std::move(result.error));
   HttpClient* client = owner;
-  HttpResponseCallback callback = request->getResponseCallback();  // a copy: the callback may reset it
-  request = nullptr;  // the response holds its own reference
+  HttpResponseCallback callback =
+      request->getResponseCallback();  // a copy: the callback may reset it
+  request = nullptr;                   // the response holds its own reference
   // Warning: the callback may destroy the client; nothing here touches `this` afterwards.
   if (callback) callback(client, response);
 }
@@ -212,7 +224,9 @@ HttpClient* HttpClient::getInstance() {
   return client.get();
 }
 
-void HttpClient::destroyInstance() { sharedClient().reset(); }
+void HttpClient::destroyInstance() {
+  sharedClient().reset();
+}
 
 HttpClient::HttpClient()
     : state_(std::make_shared<State>(this)), worker_(std::make_unique<detail::CurlWorker>()) {}
@@ -241,7 +255,8 @@ HttpRequestId HttpClient::send(HttpRequest* request) {
   State& state = *state_;
   if (state.cookies && state.share == nullptr) {
     state.share = curl_share_init();
-    if (state.share != nullptr) curl_share_setopt(state.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    if (state.share != nullptr)
+      curl_share_setopt(state.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   }
   HttpJob job;
   job.type = request->getRequestType();
@@ -270,33 +285,45 @@ bool HttpClient::cancel(HttpRequestId id) {
   return true;
 }
 
-bool HttpClient::isPending(HttpRequestId id) const { return state_->pending.count(id) != 0; }
+bool HttpClient::isPending(HttpRequestId id) const {
+  return state_->pending.count(id) != 0;
+}
 
-size_t HttpClient::getPendingCount() const { return state_->pending.size(); }
+size_t HttpClient::getPendingCount() const {
+  return state_->pending.size();
+}
 
 void HttpClient::enableCookies(const std::string& cookieFile) {
   state_->cookies = true;
   state_->cookieFile = cookieFile;
 }
 
-const std::string& HttpClient::getCookieFilename() const { return state_->cookieFile; }
+const std::string& HttpClient::getCookieFilename() const {
+  return state_->cookieFile;
+}
 
 void HttpClient::setTimeoutForConnect(float seconds) {
   state_->connectSeconds = seconds > 0.0f ? seconds : kDefaultConnectSeconds;
 }
 
-float HttpClient::getTimeoutForConnect() const { return state_->connectSeconds; }
+float HttpClient::getTimeoutForConnect() const {
+  return state_->connectSeconds;
+}
 
 void HttpClient::setTimeoutForRead(float seconds) {
   state_->readSeconds = seconds > 0.0f ? seconds : kDefaultReadSeconds;
 }
 
-float HttpClient::getTimeoutForRead() const { return state_->readSeconds; }
+float HttpClient::getTimeoutForRead() const {
+  return state_->readSeconds;
+}
 
 void HttpClient::setMaxResponseBytes(size_t bytes) {
   state_->maxResponseBytes = bytes > 0 ? bytes : kDefaultMaxResponseBytes;
 }
 
-size_t HttpClient::getMaxResponseBytes() const { return state_->maxResponseBytes; }
+size_t HttpClient::getMaxResponseBytes() const {
+  return state_->maxResponseBytes;
+}
 
 }  // namespace engine::network

@@ -3,7 +3,9 @@
 
 namespace engine::network {
 
-HttpRequest* HttpRequest::create() { return engine::createAutoreleased<HttpRequest>(); }
+HttpRequest* HttpRequest::create() {
+  return engine::createAutoreleased<HttpRequest>();
+}
 
 void HttpRequest::setRequestData(const char* data, size_t length) {
   if (data == nullptr) {
@@ -18,14 +20,20 @@ void HttpRequest::setOwner(std::weak_ptr<const void> owner) {
   hasOwner_ = true;
 }
 
-bool HttpRequest::isOwnerGone() const { return hasOwner_ && owner_.expired(); }
+bool HttpRequest::isOwnerGone() const {
+  return hasOwner_ && owner_.expired();
+}
 
 const char* requestTypeName(HttpRequest::Type type) {
   switch (type) {
-    case HttpRequest::Type::Get: return "GET";
-    case HttpRequest::Type::Post: return "POST";
-    case HttpRequest::Type::Put: return "PUT";
-    case HttpRequest::Type::Delete: return "DELETE";
+    case HttpRequest::Type::Get:
+      return "GET";
+    case HttpRequest::Type::Post:
+      return "POST";
+    case HttpRequest::Type::Put:
+      return "PUT";
+    case HttpRequest::Type::Delete:
+      return "DELETE";
   }
   return "GET";
 }

@@ -69,7 +69,8 @@ struct WebSocket::Connection {
     bool binary = false;
   };
 
-  Connection(std::weak_ptr<Side> sideIn, detail::UrlParts partsIn, const WebSocketSettings& settingsIn)
+  Connection(std::weak_ptr<Side> sideIn, detail::UrlParts partsIn,
+             const WebSocketSettings& settingsIn)
       : side(std::move(sideIn)), parts(std::move(partsIn)), settings(settingsIn) {}
 
   std::chrono::milliseconds connectTimeout() const {
@@ -87,9 +88,8 @@ struct WebSocket::Connection {
   void onResolved(beast::error_code ec, tcp::resolver::results_type results) {
     if (ec) return fail(ErrorCode::ConnectionFailure, ec, "could not resolve the host");
     beast::get_lowest_layer(ws).expires_after(connectTimeout());
-    beast::get_lowest_layer(ws).async_connect(results, [this](beast::error_code ec2, const tcp::endpoint&) {
-      onConnected(ec2);
-    });
+    beast::get_lowest_layer(ws).async_connect(
+        results, [this](beast::error_code ec2, const tcp::endpoint&) { onConnected(ec2); });
   }
 
   void onConnected(beast::error_code ec) {
@@ -111,8 +111,10 @@ struct WebSocket::Connection {
     opened = true;
     detail::postToEngine(side, [](Side& s) { s.opened(); });
     read();
-    if (closeRequested) closeWhenWritten();
-    else writeNext();
+    if (closeRequested)
+      closeWhenWritten();
+    else
+      writeNext();
   }
 
   void read() {
@@ -123,16 +125,17 @@ struct WebSocket::Connection {
     if (ec == websocket::error::closed) return end();
     if (ec) {
       if (ec == websocket::error::message_too_big) {
-        return fail(ErrorCode::Unknown, ec, "a message was over " + std::to_string(settings.maxMessageBytes) + " bytes");
+        return fail(ErrorCode::Unknown, ec,
+                    "a message was over " + std::to_string(settings.maxMessageBytes) + " bytes");
       }
       return fail(ErrorCode::ConnectionFailure, ec, "the connection was lost");
     }
     auto data = buffer.data();
-    std::vector<char> bytes(static_cast<const char*>(data.data()), static_cast<const char*>(data.data()) + data.size());
+    std::vector<char> bytes(static_cast<const char*>(data.data()),
+                            static_cast<const char*>(data.data()) + data.size());
     buffer.consume(buffer.size());
-    detail::postToEngine(side, [bytes = std::move(bytes), binary = ws.got_binary()](Side& s) mutable {
-      s.received(bytes, binary);
-    });
+    detail::postToEngine(side, [bytes = std::move(bytes), binary = ws.got_binary()](
+                                   Side& s) mutable { s.received(bytes, binary); });
     read();
   }
 
@@ -231,7 +234,8 @@ WebSocket::~WebSocket() {
   connection_.reset();
 }
 
-bool WebSocket::init(Delegate& delegate, const std::string& url, const WebSocketSettings& settings) {
+bool WebSocket::init(Delegate& delegate, const std::string& url,
+                     const WebSocketSettings& settings) {
   const std::string path = detail::pathForLog(url);
   if (connection_) {
     engine::log("websocket %s refused: this client was already started", path.c_str());
@@ -239,7 +243,8 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const WebSocket
   }
   detail::UrlParts parts;
   if (!detail::splitUrl(url, parts) || parts.scheme != "ws") {
-    engine::log("websocket %s refused: the URL must be a ws:// URL (wss:// is not supported)", path.c_str());
+    engine::log("websocket %s refused: the URL must be a ws:// URL (wss:// is not supported)",
+                path.c_str());
     return false;
   }
   url_ = url;
@@ -255,7 +260,9 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const WebSocket
   return true;
 }
 
-bool WebSocket::send(const std::string& text) { return queue(text.data(), text.size(), false); }
+bool WebSocket::send(const std::string& text) {
+  return queue(text.data(), text.size(), false);
+}
 
 bool WebSocket::send(const unsigned char* data, size_t length) {
   if (data == nullptr && length != 0) {
@@ -267,7 +274,8 @@ bool WebSocket::send(const unsigned char* data, size_t length) {
 
 bool WebSocket::queue(const char* data, size_t length, bool binary) {
   if (getReadyState() != State::Open) {
-    engine::log("websocket %s: send refused: the connection is not open", side_ ? side_->path.c_str() : "-");
+    engine::log("websocket %s: send refused: the connection is not open",
+                side_ ? side_->path.c_str() : "-");
     return false;
   }
   Connection::Outgoing message;
@@ -287,6 +295,8 @@ void WebSocket::close() {
   asio::post(connection->io, [connection] { connection->requestClose(); });
 }
 
-WebSocket::State WebSocket::getReadyState() const { return side_ ? side_->state : State::Closed; }
+WebSocket::State WebSocket::getReadyState() const {
+  return side_ ? side_->state : State::Closed;
+}
 
 }  // namespace engine::network

@@ -56,7 +56,8 @@ class WebSocket {
   /// Starts connecting to `url` ("ws://host[:port][/path][?query]"). The delegate must outlive
   /// the client or the client's last callback. Returns false with a log line, and calls no
   /// delegate, when the URL is not a ws:// URL or the client was already started.
-  bool init(Delegate& delegate, const std::string& url, const WebSocketSettings& settings = WebSocketSettings{});
+  bool init(Delegate& delegate, const std::string& url,
+            const WebSocketSettings& settings = WebSocketSettings{});
   /// Queues a text message. Returns false with a log line unless the state is Open.
   bool send(const std::string& text);
   /// Queues a binary message of `length` bytes. Returns false with a log line unless Open.

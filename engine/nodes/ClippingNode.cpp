@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ClippingNode* ClippingNode::create() { return create(nullptr); }
+ClippingNode* ClippingNode::create() {
+  return create(nullptr);
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
   auto* node = new ClippingNode();
@@ -14,7 +16,9 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 
 ClippingNode::~ClippingNode() = default;
 
-bool ClippingNode::init() { return init(nullptr); }
+bool ClippingNode::init() {
+  return init(nullptr);
+}
 
 bool ClippingNode::init(Node* stencil) {
   if (!Node::init()) return false;

@@ -12,7 +12,9 @@ DrawNode* DrawNode::create() {
   return autoreleaseIfInitialised(node, node->init());
 }
 
-bool DrawNode::init() { return Node::init(); }
+bool DrawNode::init() {
+  return Node::init();
+}
 
 DrawPrimitive& DrawNode::add(DrawPrimitive::Kind kind, std::vector<Vec2> points,
                              const Color4F& color) {
@@ -90,8 +92,12 @@ void DrawNode::drawPoly(const Vec2* vertices, unsigned int count, bool closePoly
       closePolygon;
 }
 
-void DrawNode::clear() { primitives_.clear(); }
+void DrawNode::clear() {
+  primitives_.clear();
+}
 
-void DrawNode::setLineWidth(float width) { lineWidth_ = std::max(0.f, width); }
+void DrawNode::setLineWidth(float width) {
+  lineWidth_ = std::max(0.f, width);
+}
 
 }  // namespace engine

@@ -13,16 +13,16 @@ namespace engine {
 struct DrawPrimitive {
   enum class Kind { Line, Rect, SolidRect, Point, Dot, Circle, Segment, Polygon, Poly };
   Kind kind = Kind::Line;
-  std::vector<Vec2> points;  // line/segment ends, rect corners, a centre or polygon vertices
-  Color4F color;             // line colour, or the fill of dots, solid shapes and polygons
-  float size = 0.f;          // point size, dot/circle radius, segment half-width, polygon border
-  float angle = 0.f;         // circle start angle, degrees
-  int segments = 0;          // circle segments
-  bool lineToCenter = false; // circle: a line from the rim to the centre
-  Vec2 scale{1.f, 1.f};      // circle: horizontal and vertical scale
-  bool closed = true;        // poly: the last vertex joins the first
-  Color4F borderColor;       // polygon border
-  float lineWidth = 1.f;     // the node's line width when it was drawn
+  std::vector<Vec2> points;   // line/segment ends, rect corners, a centre or polygon vertices
+  Color4F color;              // line colour, or the fill of dots, solid shapes and polygons
+  float size = 0.f;           // point size, dot/circle radius, segment half-width, polygon border
+  float angle = 0.f;          // circle start angle, degrees
+  int segments = 0;           // circle segments
+  bool lineToCenter = false;  // circle: a line from the rim to the centre
+  Vec2 scale{1.f, 1.f};       // circle: horizontal and vertical scale
+  bool closed = true;         // poly: the last vertex joins the first
+  Color4F borderColor;        // polygon border
+  float lineWidth = 1.f;      // the node's line width when it was drawn
 };
 
 /// Anchor (0, 0). Every draw call appends one primitive; clear() forgets them all.

@@ -22,7 +22,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
   return autoreleaseIfInitialised(layer, layer->initWithColor(color, width, height));
 }
 
-bool LayerColor::init() { return initWithColor(Color4B{0, 0, 0, 0}); }
+bool LayerColor::init() {
+  return initWithColor(Color4B{0, 0, 0, 0});
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
   const Size window = Director::getInstance()->getWinSize();
@@ -37,9 +39,13 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
   return true;
 }
 
-void LayerColor::changeWidth(float width) { changeWidthAndHeight(width, getContentSize().height); }
+void LayerColor::changeWidth(float width) {
+  changeWidthAndHeight(width, getContentSize().height);
+}
 
-void LayerColor::changeHeight(float height) { changeWidthAndHeight(getContentSize().width, height); }
+void LayerColor::changeHeight(float height) {
+  changeWidthAndHeight(getContentSize().width, height);
+}
 
 void LayerColor::changeWidthAndHeight(float width, float height) {
   setContentSize(Size(std::max(0.f, width), std::max(0.f, height)));

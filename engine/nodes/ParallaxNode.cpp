@@ -16,10 +16,18 @@ void ParallaxNode::refuse() const {
   log("ParallaxNode: addChild refused: use addChild(child, z, ratio, offset)");
 }
 
-void ParallaxNode::addChild(Node*) { refuse(); }
-void ParallaxNode::addChild(Node*, int) { refuse(); }
-void ParallaxNode::addChild(Node*, int, int) { refuse(); }
-void ParallaxNode::addChild(Node*, int, const std::string&) { refuse(); }
+void ParallaxNode::addChild(Node*) {
+  refuse();
+}
+void ParallaxNode::addChild(Node*, int) {
+  refuse();
+}
+void ParallaxNode::addChild(Node*, int, int) {
+  refuse();
+}
+void ParallaxNode::addChild(Node*, int, const std::string&) {
+  refuse();
+}
 
 void ParallaxNode::addChild(Node* child, int localZOrder, const Vec2& ratio, const Vec2& offset) {
   if (child == nullptr) {

@@ -87,11 +87,13 @@ bool readParticleConfig(const PlistValue& dict, ParticleConfig& out, std::string
   c.startColorVar = colour(dict, "startColorVariance");
   c.endColor = colour(dict, "finishColor");
   c.endColorVar = colour(dict, "finishColorVariance");
-  if (dict.find("blendFuncSource")) c.blendSource = static_cast<int>(number(dict, "blendFuncSource"));
+  if (dict.find("blendFuncSource"))
+    c.blendSource = static_cast<int>(number(dict, "blendFuncSource"));
   if (dict.find("blendFuncDestination")) {
     c.blendDestination = static_cast<int>(number(dict, "blendFuncDestination"));
   }
-  if (const PlistValue* texture = dict.find("textureFileName")) c.textureFileName = texture->toString();
+  if (const PlistValue* texture = dict.find("textureFileName"))
+    c.textureFileName = texture->toString();
   if (const PlistValue* data = dict.find("textureImageData")) {
     c.hasEmbeddedTexture = !data->toString().empty();
   }
@@ -104,17 +106,28 @@ bool readParticleConfig(const PlistValue& dict, ParticleConfig& out, std::string
 
 int presetDefaultTotalParticles(ParticlePreset preset) {
   switch (preset) {
-    case ParticlePreset::Fire: return 240;
-    case ParticlePreset::Fireworks: return 1200;
-    case ParticlePreset::Sun: return 320;
-    case ParticlePreset::Galaxy: return 260;
-    case ParticlePreset::Flower: return 220;
-    case ParticlePreset::Meteor: return 160;
-    case ParticlePreset::Spiral: return 500;
-    case ParticlePreset::Explosion: return 600;
-    case ParticlePreset::Smoke: return 180;
-    case ParticlePreset::Snow: return 650;
-    case ParticlePreset::Rain: return 900;
+    case ParticlePreset::Fire:
+      return 240;
+    case ParticlePreset::Fireworks:
+      return 1200;
+    case ParticlePreset::Sun:
+      return 320;
+    case ParticlePreset::Galaxy:
+      return 260;
+    case ParticlePreset::Flower:
+      return 220;
+    case ParticlePreset::Meteor:
+      return 160;
+    case ParticlePreset::Spiral:
+      return 500;
+    case ParticlePreset::Explosion:
+      return 600;
+    case ParticlePreset::Smoke:
+      return 180;
+    case ParticlePreset::Snow:
+      return 650;
+    case ParticlePreset::Rain:
+      return 900;
   }
   return 0;
 }
@@ -126,8 +139,8 @@ ParticleConfig makePresetConfig(ParticlePreset preset, int totalParticles) {
   ParticleConfig c;
   c.totalParticles = totalParticles;
   c.duration = kParticleDurationInfinity;
-  c.blendSource = 0x0302;       // SRC_ALPHA
-  c.blendDestination = 1;       // ONE: additive, so overlapping particles glow
+  c.blendSource = 0x0302;  // SRC_ALPHA
+  c.blendDestination = 1;  // ONE: additive, so overlapping particles glow
   c.textureFileName = "";
   switch (preset) {
     case ParticlePreset::Fire:
@@ -137,14 +150,16 @@ ParticleConfig makePresetConfig(ParticlePreset preset, int totalParticles) {
       c.startColor = {0.78f, 0.27f, 0.10f, 1.f}, c.endColor = {0.f, 0.f, 0.f, 1.f};
       break;
     case ParticlePreset::Fireworks:
-      c.gravity = {0.f, -95.f}, c.angle = 90.f, c.angleVar = 22.f, c.speed = 170.f, c.speedVar = 45.f;
+      c.gravity = {0.f, -95.f}, c.angle = 90.f, c.angleVar = 22.f, c.speed = 170.f,
+      c.speedVar = 45.f;
       c.life = 3.4f, c.lifeVar = 0.8f, c.startSize = 9.f, c.startSizeVar = 2.f, c.endSize = -1.f;
       c.startColor = {0.55f, 0.55f, 0.55f, 1.f}, c.startColorVar = {0.45f, 0.45f, 0.45f, 0.1f};
       c.endColor = {0.1f, 0.1f, 0.1f, 0.2f}, c.endColorVar = {0.1f, 0.1f, 0.1f, 0.2f};
       c.blendDestination = 0x0303;  // ONE_MINUS_SRC_ALPHA
       break;
     case ParticlePreset::Sun:
-      c.angle = 90.f, c.angleVar = 360.f, c.speed = 18.f, c.speedVar = 4.f, c.life = 0.9f, c.lifeVar = 0.4f;
+      c.angle = 90.f, c.angleVar = 360.f, c.speed = 18.f, c.speedVar = 4.f, c.life = 0.9f,
+      c.lifeVar = 0.4f;
       c.startSize = 36.f, c.startSizeVar = 8.f, c.endSize = -1.f;
       c.startColor = {0.80f, 0.30f, 0.12f, 1.f}, c.endColor = {0.f, 0.f, 0.f, 1.f};
       break;
@@ -161,7 +176,8 @@ ParticleConfig makePresetConfig(ParticlePreset preset, int totalParticles) {
       c.startColor = {0.5f, 0.5f, 0.5f, 1.f}, c.startColorVar = {0.5f, 0.5f, 0.5f, 0.5f};
       break;
     case ParticlePreset::Meteor:
-      c.gravity = {-190.f, 190.f}, c.angle = 90.f, c.angleVar = 360.f, c.speed = 14.f, c.speedVar = 5.f;
+      c.gravity = {-190.f, 190.f}, c.angle = 90.f, c.angleVar = 360.f, c.speed = 14.f,
+      c.speedVar = 5.f;
       c.life = 1.8f, c.lifeVar = 0.2f, c.startSize = 56.f, c.startSizeVar = 10.f, c.endSize = -1.f;
       c.startColor = {0.2f, 0.4f, 0.7f, 1.f}, c.startColorVar = {0.f, 0.f, 0.2f, 0.1f};
       break;
@@ -192,7 +208,8 @@ ParticleConfig makePresetConfig(ParticlePreset preset, int totalParticles) {
       c.blendDestination = 0x0303;
       break;
     case ParticlePreset::Rain:
-      c.gravity = {10.f, -10.f}, c.angle = -90.f, c.angleVar = 4.f, c.speed = 140.f, c.speedVar = 25.f;
+      c.gravity = {10.f, -10.f}, c.angle = -90.f, c.angleVar = 4.f, c.speed = 140.f,
+      c.speedVar = 25.f;
       c.posVar = {512.f, 0.f}, c.life = 4.2f, c.lifeVar = 0.f;
       c.startSize = 4.f, c.startSizeVar = 2.f, c.endSize = -1.f;
       c.startColor = {0.7f, 0.8f, 1.f, 1.f}, c.endColor = {0.7f, 0.8f, 1.f, 0.5f};

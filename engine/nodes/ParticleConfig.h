@@ -21,29 +21,29 @@ struct ParticleConfig {
   enum class EmitterMode { Gravity = 0, Radius = 1 };
   enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
 
-  int totalParticles = 0;          // capacity
+  int totalParticles = 0;                      // capacity
   float duration = kParticleDurationInfinity;  // seconds, -1 endless
-  float emissionRate = 0.f;        // particles per second
+  float emissionRate = 0.f;                    // particles per second
   EmitterMode emitterMode = EmitterMode::Gravity;
   PositionType positionType = PositionType::Free;
-  Vec2 sourcePosition;             // emitter position in the node's space
-  Vec2 posVar;                     // variance of the birth position
-  float life = 0.f, lifeVar = 0.f;                       // seconds
-  float angle = 0.f, angleVar = 0.f;                     // degrees
-  float startSize = 0.f, startSizeVar = 0.f;             // points
-  float endSize = 0.f, endSizeVar = 0.f;                 // points; -1 keeps the start size
-  float startSpin = 0.f, startSpinVar = 0.f;             // degrees
-  float endSpin = 0.f, endSpinVar = 0.f;                 // degrees
+  Vec2 sourcePosition;                        // emitter position in the node's space
+  Vec2 posVar;                                // variance of the birth position
+  float life = 0.f, lifeVar = 0.f;            // seconds
+  float angle = 0.f, angleVar = 0.f;          // degrees
+  float startSize = 0.f, startSizeVar = 0.f;  // points
+  float endSize = 0.f, endSizeVar = 0.f;      // points; -1 keeps the start size
+  float startSpin = 0.f, startSpinVar = 0.f;  // degrees
+  float endSpin = 0.f, endSpinVar = 0.f;      // degrees
   Color4F startColor{0.f, 0.f, 0.f, 0.f}, startColorVar{0.f, 0.f, 0.f, 0.f};
   Color4F endColor{0.f, 0.f, 0.f, 0.f}, endColorVar{0.f, 0.f, 0.f, 0.f};
-  int blendSource = 1;             // GL blend factors (ONE, ONE_MINUS_SRC_ALPHA by default)
+  int blendSource = 1;  // GL blend factors (ONE, ONE_MINUS_SRC_ALPHA by default)
   int blendDestination = 0x0303;
-  std::string textureFileName;     // as the file names it
-  bool hasEmbeddedTexture = false; // the file carries its own image data
+  std::string textureFileName;      // as the file names it
+  bool hasEmbeddedTexture = false;  // the file carries its own image data
 
   // Gravity mode.
   Vec2 gravity;
-  float speed = 0.f, speedVar = 0.f;                     // points per second
+  float speed = 0.f, speedVar = 0.f;  // points per second
   float tangentialAccel = 0.f, tangentialAccelVar = 0.f;
   float radialAccel = 0.f, radialAccelVar = 0.f;
   bool rotationIsDir = false;
@@ -61,7 +61,19 @@ struct ParticleConfig {
 bool readParticleConfig(const PlistValue& dict, ParticleConfig& out, std::string& error);
 
 /// The built-in looks.
-enum class ParticlePreset { Fire, Fireworks, Sun, Galaxy, Flower, Meteor, Spiral, Explosion, Smoke, Snow, Rain };
+enum class ParticlePreset {
+  Fire,
+  Fireworks,
+  Sun,
+  Galaxy,
+  Flower,
+  Meteor,
+  Spiral,
+  Explosion,
+  Smoke,
+  Snow,
+  Rain
+};
 
 /// The definition of a preset with `totalParticles` capacity (its emission rate follows from
 /// that capacity and its particle life).

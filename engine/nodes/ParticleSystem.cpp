@@ -42,7 +42,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int totalParticles) {
   auto* system = new ParticleSystem();
-  return autoreleaseIfInitialised(system, system->init() && system->initWithTotalParticles(totalParticles));
+  return autoreleaseIfInitialised(system,
+                                  system->init() && system->initWithTotalParticles(totalParticles));
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {

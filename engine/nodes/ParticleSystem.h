@@ -63,12 +63,16 @@ class ParticleSystem : public Node {
   [[nodiscard]] int getTotalParticles() const { return config_.totalParticles; }
   void setDuration(float seconds) { config_.duration = seconds; }
   [[nodiscard]] float getDuration() const { return config_.duration; }
-  void setEmissionRate(float perSecond) { config_.emissionRate = perSecond < 0.f ? 0.f : perSecond; }
+  void setEmissionRate(float perSecond) {
+    config_.emissionRate = perSecond < 0.f ? 0.f : perSecond;
+  }
   [[nodiscard]] float getEmissionRate() const { return config_.emissionRate; }
   void setEmitterMode(ParticleConfig::EmitterMode mode) { config_.emitterMode = mode; }
   [[nodiscard]] ParticleConfig::EmitterMode getEmitterMode() const { return config_.emitterMode; }
   void setPositionType(ParticleConfig::PositionType type) { config_.positionType = type; }
-  [[nodiscard]] ParticleConfig::PositionType getPositionType() const { return config_.positionType; }
+  [[nodiscard]] ParticleConfig::PositionType getPositionType() const {
+    return config_.positionType;
+  }
   void setSourcePosition(const Vec2& position) { config_.sourcePosition = position; }
   [[nodiscard]] const Vec2& getSourcePosition() const { return config_.sourcePosition; }
   void setPosVar(const Vec2& variance) { config_.posVar = variance; }

@@ -33,7 +33,9 @@ void ProgressTo::update(float t) {
   }
 }
 
-ProgressTo* ProgressTo::clone() const { return create(getDuration(), to_); }
+ProgressTo* ProgressTo::clone() const {
+  return create(getDuration(), to_);
+}
 
 ProgressTo* ProgressTo::reverse() const {
   log("ProgressTo::reverse: an absolute action has no reverse");
@@ -52,8 +54,12 @@ void ProgressFromTo::startWithTarget(Node* target) {
   timerOf(target, "ProgressFromTo");
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(getDuration(), from_, to_); }
+ProgressFromTo* ProgressFromTo::clone() const {
+  return create(getDuration(), from_, to_);
+}
 
-ProgressFromTo* ProgressFromTo::reverse() const { return create(getDuration(), to_, from_); }
+ProgressFromTo* ProgressFromTo::reverse() const {
+  return create(getDuration(), to_, from_);
+}
 
 }  // namespace engine

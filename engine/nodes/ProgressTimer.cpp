@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 
 }  // namespace
 

@@ -23,13 +23,16 @@ uint8_t toByte(float channel) {
   return static_cast<uint8_t>(std::clamp(channel, 0.f, 1.f) * 255.f + 0.5f);
 }
 
-float clamp01(float v) { return v > 0.f ? std::min(v, 1.f) : 0.f; }
+float clamp01(float v) {
+  return v > 0.f ? std::min(v, 1.f) : 0.f;
+}
 
 bool endsWith(const std::string& text, const char* suffix) {
   const std::size_t n = std::char_traits<char>::length(suffix);
   if (text.size() < n) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i])
+      return false;
   }
   return true;
 }
@@ -93,7 +96,8 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 bool RenderTexture::updatePixels(const uint8_t* rgba, std::size_t length) {
   if (rgba == nullptr || length != pixels_.size()) {
-    log("RenderTexture: updatePixels refused: %zu bytes for %d x %d pixels", length, width_, height_);
+    log("RenderTexture: updatePixels refused: %zu bytes for %d x %d pixels", length, width_,
+        height_);
     return false;
   }
   pixels_.assign(rgba, rgba + length);
@@ -118,7 +122,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool 
   // The name is taken under the writable path even when it looks absolute.
   std::string relative = fileName;
   while (!relative.empty() && relative.front() == '/') relative.erase(relative.begin());
-  std::string path = relative.empty() ? std::string() : FileUtils::getInstance()->resolveWritePath(relative);
+  std::string path =
+      relative.empty() ? std::string() : FileUtils::getInstance()->resolveWritePath(relative);
   if (relative.empty()) log("RenderTexture: saveToFile refused: empty file name");
   const bool accepted = !path.empty();
   // Hold the texture until the work has run, even if its owner lets go of it; the hold goes when

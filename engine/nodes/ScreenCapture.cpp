@@ -30,7 +30,8 @@ void captureScreen(const CaptureCallback& afterCaptured, const std::string& file
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
       }
       Image image;
-      ok = image.initWithRawData(pixels.data(), pixels.size(), w, h) && image.saveToFile(path, true);
+      ok =
+          image.initWithRawData(pixels.data(), pixels.size(), w, h) && image.saveToFile(path, true);
     }
     if (afterCaptured) afterCaptured(ok, path);
   });

@@ -31,10 +31,14 @@ namespace {
 
 constexpr const char* kOwner = "PhysicsBody";
 
-double clampInertia(double value) { return std::clamp(value, kMinInertia, kMaxMagnitude); }
+double clampInertia(double value) {
+  return std::clamp(value, kMinInertia, kMaxMagnitude);
+}
 
 /// Keeps a running sum of forces inside the range the solver handles.
-double clampMagnitude(double value) { return std::clamp(value, -kMaxMagnitude, kMaxMagnitude); }
+double clampMagnitude(double value) {
+  return std::clamp(value, -kMaxMagnitude, kMaxMagnitude);
+}
 
 /// Mass and moment follow one rule: the first addition replaces the default, and a total of 0
 /// or less brings the default back.
@@ -113,7 +117,9 @@ PhysicsBody* PhysicsBody::create() {
   return autoreleaseIfInitialised(body, body->init());
 }
 
-PhysicsBody* PhysicsBody::create(float mass) { return create(mass, kDefaultMoment); }
+PhysicsBody* PhysicsBody::create(float mass) {
+  return create(mass, kDefaultMoment);
+}
 
 PhysicsBody* PhysicsBody::create(float mass, float moment) {
   if (!checkPositive(kOwner, "mass", mass) || !checkPositive(kOwner, "moment", moment)) {
@@ -222,7 +228,9 @@ void PhysicsBody::removeShape(PhysicsShape* shape) {
   shapes_.eraseObject(shape);
 }
 
-void PhysicsBody::removeShape(int tag) { removeShape(getShape(tag)); }
+void PhysicsBody::removeShape(int tag) {
+  removeShape(getShape(tag));
+}
 
 void PhysicsBody::removeAllShapes() {
   while (!shapes_.empty()) removeShape(shapes_.back());
@@ -259,9 +267,13 @@ void PhysicsBody::updateJoints() {
   for (PhysicsJoint* joint : joints_) joint->updateSpace();
 }
 
-void PhysicsBody::setGravityEnable(bool enable) { gravityEnabled_ = enable; }
+void PhysicsBody::setGravityEnable(bool enable) {
+  gravityEnabled_ = enable;
+}
 
-void PhysicsBody::setResting(bool rest) { resting_ = rest; }
+void PhysicsBody::setResting(bool rest) {
+  resting_ = rest;
+}
 
 // --- mass ---------------------------------------------------------------------------------------
 
@@ -313,21 +325,27 @@ bool PhysicsBody::acceptsMotion(const char* call) const {
   return false;
 }
 
-Vec2 PhysicsBody::getPosition() const { return fromCp(cpBodyGetPosition(cpBody_)); }
+Vec2 PhysicsBody::getPosition() const {
+  return fromCp(cpBodyGetPosition(cpBody_));
+}
 
 void PhysicsBody::setPosition(const Vec2& position) {
   if (!checkPoint(kOwner, "position", position)) return;
   cpBodySetPosition(cpBody_, toCp(position));
 }
 
-float PhysicsBody::getRotation() const { return fromCpAngle(cpBodyGetAngle(cpBody_)); }
+float PhysicsBody::getRotation() const {
+  return fromCpAngle(cpBodyGetAngle(cpBody_));
+}
 
 void PhysicsBody::setRotation(float degrees) {
   if (!checkReal(kOwner, "rotation", degrees)) return;
   cpBodySetAngle(cpBody_, toCpAngle(degrees));
 }
 
-Vec2 PhysicsBody::getVelocity() const { return fromCp(cpBodyGetVelocity(cpBody_)); }
+Vec2 PhysicsBody::getVelocity() const {
+  return fromCp(cpBodyGetVelocity(cpBody_));
+}
 
 void PhysicsBody::setVelocity(const Vec2& velocity) {
   if (!acceptsMotion("setVelocity")) return;
@@ -458,7 +476,9 @@ void PhysicsBody::syncToNode() {
   nodeSynced_ = true;
 }
 
-void PhysicsBody::checkMotion() { dropBrokenVelocity(cpBody_); }
+void PhysicsBody::checkMotion() {
+  dropBrokenVelocity(cpBody_);
+}
 
 void PhysicsBody::removeFromWorld() {
   if (world_ != nullptr) world_->removeBody(this);
@@ -478,7 +498,9 @@ void PhysicsBody::detachFromWorld() {
   world_ = nullptr;
 }
 
-void PhysicsBody::addJoint(PhysicsJoint* joint) { joints_.push_back(joint); }
+void PhysicsBody::addJoint(PhysicsJoint* joint) {
+  joints_.push_back(joint);
+}
 
 void PhysicsBody::removeJoint(PhysicsJoint* joint) {
   joints_.erase(std::remove(joints_.begin(), joints_.end(), joint), joints_.end());

@@ -27,8 +27,12 @@ constexpr const char* kOwner = "PhysicsJoint";
 // Chipmunk measures a relative angle either way round depending on the constraint. For one that
 // uses a.angle - b.angle (the rotary spring) or a.w - b.w (the motor), our clockwise B-minus-A
 // angle is the same number of radians.
-double relativeToCp(float degrees) { return degrees * kPi / 180.0; }
-float relativeFromCp(double radians) { return static_cast<float>(radians * 180.0 / kPi); }
+double relativeToCp(float degrees) {
+  return degrees * kPi / 180.0;
+}
+float relativeFromCp(double radians) {
+  return static_cast<float>(radians * 180.0 / kPi);
+}
 
 bool checkNonZero(const char* what, double value) {
   if (!checkReal(kOwner, what, value)) return false;
@@ -385,8 +389,12 @@ bool PhysicsJointPin::initWithAnchors(PhysicsBody* a, PhysicsBody* b, const Vec2
   return true;
 }
 
-Vec2 PhysicsJointPin::getAnchorA() const { return fromCp(cpPivotJointGetAnchorA(getConstraint())); }
-Vec2 PhysicsJointPin::getAnchorB() const { return fromCp(cpPivotJointGetAnchorB(getConstraint())); }
+Vec2 PhysicsJointPin::getAnchorA() const {
+  return fromCp(cpPivotJointGetAnchorA(getConstraint()));
+}
+Vec2 PhysicsJointPin::getAnchorB() const {
+  return fromCp(cpPivotJointGetAnchorB(getConstraint()));
+}
 
 // --- ratchet ------------------------------------------------------------------------------------
 

@@ -16,7 +16,9 @@ PhysicsScene* PhysicsScene::createWithSize(const Size& size) {
   return autoreleaseIfInitialised(scene, scene->initWithSize(size));
 }
 
-bool PhysicsScene::initWithPhysics() { return init(); }
+bool PhysicsScene::initWithPhysics() {
+  return init();
+}
 
 bool PhysicsScene::initWithSize(const Size& size) {
   if (!Scene::initWithSize(size)) return false;

@@ -52,7 +52,9 @@ std::vector<Vec2> toPoints(const std::vector<cpVect>& vertices) {
 
 // --- PhysicsShape -------------------------------------------------------------------------------
 
-PhysicsShape::~PhysicsShape() { detach(); }
+PhysicsShape::~PhysicsShape() {
+  detach();
+}
 
 bool PhysicsShape::initShape(Type type, const PhysicsMaterial& material, const Vec2& offset) {
   if (!checkMaterial(material) || !checkPoint(kOwner, "offset", offset)) return false;

@@ -131,7 +131,9 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
   bodies_.eraseObject(body);
 }
 
-void PhysicsWorld::removeBody(int tag) { removeBody(getBody(tag)); }
+void PhysicsWorld::removeBody(int tag) {
+  removeBody(getBody(tag));
+}
 
 void PhysicsWorld::removeAllBodies() {
   while (!bodies_.empty()) removeBody(bodies_.back());

@@ -12,13 +12,17 @@ namespace {
 Application* g_application = nullptr;  // the one application object; owned by the host
 }  // namespace
 
-Application::Application() { g_application = this; }
+Application::Application() {
+  g_application = this;
+}
 
 Application::~Application() {
   if (g_application == this) g_application = nullptr;
 }
 
-Application* Application::getInstance() { return g_application; }
+Application* Application::getInstance() {
+  return g_application;
+}
 
 int Application::run(unsigned long maxFrames) {
   initGLContextAttrs();

@@ -44,7 +44,7 @@ struct Director::State {
 
 struct Director::Shared {
   std::mutex mutex;
-  std::vector<std::function<void()>> queue;  // guarded by mutex
+  std::vector<std::function<void()>> queue;    // guarded by mutex
   std::vector<std::function<void()>> running;  // engine thread only, reused each frame
 };
 
@@ -84,7 +84,9 @@ void Director::reset() {
 
 // --- view and sizes -----------------------------------------------------------------------------
 
-GLView* Director::getOpenGLView() const { return state_->view; }
+GLView* Director::getOpenGLView() const {
+  return state_->view;
+}
 
 void Director::setOpenGLView(GLView* view) {
   state_->view = view;
@@ -94,7 +96,9 @@ Size Director::getWinSize() const {
   return state_->view != nullptr ? state_->view->getDesignResolutionSize() : Size::ZERO;
 }
 
-Size Director::getWinSizeInPixels() const { return getWinSize() * state_->contentScaleFactor; }
+Size Director::getWinSizeInPixels() const {
+  return getWinSize() * state_->contentScaleFactor;
+}
 
 Size Director::getVisibleSize() const {
   return state_->view != nullptr ? state_->view->getVisibleSize() : getWinSize();
@@ -114,10 +118,18 @@ Vec2 Director::convertToUI(const Vec2& glPoint) const {
 
 // --- settings -----------------------------------------------------------------------------------
 
-void Director::setProjection(Projection projection) { state_->projection = projection; }
-Projection Director::getProjection() const { return state_->projection; }
-void Director::setDepthTest(bool on) { state_->depthTest = on; }
-bool Director::isDepthTest() const { return state_->depthTest; }
+void Director::setProjection(Projection projection) {
+  state_->projection = projection;
+}
+Projection Director::getProjection() const {
+  return state_->projection;
+}
+void Director::setDepthTest(bool on) {
+  state_->depthTest = on;
+}
+bool Director::isDepthTest() const {
+  return state_->depthTest;
+}
 
 void Director::setContentScaleFactor(float scale) {
   if (!(scale > 0.f)) {
@@ -128,9 +140,15 @@ void Director::setContentScaleFactor(float scale) {
   state_->contentScaleFactor = scale;
 }
 
-float Director::getContentScaleFactor() const { return state_->contentScaleFactor; }
-void Director::setDisplayStats(bool on) { state_->displayStats = on; }
-bool Director::isDisplayStats() const { return state_->displayStats; }
+float Director::getContentScaleFactor() const {
+  return state_->contentScaleFactor;
+}
+void Director::setDisplayStats(bool on) {
+  state_->displayStats = on;
+}
+bool Director::isDisplayStats() const {
+  return state_->displayStats;
+}
 
 void Director::setAnimationInterval(float seconds) {
   if (!(seconds > 0.f)) {
@@ -141,15 +159,31 @@ void Director::setAnimationInterval(float seconds) {
   state_->animationInterval = seconds;
 }
 
-float Director::getAnimationInterval() const { return state_->animationInterval; }
-void Director::setDefaultPixelFormat(PixelFormat format) { state_->defaultPixelFormat = format; }
-PixelFormat Director::getDefaultPixelFormat() const { return state_->defaultPixelFormat; }
+float Director::getAnimationInterval() const {
+  return state_->animationInterval;
+}
+void Director::setDefaultPixelFormat(PixelFormat format) {
+  state_->defaultPixelFormat = format;
+}
+PixelFormat Director::getDefaultPixelFormat() const {
+  return state_->defaultPixelFormat;
+}
 
-Scheduler* Director::getScheduler() const { return scheduler_; }
-ActionManager* Director::getActionManager() const { return actionManager_; }
-EventDispatcher* Director::getEventDispatcher() const { return eventDispatcher_; }
-Renderer* Director::getRenderer() const { return state_->renderer.get(); }
-void Director::setRenderer(std::unique_ptr<Renderer> renderer) { state_->renderer = std::move(renderer); }
+Scheduler* Director::getScheduler() const {
+  return scheduler_;
+}
+ActionManager* Director::getActionManager() const {
+  return actionManager_;
+}
+EventDispatcher* Director::getEventDispatcher() const {
+  return eventDispatcher_;
+}
+Renderer* Director::getRenderer() const {
+  return state_->renderer.get();
+}
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+  state_->renderer = std::move(renderer);
+}
 
 // --- scenes -------------------------------------------------------------------------------------
 
@@ -214,7 +248,9 @@ void Director::popScene() {
   s.setNext(s.stack.back());
 }
 
-void Director::popToRootScene() { popToSceneStackLevel(1); }
+void Director::popToRootScene() {
+  popToSceneStackLevel(1);
+}
 
 void Director::popToSceneStackLevel(int level) {
   State& s = *state_;
@@ -236,16 +272,22 @@ void Director::popToSceneStackLevel(int level) {
   s.setNext(s.stack.back());
 }
 
-Scene* Director::getRunningScene() const { return state_->running; }
-int Director::getSceneStackSize() const { return static_cast<int>(state_->stack.size()); }
-bool Director::isSendCleanupToScene() const { return state_->sendCleanupToScene; }
+Scene* Director::getRunningScene() const {
+  return state_->running;
+}
+int Director::getSceneStackSize() const {
+  return static_cast<int>(state_->stack.size());
+}
+bool Director::isSendCleanupToScene() const {
+  return state_->sendCleanupToScene;
+}
 
 void Director::applyNextScene() {
   State& s = *state_;
   if (s.next == nullptr) return;
   Scene* old = s.running;
   RefPtr<Scene> incoming = std::move(s.next);  // our reference moves to `running`
-  if (incoming == old) return;  // replaced and then put back before the frame ended
+  if (incoming == old) return;                 // replaced and then put back before the frame ended
   // A transition exits the old scene itself once it has finished.
   const bool incomingIsTransition = dynamic_cast<TransitionScene*>(incoming.get()) != nullptr;
   if (old != nullptr && !incomingIsTransition) {
@@ -290,7 +332,9 @@ void Director::purgeScenes() {
 
 // --- frame loop ---------------------------------------------------------------------------------
 
-void Director::mainLoop() { mainLoop(state_->animationInterval); }
+void Director::mainLoop() {
+  mainLoop(state_->animationInterval);
+}
 
 void Director::mainLoop(float dt) {
   State& s = *state_;
@@ -337,15 +381,35 @@ void Director::performFunctionInEngineThread(std::function<void()> fn) {
   shared_->queue.push_back(std::move(fn));
 }
 
-void Director::pause() { state_->paused = true; }
-void Director::resume() { state_->paused = false; }
-bool Director::isPaused() const { return state_->paused; }
-void Director::stopAnimation() { state_->animating = false; }
-void Director::startAnimation() { state_->animating = true; }
-bool Director::isAnimationRunning() const { return state_->animating; }
-void Director::end() { state_->endRequested = true; }
-bool Director::isEnded() const { return state_->ended; }
-unsigned long Director::getTotalFrames() const { return state_->totalFrames; }
-float Director::getDeltaTime() const { return state_->deltaTime; }
+void Director::pause() {
+  state_->paused = true;
+}
+void Director::resume() {
+  state_->paused = false;
+}
+bool Director::isPaused() const {
+  return state_->paused;
+}
+void Director::stopAnimation() {
+  state_->animating = false;
+}
+void Director::startAnimation() {
+  state_->animating = true;
+}
+bool Director::isAnimationRunning() const {
+  return state_->animating;
+}
+void Director::end() {
+  state_->endRequested = true;
+}
+bool Director::isEnded() const {
+  return state_->ended;
+}
+unsigned long Director::getTotalFrames() const {
+  return state_->totalFrames;
+}
+float Director::getDeltaTime() const {
+  return state_->deltaTime;
+}
 
 }  // namespace engine

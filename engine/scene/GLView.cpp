@@ -35,8 +35,8 @@ GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect,
 
 bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor) {
   if (!(rect.size.width > 0.f && rect.size.height > 0.f)) {
-    log("GLView: frame size %.1f x %.1f refused; give a positive width and height",
-        rect.size.width, rect.size.height);
+    log("GLView: frame size %.1f x %.1f refused; give a positive width and height", rect.size.width,
+        rect.size.height);
     return false;
   }
   viewName_ = viewName;
@@ -114,8 +114,8 @@ void GLView::updateDesignResolution() {
   scaleY_ = static_cast<float>(sy);
   visibleSize_ = Size(static_cast<float>(visibleW), static_cast<float>(visibleH));
   visibleOrigin_ = Vec2(static_cast<float>(originX), static_cast<float>(originY));
-  viewPort_ = Rect(static_cast<float>(vpX), static_cast<float>(vpY),
-                   static_cast<float>(dw * sx), static_cast<float>(dh * sy));
+  viewPort_ = Rect(static_cast<float>(vpX), static_cast<float>(vpY), static_cast<float>(dw * sx),
+                   static_cast<float>(dh * sy));
 }
 
 Vec2 GLView::convertFrameToGL(float frameX, float frameY) const {
@@ -139,6 +139,8 @@ GLContextAttrs GLView::getGLContextAttrs() {
   return contextAttrs().attrs;
 }
 
-void GLView::resetGLContextAttrs() { setGLContextAttrs(GLContextAttrs{}); }
+void GLView::resetGLContextAttrs() {
+  setGLContextAttrs(GLContextAttrs{});
+}
 
 }  // namespace engine

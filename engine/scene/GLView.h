@@ -10,9 +10,9 @@
 namespace engine {
 
 enum class ResolutionPolicy {
-  EXACT_FIT = 0,  ///< both axes stretched; visible = design
-  NO_BORDER = 1,  ///< larger scale; the design is cropped on one axis, visible origin > 0
-  SHOW_ALL = 2,   ///< smaller scale; borders on one axis, visible = design
+  EXACT_FIT = 0,     ///< both axes stretched; visible = design
+  NO_BORDER = 1,     ///< larger scale; the design is cropped on one axis, visible origin > 0
+  SHOW_ALL = 2,      ///< smaller scale; borders on one axis, visible = design
   FIXED_HEIGHT = 3,  ///< scale = frame height / design height; visible width follows the frame
   FIXED_WIDTH = 4,   ///< scale = frame width / design width; visible height follows the frame
   UNKNOWN = 5,

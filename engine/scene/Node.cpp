@@ -15,9 +15,15 @@
 namespace engine {
 namespace {
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+Scheduler& scheduler() {
+  return *Director::getInstance()->getScheduler();
+}
+ActionManager& actionManager() {
+  return *Director::getInstance()->getActionManager();
+}
+EventDispatcher& dispatcher() {
+  return *Director::getInstance()->getEventDispatcher();
+}
 
 bool inChildrenOrder(const Node* a, const Node* b, uint64_t arrivalA, uint64_t arrivalB) {
   return a->getLocalZOrder() < b->getLocalZOrder() ||
@@ -54,7 +60,9 @@ Node::~Node() {
   }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+  return true;
+}
 
 void Node::setPhysicsBody(PhysicsBody* body) {
   if (body == physicsBody_) return;
@@ -67,7 +75,9 @@ void Node::setPhysicsBody(PhysicsBody* body) {
   if (body != nullptr) body->setNode(this);
 }
 
-void Node::setUserObject(Ref* object) { userObject_ = object; }
+void Node::setUserObject(Ref* object) {
+  userObject_ = object;
+}
 
 // --- geometry -----------------------------------------------------------------------------------
 
@@ -195,7 +205,9 @@ bool Node::checkNewChild(const Node* child) const {
   return true;
 }
 
-void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child != nullptr ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
   addChild(child, localZOrder, child != nullptr ? child->tag_ : INVALID_TAG);
@@ -440,7 +452,9 @@ const AffineTransform& Node::getNodeToParentTransform() const {
   return transform_;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+AffineTransform Node::getParentToNodeTransform() const {
+  return getNodeToParentTransform().invert();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
   AffineTransform t = getNodeToParentTransform();
@@ -450,7 +464,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+  return getNodeToWorldTransform().invert();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
   return getWorldToNodeTransform().apply(worldPoint);
@@ -534,7 +550,8 @@ void Node::update(float /*delta*/) {}
 void Node::scheduleFrameUpdate() {
   if (frameUpdateRegistered_) return;
   frameUpdateRegistered_ = true;
-  scheduler().scheduleUpdate(this, [this](float dt) { runFrameUpdate(dt); }, !running_);
+  scheduler().scheduleUpdate(
+      this, [this](float dt) { runFrameUpdate(dt); }, !running_);
 }
 
 void Node::unscheduleFrameUpdateIfUnused() {
@@ -561,8 +578,8 @@ void Node::schedule(const std::function<void(float)>& callback, float interval,
   schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.f, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval,
-                    unsigned int repeat, float delay, const std::string& key) {
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
+                    float delay, const std::string& key) {
   usedScheduler_ = true;
   scheduler().schedule(callback, this, interval, repeat, delay, !running_, key);
 }
@@ -621,7 +638,9 @@ Component* Node::getComponent(const std::string& name) const {
   return nullptr;
 }
 
-bool Node::removeComponent(const std::string& name) { return removeComponent(getComponent(name)); }
+bool Node::removeComponent(const std::string& name) {
+  return removeComponent(getComponent(name));
+}
 
 bool Node::removeComponent(Component* component) {
   if (component == nullptr || component->getOwner() != this) return false;

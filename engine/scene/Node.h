@@ -71,7 +71,9 @@ class Node : public Ref {
   /// Content size in points (untransformed).
   [[nodiscard]] const Size& getContentSize() const { return contentSize_; }
   virtual void setContentSize(const Size& size);
-  [[nodiscard]] bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+  [[nodiscard]] bool isIgnoreAnchorPointForPosition() const {
+    return ignoreAnchorPointForPosition_;
+  }
   virtual void setIgnoreAnchorPointForPosition(bool ignore);
   /// Uniform scale; when x and y differ, returns scaleX.
   [[nodiscard]] float getScale() const { return scaleX_; }
@@ -233,7 +235,8 @@ class Node : public Ref {
   void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
                 float delay, const std::string& key);
   /// One call after `delay` seconds (on a key already scheduled: its first callback, once).
-  void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+  void scheduleOnce(const std::function<void(float)>& callback, float delay,
+                    const std::string& key);
   void unschedule(const std::string& key);
   [[nodiscard]] bool isScheduled(const std::string& key) const;
   /// Removes every keyed callback and the per-frame update of this node.
@@ -313,10 +316,10 @@ class Node : public Ref {
   // Lifecycle and time.
   bool running_ = false;
   bool transitionFinished_ = false;
-  bool updateScheduled_ = false;     // scheduleUpdate() is in effect
+  bool updateScheduled_ = false;        // scheduleUpdate() is in effect
   bool frameUpdateRegistered_ = false;  // a per-frame scheduler entry exists for this node
-  bool usedScheduler_ = false;       // keyed callbacks were scheduled at some point
-  bool usedActions_ = false;         // actions were run at some point
+  bool usedScheduler_ = false;          // keyed callbacks were scheduled at some point
+  bool usedActions_ = false;            // actions were run at some point
 
   Vector<Component*> components_;
   RefPtr<PhysicsBody> physicsBody_;

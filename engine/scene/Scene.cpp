@@ -15,7 +15,9 @@ Scene* Scene::createWithSize(const Size& size) {
   return autoreleaseIfInitialised(scene, scene->initWithSize(size));
 }
 
-bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }
+bool Scene::init() {
+  return initWithSize(Director::getInstance()->getWinSize());
+}
 
 bool Scene::initWithSize(const Size& size) {
   if (!Node::init()) return false;

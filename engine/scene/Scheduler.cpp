@@ -17,7 +17,7 @@ struct Scheduler::State {
 
   struct TargetRecord {
     bool paused = false;
-    std::vector<Timer*> timers;    // live (not removed) keyed entries of the target
+    std::vector<Timer*> timers;     // live (not removed) keyed entries of the target
     UpdateEntry* update = nullptr;  // live per-frame entry, or null
   };
 
@@ -42,8 +42,8 @@ struct Scheduler::State {
   };
 
   std::unordered_map<const void*, TargetRecord> targets;  // node-based: references stay valid
-  std::vector<std::unique_ptr<Timer>> timers;              // scheduling order
-  std::vector<std::unique_ptr<UpdateEntry>> updates;       // scheduling order
+  std::vector<std::unique_ptr<Timer>> timers;             // scheduling order
+  std::vector<std::unique_ptr<UpdateEntry>> updates;      // scheduling order
   void* systemTarget = nullptr;
   SchedulerFunc systemUpdate;
   bool systemPaused = false;

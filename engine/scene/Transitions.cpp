@@ -3,9 +3,9 @@
 
 namespace engine {
 
-#define ENGINE_DEFINE_TRANSITION(Kind)                                                    \
-  Kind* Kind::create(float duration, Scene* scene) {                                      \
-    auto* transition = new Kind();                                                        \
+#define ENGINE_DEFINE_TRANSITION(Kind)                                                          \
+  Kind* Kind::create(float duration, Scene* scene) {                                            \
+    auto* transition = new Kind();                                                              \
     return autoreleaseIfInitialised(transition, transition->initWithDuration(duration, scene)); \
   }
 
@@ -54,11 +54,11 @@ bool TransitionFlipBase::initWithOrientation(float duration, Scene* scene,
   return initWithDuration(duration, scene);
 }
 
-#define ENGINE_DEFINE_FLIP_TRANSITION(Kind)                                                  \
-  Kind* Kind::create(float duration, Scene* scene, TransitionOrientation orientation) {      \
-    auto* transition = new Kind();                                                           \
-    return autoreleaseIfInitialised(transition,                                              \
-                                    transition->initWithOrientation(duration, scene, orientation)); \
+#define ENGINE_DEFINE_FLIP_TRANSITION(Kind)                                             \
+  Kind* Kind::create(float duration, Scene* scene, TransitionOrientation orientation) { \
+    auto* transition = new Kind();                                                      \
+    return autoreleaseIfInitialised(                                                    \
+        transition, transition->initWithOrientation(duration, scene, orientation));     \
   }
 
 ENGINE_DEFINE_FLIP_TRANSITION(TransitionFlipX)

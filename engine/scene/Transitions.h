@@ -13,13 +13,13 @@ enum class TransitionOrientation { LEFT_OVER, RIGHT_OVER, UP_OVER, DOWN_OVER };
 
 // A kind with only a duration and the new scene. create() returns null (with a log line) where
 // TransitionScene::initWithDuration refuses.
-#define ENGINE_DECLARE_TRANSITION(Kind)                                \
-  class Kind : public TransitionScene {                                \
-   public:                                                             \
-    static Kind* create(float duration, Scene* scene);                 \
-                                                                       \
-   protected:                                                          \
-    Kind() = default;                                                  \
+#define ENGINE_DECLARE_TRANSITION(Kind)                \
+  class Kind : public TransitionScene {                \
+   public:                                             \
+    static Kind* create(float duration, Scene* scene); \
+                                                       \
+   protected:                                          \
+    Kind() = default;                                  \
   };
 
 ENGINE_DECLARE_TRANSITION(TransitionRotoZoom)
@@ -78,14 +78,15 @@ class TransitionFlipBase : public TransitionScene {
   TransitionOrientation orientation_ = TransitionOrientation::RIGHT_OVER;
 };
 
-#define ENGINE_DECLARE_FLIP_TRANSITION(Kind, DefaultOrientation)                              \
-  class Kind : public TransitionFlipBase {                                                    \
-   public:                                                                                    \
-    static Kind* create(float duration, Scene* scene,                                         \
-                        TransitionOrientation orientation = TransitionOrientation::DefaultOrientation); \
-                                                                                              \
-   protected:                                                                                 \
-    Kind() = default;                                                                         \
+#define ENGINE_DECLARE_FLIP_TRANSITION(Kind, DefaultOrientation)                        \
+  class Kind : public TransitionFlipBase {                                              \
+   public:                                                                              \
+    static Kind* create(                                                                \
+        float duration, Scene* scene,                                                   \
+        TransitionOrientation orientation = TransitionOrientation::DefaultOrientation); \
+                                                                                        \
+   protected:                                                                           \
+    Kind() = default;                                                                   \
   };
 
 ENGINE_DECLARE_FLIP_TRANSITION(TransitionFlipX, RIGHT_OVER)

@@ -104,13 +104,16 @@ void Animate::update(float t) {
   }
 }
 
-Animate* Animate::clone() const { return create(animation_->clone()); }
+Animate* Animate::clone() const {
+  return create(animation_->clone());
+}
 
 Animate* Animate::reverse() const {
   Vector<AnimationFrame*> frames;
   const auto& forward = animation_->getFrames();
   for (auto it = forward.rbegin(); it != forward.rend(); ++it) frames.pushBack((*it)->clone());
-  Animation* backward = Animation::create(frames, animation_->getDelayPerUnit(), animation_->getLoops());
+  Animation* backward =
+      Animation::create(frames, animation_->getDelayPerUnit(), animation_->getLoops());
   backward->setRestoreOriginalFrame(animation_->getRestoreOriginalFrame());
   return create(backward);
 }

@@ -55,8 +55,8 @@ class Animate : public ActionInterval {
   };
 
   RefPtr<Animation> animation_;
-  OriginalPicture original_;  // held while running
-  std::vector<float> splitTimes_;       // start of each frame as a fraction of one loop
+  OriginalPicture original_;       // held while running
+  std::vector<float> splitTimes_;  // start of each frame as a fraction of one loop
   int nextFrame_ = 0;
   int currentFrame_ = -1;
   unsigned int executedLoops_ = 0;

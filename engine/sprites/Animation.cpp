@@ -27,7 +27,9 @@ void AnimationFrame::setSpriteFrame(SpriteFrame* frame) {
   frame_ = frame;
 }
 
-AnimationFrame* AnimationFrame::clone() const { return create(frame_, delayUnits_); }
+AnimationFrame* AnimationFrame::clone() const {
+  return create(frame_, delayUnits_);
+}
 
 Animation* Animation::create() {
   auto* animation = new Animation();
@@ -88,9 +90,13 @@ AnimationCache* AnimationCache::getInstance() {
 }
 
 // Only the cache's own references go: an animation an action still runs stays alive.
-AnimationCache::~AnimationCache() { clear(); }
+AnimationCache::~AnimationCache() {
+  clear();
+}
 
-void AnimationCache::reset() { getInstance()->clear(); }
+void AnimationCache::reset() {
+  getInstance()->clear();
+}
 
 void AnimationCache::clear() {
   std::map<std::string, RefPtr<Animation>> animations;  // let go once the cache is empty

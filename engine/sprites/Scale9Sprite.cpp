@@ -10,7 +10,9 @@ Scale9Sprite* Scale9Sprite::make() {
   return autoreleaseIfInitialised(sprite, sprite->init());
 }
 
-Scale9Sprite* Scale9Sprite::create() { return make(); }
+Scale9Sprite* Scale9Sprite::create() {
+  return make();
+}
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& capInsets) {
   Scale9Sprite* sprite = make();
@@ -60,13 +62,17 @@ Rect Scale9Sprite::getEffectiveCapInsets() const {
   return Rect(w, h, w, h);
 }
 
-float Scale9Sprite::getInsetLeft() const { return getEffectiveCapInsets().getMinX(); }
+float Scale9Sprite::getInsetLeft() const {
+  return getEffectiveCapInsets().getMinX();
+}
 
 float Scale9Sprite::getInsetRight() const {
   return originalSize_.width - getEffectiveCapInsets().getMaxX();
 }
 
-float Scale9Sprite::getInsetBottom() const { return getEffectiveCapInsets().getMinY(); }
+float Scale9Sprite::getInsetBottom() const {
+  return getEffectiveCapInsets().getMinY();
+}
 
 float Scale9Sprite::getInsetTop() const {
   return originalSize_.height - getEffectiveCapInsets().getMaxY();

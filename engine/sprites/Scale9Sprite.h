@@ -19,7 +19,8 @@ class Scale9Sprite : public Sprite {
   static Scale9Sprite* create(const std::string& filename, const Rect& capInsets = Rect::ZERO);
   /// A rectangle of an image file with the given cap insets.
   static Scale9Sprite* create(const std::string& filename, const Rect& rect, const Rect& capInsets);
-  static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect::ZERO);
+  static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame,
+                                             const Rect& capInsets = Rect::ZERO);
   static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName,
                                                  const Rect& capInsets = Rect::ZERO);
 

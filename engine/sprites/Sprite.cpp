@@ -136,7 +136,9 @@ void Sprite::setTexture(const std::string& filename) {
   if (Texture2D* texture = TextureCache::getInstance()->addImage(filename)) setTexture(texture);
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+  setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
   show(texture_, nullptr, rect, rotated, Vec2::ZERO, untrimmedSize);

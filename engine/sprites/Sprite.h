@@ -66,7 +66,9 @@ class Sprite : public Node, public Flippable {
   void setSpriteFrame(const std::string& frameName);
   /// The frame shown, or null (a texture or nothing shown).
   [[nodiscard]] SpriteFrame* getSpriteFrame() const { return frame_; }
-  [[nodiscard]] bool isFrameDisplayed(const SpriteFrame* frame) const { return frame != nullptr && frame == frame_; }
+  [[nodiscard]] bool isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame != nullptr && frame == frame_;
+  }
   /// The offset of the trimmed rectangle inside the untrimmed picture (from the frame).
   [[nodiscard]] const Vec2& getOffsetPosition() const { return offset_; }
 

@@ -2,7 +2,7 @@
 #include "engine/storage/FileUtils.h"
 
 #include <atomic>
-#include <cstdio>   // fopen/fwrite/fflush for the temporary file of an atomic write
+#include <cstdio>  // fopen/fwrite/fflush for the temporary file of an atomic write
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>  // fsync, getpid: the temporary file reaches the disk before the rename
@@ -75,7 +75,9 @@ void FileUtils::reset() {
   self->state_ = std::move(fresh);
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+  return !path.empty() && path[0] == '/';
+}
 
 bool FileUtils::hasParentComponent(const std::string& path) {
   // Backslashes count as separators too: asset names written on another system use them.
@@ -185,7 +187,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   return lookup(name, true);
 }
 
-std::string FileUtils::findFullPath(const std::string& name) const { return lookup(name, false); }
+std::string FileUtils::findFullPath(const std::string& name) const {
+  return lookup(name, false);
+}
 
 bool FileUtils::isFileExist(const std::string& name) const {
   // An absolute path resolves to itself without a look at the disk, so check that it is there.
@@ -260,8 +264,8 @@ bool FileUtils::writeBytes(const char* bytes, std::size_t size, const std::strin
   if (target.empty()) return false;
   // Unique per process and call, so two writers of one target never share a temporary file.
   static std::atomic<unsigned> counter{0};
-  std::string temporary = target + ".tmp" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter.fetch_add(1));
+  std::string temporary =
+      target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
     log("FileUtils: can't write '%s': the folder is missing or read-only", target.c_str());

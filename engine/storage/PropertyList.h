@@ -52,7 +52,7 @@ class PlistValue {
   std::string text_;
   double number_ = 0.0;
   int64_t integer_ = 0;
-  std::shared_ptr<const Dict> dict_;    // shared: values are copied freely and never changed
+  std::shared_ptr<const Dict> dict_;  // shared: values are copied freely and never changed
   std::shared_ptr<const Array> array_;
 };
 

@@ -124,7 +124,9 @@ UserDefault* UserDefault::getInstance() {
   return &instance;
 }
 
-void UserDefault::reset() { getInstance()->state_ = State{}; }
+void UserDefault::reset() {
+  getInstance()->state_ = State{};
+}
 
 std::string UserDefault::getFilePath() {
   return FileUtils::getInstance()->getWritablePath() + kFileName;
@@ -151,7 +153,8 @@ void UserDefault::ensureLoaded() {
   if (tooLarge || !parseStore(text, values)) {
     std::string aside = path + ".damaged";
     std::rename(path.c_str(), aside.c_str());
-    log("UserDefault: store %s is damaged; kept as %s, starting empty", path.c_str(), aside.c_str());
+    log("UserDefault: store %s is damaged; kept as %s, starting empty", path.c_str(),
+        aside.c_str());
     return;
   }
   state_.values = std::move(values);
@@ -163,7 +166,9 @@ const std::string* UserDefault::find(const std::string& key) {
   return it == state_.values.end() ? nullptr : &it->second;
 }
 
-bool UserDefault::hasKey(const std::string& key) { return find(key) != nullptr; }
+bool UserDefault::hasKey(const std::string& key) {
+  return find(key) != nullptr;
+}
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
   const std::string* text = find(key);

@@ -54,6 +54,8 @@ const std::vector<AudioEngine::Play>& EngineTest::audioPlays() const {
   return AudioEngine::getHistory();
 }
 
-const Device::Record& EngineTest::deviceRecord() const { return Device::getRecord(); }
+const Device::Record& EngineTest::deviceRecord() const {
+  return Device::getRecord();
+}
 
 }  // namespace engine::testing

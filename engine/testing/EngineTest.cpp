@@ -24,7 +24,9 @@ CapturedLog& capturedLog() {
   return *log;
 }
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+  return *Director::getInstance()->getEventDispatcher();
+}
 
 constexpr float kDesignWidth = 1024.f;
 constexpr float kDesignHeight = 768.f;
@@ -61,7 +63,9 @@ void EngineTest::setDesignResolution(float width, float height, ResolutionPolicy
   }
 }
 
-void EngineTest::step() { Director::getInstance()->mainLoop(kFrameSeconds); }
+void EngineTest::step() {
+  Director::getInstance()->mainLoop(kFrameSeconds);
+}
 
 void EngineTest::advance(float seconds) {
   const long frames = std::lround(static_cast<double>(seconds) / kFrameSeconds);
@@ -103,9 +107,15 @@ void EngineTest::slide(const Vec2& from, const Vec2& to, int moves, int touchId)
   touchEnded(to, touchId);
 }
 
-void EngineTest::press(KeyCode key) { dispatcher().press(key); }
-void EngineTest::keyDown(KeyCode key) { dispatcher().dispatchKey(key, true); }
-void EngineTest::keyUp(KeyCode key) { dispatcher().dispatchKey(key, false); }
+void EngineTest::press(KeyCode key) {
+  dispatcher().press(key);
+}
+void EngineTest::keyDown(KeyCode key) {
+  dispatcher().dispatchKey(key, true);
+}
+void EngineTest::keyUp(KeyCode key) {
+  dispatcher().dispatchKey(key, false);
+}
 
 std::vector<std::string> EngineTest::logLines() const {
   CapturedLog& captured = capturedLog();
@@ -113,7 +123,9 @@ std::vector<std::string> EngineTest::logLines() const {
   return captured.lines;
 }
 
-bool EngineTest::logContains(const std::string& text) const { return logCount(text) > 0; }
+bool EngineTest::logContains(const std::string& text) const {
+  return logCount(text) > 0;
+}
 
 std::size_t EngineTest::logCount(const std::string& text) const {
   std::size_t count = 0;

@@ -47,11 +47,17 @@ std::string lowerExtension(const std::string& path) {
 
 }  // namespace
 
-void Image::setMaxPixelCount(std::size_t pixels) { maxPixels().store(pixels); }
+void Image::setMaxPixelCount(std::size_t pixels) {
+  maxPixels().store(pixels);
+}
 
-std::size_t Image::getMaxPixelCount() { return maxPixels().load(); }
+std::size_t Image::getMaxPixelCount() {
+  return maxPixels().load();
+}
 
-void Image::resetSettings() { maxPixels().store(kDefaultMaxPixelCount); }
+void Image::resetSettings() {
+  maxPixels().store(kDefaultMaxPixelCount);
+}
 
 bool Image::initWithImageFile(const std::string& path) {
   std::string full = FileUtils::getInstance()->fullPathForFilename(path);
@@ -114,7 +120,8 @@ bool Image::decode(const uint8_t* data, std::size_t length, const std::string& s
 bool Image::initWithRawData(const uint8_t* rgba, std::size_t length, int width, int height) {
   if (width <= 0 || height <= 0 || rgba == nullptr ||
       length != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    log("Image: raw data refused: %zu bytes do not make %d x %d RGBA pixels", length, width, height);
+    log("Image: raw data refused: %zu bytes do not make %d x %d RGBA pixels", length, width,
+        height);
     return false;
   }
   if (overLimit(width, height)) {
@@ -147,7 +154,8 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
   if (channels == 3) {
     source.reserve(pixels_.size() / 4 * 3);
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-      source.insert(source.end(), pixels_.begin() + static_cast<long>(i), pixels_.begin() + static_cast<long>(i) + 3);
+      source.insert(source.end(), pixels_.begin() + static_cast<long>(i),
+                    pixels_.begin() + static_cast<long>(i) + 3);
     }
   }
   const uint8_t* input = channels == 3 ? source.data() : pixels_.data();

@@ -24,8 +24,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                             const Vec2& offset, const Size& originalSize) {
   auto* frame = new SpriteFrame();
-  return autoreleaseIfInitialised(frame,
-                                  frame->initWithTexture(texture, rect, rotated, offset, originalSize));
+  return autoreleaseIfInitialised(
+      frame, frame->initWithTexture(texture, rect, rotated, offset, originalSize));
 }
 
 SpriteFrame::~SpriteFrame() = default;

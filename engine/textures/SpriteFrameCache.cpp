@@ -28,7 +28,9 @@ struct FrameEntry {
 // Reads `count` comma-separated numbers inside one pair of braces, e.g. "{1,2}", skipping
 // blanks; `p` is advanced past the closing brace.
 bool readBraced(const char*& p, float* out, int count) {
-  auto skip = [&p] { while (*p == ' ' || *p == '\t') ++p; };
+  auto skip = [&p] {
+    while (*p == ' ' || *p == '\t') ++p;
+  };
   skip();
   if (*p++ != '{') return false;
   for (int i = 0; i < count; ++i) {
@@ -153,9 +155,13 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 
 // Only the cache's own references go: a frame a sprite still holds stays alive.
 SpriteFrameCache::SpriteFrameCache() = default;
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache() {
+  removeSpriteFrames();
+}
 
-void SpriteFrameCache::reset() { getInstance()->removeSpriteFrames(); }
+void SpriteFrameCache::reset() {
+  getInstance()->removeSpriteFrames();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   return load(plist, nullptr, nullptr);

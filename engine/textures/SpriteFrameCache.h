@@ -52,7 +52,7 @@ class SpriteFrameCache {
 
  private:
   struct State {
-    std::map<std::string, RefPtr<SpriteFrame>> frames;              // by frame name
+    std::map<std::string, RefPtr<SpriteFrame>> frames;             // by frame name
     std::map<std::string, std::vector<std::string>> namesByAtlas;  // resolved atlas -> names
   };
 

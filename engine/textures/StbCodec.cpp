@@ -36,7 +36,8 @@ bool decodeRgba(const uint8_t* data, int length, int& width, int& height, int& c
                 std::vector<uint8_t>& out) {
   stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
   if (pixels == nullptr) return false;
-  out.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  out.assign(pixels,
+             pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(pixels);
   return true;
 }
@@ -46,12 +47,14 @@ const char* failureReason() {
   return reason ? reason : "unknown";
 }
 
-bool encodePng(const uint8_t* pixels, int width, int height, int channels, std::vector<uint8_t>& out) {
+bool encodePng(const uint8_t* pixels, int width, int height, int channels,
+               std::vector<uint8_t>& out) {
   return stbi_write_png_to_func(appendBytes, &out, width, height, channels, pixels,
                                 width * channels) != 0;
 }
 
-bool encodeJpeg(const uint8_t* pixels, int width, int height, int channels, std::vector<uint8_t>& out) {
+bool encodeJpeg(const uint8_t* pixels, int width, int height, int channels,
+                std::vector<uint8_t>& out) {
   return stbi_write_jpg_to_func(appendBytes, &out, width, height, channels, pixels, 90) != 0;
 }
 

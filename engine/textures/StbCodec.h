@@ -16,7 +16,9 @@ bool decodeRgba(const uint8_t* data, int length, int& width, int& height, int& c
 /// The last failure's reason (a short static text).
 const char* failureReason();
 /// Encodes `channels` (3 or 4) bytes per pixel into PNG or JPEG (quality 90) bytes.
-bool encodePng(const uint8_t* pixels, int width, int height, int channels, std::vector<uint8_t>& out);
-bool encodeJpeg(const uint8_t* pixels, int width, int height, int channels, std::vector<uint8_t>& out);
+bool encodePng(const uint8_t* pixels, int width, int height, int channels,
+               std::vector<uint8_t>& out);
+bool encodeJpeg(const uint8_t* pixels, int width, int height, int channels,
+                std::vector<uint8_t>& out);
 
 }  // namespace engine::stb_codec

@@ -21,11 +21,17 @@ uint64_t nextContentId() {
 
 }  // namespace
 
-void Texture2D::setKeepPixels(bool keep) { keepPixels().store(keep); }
+void Texture2D::setKeepPixels(bool keep) {
+  keepPixels().store(keep);
+}
 
-bool Texture2D::getKeepPixels() { return keepPixels().load(); }
+bool Texture2D::getKeepPixels() {
+  return keepPixels().load();
+}
 
-void Texture2D::resetSettings() { keepPixels().store(false); }
+void Texture2D::resetSettings() {
+  keepPixels().store(false);
+}
 
 bool Texture2D::initWithImage(const Image* image) {
   if (image == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0) {

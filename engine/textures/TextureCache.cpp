@@ -19,9 +19,13 @@ TextureCache* TextureCache::getInstance() {
 TextureCache::TextureCache() = default;
 
 // Only the cache's own references go: a texture another object still holds stays alive.
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+  removeAllTextures();
+}
 
-void TextureCache::reset() { getInstance()->removeAllTextures(); }
+void TextureCache::reset() {
+  getInstance()->removeAllTextures();
+}
 
 Texture2D* TextureCache::addImage(const std::string& path) {
   std::string full = FileUtils::getInstance()->fullPathForFilename(path);
@@ -32,7 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   Image image;
   if (!image.initWithImageFile(full)) return nullptr;
   auto texture = RefPtr<Texture2D>::adopt(new Texture2D());  // the cache's reference
-  texture->initWithImage(&image);  // cannot fail for a decoded image
+  texture->initWithImage(&image);                            // cannot fail for a decoded image
   texture->setPath(full);
   return state_.textures[full] = std::move(texture);
 }

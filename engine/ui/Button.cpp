@@ -88,7 +88,9 @@ void Button::setTitleText(const std::string& text) {
   if (!normal_.isLoaded()) updateContentSizeFromRenderer();
 }
 
-const std::string& Button::getTitleText() const { return title_->getString(); }
+const std::string& Button::getTitleText() const {
+  return title_->getString();
+}
 
 void Button::setTitleColor(const Color3B& color) {
   title_->setTextColor(Color4B{color.r, color.g, color.b, 255});
@@ -119,9 +121,13 @@ Size Button::getVirtualRendererSize() const {
   return title_ != nullptr ? title_->getContentSize() : Size::ZERO;
 }
 
-void Button::onSizeChanged() { refresh(); }
+void Button::onSizeChanged() {
+  refresh();
+}
 
-void Button::onPressStateChanged() { refresh(); }
+void Button::onPressStateChanged() {
+  refresh();
+}
 
 void Button::refresh() {
   const bool pressed = isEnabled() && isBright() && isHighlighted();

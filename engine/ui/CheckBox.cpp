@@ -82,7 +82,8 @@ void CheckBox::releaseUpEvent() {
 void CheckBox::refresh() {
   detail::PictureRenderer* background =
       detail::pictureForState(*this, &backGround_, &backGroundSelected_, &backGroundDisabled_);
-  detail::PictureRenderer* cross = detail::pictureForState(*this, &cross_, nullptr, &crossDisabled_);
+  detail::PictureRenderer* cross =
+      detail::pictureForState(*this, &cross_, nullptr, &crossDisabled_);
   const Size& size = getContentSize();
   for (detail::PictureRenderer* picture :
        {&backGround_, &backGroundSelected_, &backGroundDisabled_, &cross_, &crossDisabled_}) {

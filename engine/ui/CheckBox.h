@@ -38,10 +38,13 @@ class CheckBox : public Widget {
                     const std::string& frontCrossDisabled,
                     TextureResType type = TextureResType::LOCAL);
   void loadTextureBackGround(const std::string& name, TextureResType type = TextureResType::LOCAL);
-  void loadTextureBackGroundSelected(const std::string& name, TextureResType type = TextureResType::LOCAL);
+  void loadTextureBackGroundSelected(const std::string& name,
+                                     TextureResType type = TextureResType::LOCAL);
   void loadTextureFrontCross(const std::string& name, TextureResType type = TextureResType::LOCAL);
-  void loadTextureBackGroundDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
-  void loadTextureFrontCrossDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
+  void loadTextureBackGroundDisabled(const std::string& name,
+                                     TextureResType type = TextureResType::LOCAL);
+  void loadTextureFrontCrossDisabled(const std::string& name,
+                                     TextureResType type = TextureResType::LOCAL);
 
   /// Reports nothing.
   void setSelected(bool selected);
@@ -51,7 +54,9 @@ class CheckBox : public Widget {
 
   [[nodiscard]] Scale9Sprite* getRendererBackground() const { return backGround_.getSprite(); }
   [[nodiscard]] Scale9Sprite* getRendererFrontCross() const { return cross_.getSprite(); }
-  [[nodiscard]] Size getVirtualRendererSize() const override { return backGround_.getPictureSize(); }
+  [[nodiscard]] Size getVirtualRendererSize() const override {
+    return backGround_.getPictureSize();
+  }
 
  protected:
   CheckBox() = default;

@@ -14,7 +14,9 @@ ImageView* ImageView::create(const std::string& name, TextureResType type) {
   return view;
 }
 
-bool ImageView::init() { return Widget::init() && picture_.attach(this, -1); }
+bool ImageView::init() {
+  return Widget::init() && picture_.attach(this, -1);
+}
 
 void ImageView::loadTexture(const std::string& name, TextureResType type) {
   if (picture_.load(name, type)) updateContentSizeFromRenderer();

@@ -11,7 +11,7 @@ namespace {
 using Gravity = LinearLayoutParameter::LinearGravity;
 
 struct ItemBox {
-  float width = 0.f;   // scaled content size
+  float width = 0.f;  // scaled content size
   float height = 0.f;
   Vec2 anchor;
   Margin margin;
@@ -145,8 +145,12 @@ void Layout::removeAllChildrenWithCleanup(bool cleanup) {
   doLayout();
 }
 
-void Layout::onSizeChanged() { doLayout(); }
+void Layout::onSizeChanged() {
+  doLayout();
+}
 
-void Layout::onChildLayoutChanged(Widget*) { doLayout(); }
+void Layout::onChildLayoutChanged(Widget*) {
+  doLayout();
+}
 
 }  // namespace engine::ui

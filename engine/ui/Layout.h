@@ -52,10 +52,9 @@ class Layout : public Widget {
   /// `spacing` points between neighbours, and returns the extent they need along the direction
   /// (margins and spacing included). `gravity` NONE places each item by its own parameter;
   /// anything else places every item so. Shared by the linear layouts and the list view.
-  static float arrangeLinear(const std::vector<Widget*>& items, const Size& area, bool vertical,
-                             float spacing,
-                             LinearLayoutParameter::LinearGravity gravity =
-                                 LinearLayoutParameter::LinearGravity::NONE);
+  static float arrangeLinear(
+      const std::vector<Widget*>& items, const Size& area, bool vertical, float spacing,
+      LinearLayoutParameter::LinearGravity gravity = LinearLayoutParameter::LinearGravity::NONE);
   /// The extent arrangeLinear would return, without moving anything.
   static float measureLinear(const std::vector<Widget*>& items, bool vertical, float spacing);
 

@@ -28,7 +28,9 @@ ListView* ListView::create() {
   return autoreleaseIfInitialised(list, list->init());
 }
 
-bool ListView::init() { return ScrollView::init(); }
+bool ListView::init() {
+  return ScrollView::init();
+}
 
 // --- items --------------------------------------------------------------------------------------
 
@@ -36,7 +38,9 @@ void ListView::onInnerChildAdded(Node* child) {
   if (listInnerWidget(items_, child, -1)) doLayout();
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, -1); }
+void ListView::pushBackCustomItem(Widget* item) {
+  insertCustomItem(item, -1);
+}
 
 void ListView::insertCustomItem(Widget* item, long index) {
   if (insertInnerWidget(items_, item, index, "ListView::insertCustomItem")) doLayout();
@@ -55,16 +59,22 @@ void ListView::removeItem(long index) {
   if (item != nullptr) removeChild(item, true);
 }
 
-void ListView::removeLastItem() { removeItem(static_cast<long>(items_.size()) - 1); }
+void ListView::removeLastItem() {
+  removeItem(static_cast<long>(items_.size()) - 1);
+}
 
-void ListView::removeAllItems() { removeAllChildrenWithCleanup(true); }
+void ListView::removeAllItems() {
+  removeAllChildrenWithCleanup(true);
+}
 
 Widget* ListView::getItem(long index) const {
   if (index < 0) return nullptr;
   return items_.at(static_cast<std::size_t>(index));
 }
 
-long ListView::getIndex(const Widget* item) const { return items_.getIndex(item); }
+long ListView::getIndex(const Widget* item) const {
+  return items_.getIndex(item);
+}
 
 // --- arrangement --------------------------------------------------------------------------------
 

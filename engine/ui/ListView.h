@@ -82,7 +82,7 @@ class ListView : public ScrollView {
   Gravity gravity_ = Gravity::CENTER_VERTICAL;
   float itemsMargin_ = 0.f;
   long curSelectedIndex_ = -1;
-  bool selecting_ = false;   // the tracked touch began on an item and may still select it
+  bool selecting_ = false;  // the tracked touch began on an item and may still select it
   bool arranging_ = false;
   ccListViewCallback listCallback_;
 };

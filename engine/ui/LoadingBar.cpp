@@ -23,7 +23,9 @@ LoadingBar* LoadingBar::create(const std::string& name, TextureResType type, flo
   return bar;
 }
 
-bool LoadingBar::init() { return Widget::init() && bar_.attach(this, -1); }
+bool LoadingBar::init() {
+  return Widget::init() && bar_.attach(this, -1);
+}
 
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
   if (bar_.load(name, type)) updateContentSizeFromRenderer();

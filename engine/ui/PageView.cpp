@@ -31,7 +31,9 @@ Vec2 PageView::positionOfPage(long index) const {
   return {-static_cast<float>(std::max(index, 0L)) * getContentSize().width, 0.f};
 }
 
-void PageView::addPage(Widget* page) { insertPage(page, -1); }
+void PageView::addPage(Widget* page) {
+  insertPage(page, -1);
+}
 
 void PageView::insertPage(Widget* page, long index) {
   if (insertInnerWidget(pages_, page, index, "PageView::insertPage")) pageListed();
@@ -50,9 +52,13 @@ void PageView::removePage(Widget* page) {
   if (page != nullptr && pages_.contains(page)) ScrollView::removeChild(page, true);
 }
 
-void PageView::removePageAtIndex(long index) { removePage(getPage(index)); }
+void PageView::removePageAtIndex(long index) {
+  removePage(getPage(index));
+}
 
-void PageView::removeAllPages() { ScrollView::removeAllChildrenWithCleanup(true); }
+void PageView::removeAllPages() {
+  ScrollView::removeAllChildrenWithCleanup(true);
+}
 
 Widget* PageView::getPage(long index) const {
   return index < 0 ? nullptr : pages_.at(static_cast<std::size_t>(index));

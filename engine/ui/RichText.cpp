@@ -16,8 +16,12 @@
 namespace engine::ui {
 namespace {
 
-float scaledWidth(const Node* node) { return node->getContentSize().width * node->getScaleX(); }
-float scaledHeight(const Node* node) { return node->getContentSize().height * node->getScaleY(); }
+float scaledWidth(const Node* node) {
+  return node->getContentSize().width * node->getScaleX();
+}
+float scaledHeight(const Node* node) {
+  return node->getContentSize().height * node->getScaleY();
+}
 
 // Collects pieces into lines while they are laid out from left to right.
 class LineBuilder {
@@ -81,13 +85,15 @@ void layParagraph(LineBuilder& lines, const RichElementText& element, const std:
     std::size_t end = start;
     std::size_t lastSpace = std::u32string::npos;
     for (; end < text.size(); ++end) {
-      const float advance = metrics.advance(text[end], element.getFontName(), element.getFontSize());
+      const float advance =
+          metrics.advance(text[end], element.getFontName(), element.getFontSize());
       if (width + advance > available) break;
       width += advance;
       if (text[end] == U' ') lastSpace = end;
     }
     std::size_t cut = end;
-    if (end < text.size() && lastSpace != std::u32string::npos && lastSpace > start) cut = lastSpace;
+    if (end < text.size() && lastSpace != std::u32string::npos && lastSpace > start)
+      cut = lastSpace;
     if (cut == start) {
       if (!lines.lineEmpty()) {
         lines.newLine(lineHeight);

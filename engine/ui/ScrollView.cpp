@@ -10,7 +10,6 @@
 namespace engine::ui {
 namespace {
 
-
 constexpr const char* kAutoScrollKey = "ui_scroll_view_auto_scroll";
 
 // Slows towards the end: 1 - (1 - t)^3.
@@ -80,7 +79,9 @@ bool ScrollView::init() {
   return true;
 }
 
-void ScrollView::setDirection(Direction direction) { direction_ = direction; }
+void ScrollView::setDirection(Direction direction) {
+  direction_ = direction;
+}
 
 // --- children -----------------------------------------------------------------------------------
 
@@ -126,9 +127,13 @@ void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
 
 // --- geometry -----------------------------------------------------------------------------------
 
-const Size& ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+  return inner_->getContentSize();
+}
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const {
+  return inner_->getPosition();
+}
 
 Vec2 ScrollView::getMinPosition() const {
   const Size& view = getContentSize();
@@ -180,15 +185,33 @@ void ScrollView::moveInnerContainer(const Vec2& position) {
 
 // --- jumps and timed scrolls --------------------------------------------------------------------
 
-void ScrollView::jumpToTop() { scrollTowards(Vec2(getInnerContainerPosition().x, getMinPosition().y), 0.f, false); }
-void ScrollView::jumpToBottom() { scrollTowards(Vec2(getInnerContainerPosition().x, 0.f), 0.f, false); }
-void ScrollView::jumpToLeft() { scrollTowards(Vec2(0.f, getInnerContainerPosition().y), 0.f, false); }
-void ScrollView::jumpToRight() { scrollTowards(Vec2(getMinPosition().x, getInnerContainerPosition().y), 0.f, false); }
-void ScrollView::jumpToTopLeft() { scrollTowards(Vec2(0.f, getMinPosition().y), 0.f, false); }
-void ScrollView::jumpToBottomRight() { scrollTowards(Vec2(getMinPosition().x, 0.f), 0.f, false); }
-void ScrollView::jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0.f, false); }
-void ScrollView::jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0.f, false); }
-void ScrollView::jumpToPercentBothDirection(const Vec2& percent) { scrollToPercentBothDirection(percent, 0.f, false); }
+void ScrollView::jumpToTop() {
+  scrollTowards(Vec2(getInnerContainerPosition().x, getMinPosition().y), 0.f, false);
+}
+void ScrollView::jumpToBottom() {
+  scrollTowards(Vec2(getInnerContainerPosition().x, 0.f), 0.f, false);
+}
+void ScrollView::jumpToLeft() {
+  scrollTowards(Vec2(0.f, getInnerContainerPosition().y), 0.f, false);
+}
+void ScrollView::jumpToRight() {
+  scrollTowards(Vec2(getMinPosition().x, getInnerContainerPosition().y), 0.f, false);
+}
+void ScrollView::jumpToTopLeft() {
+  scrollTowards(Vec2(0.f, getMinPosition().y), 0.f, false);
+}
+void ScrollView::jumpToBottomRight() {
+  scrollTowards(Vec2(getMinPosition().x, 0.f), 0.f, false);
+}
+void ScrollView::jumpToPercentVertical(float percent) {
+  scrollToPercentVertical(percent, 0.f, false);
+}
+void ScrollView::jumpToPercentHorizontal(float percent) {
+  scrollToPercentHorizontal(percent, 0.f, false);
+}
+void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
+  scrollToPercentBothDirection(percent, 0.f, false);
+}
 
 void ScrollView::scrollToTop(float seconds, bool attenuated) {
   scrollTowards(Vec2(getInnerContainerPosition().x, getMinPosition().y), seconds, attenuated);
@@ -312,7 +335,8 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
       }
       if (dragged_) {
         sender->setHighlighted(false);
-        Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(lastTouchLocation_);
+        Vec2 delta =
+            convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(lastTouchLocation_);
         if (direction_ == Direction::VERTICAL) delta.x = 0.f;
         if (direction_ == Direction::HORIZONTAL) delta.y = 0.f;
         handleMoveLogic(touch, delta);
@@ -329,7 +353,9 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
   }
 }
 
-void ScrollView::handlePressLogic(Touch*) { stopAutoScroll(); }
+void ScrollView::handlePressLogic(Touch*) {
+  stopAutoScroll();
+}
 
 void ScrollView::handleMoveLogic(Touch*, const Vec2& delta) {
   const Vec2 target = inner_->getPosition() + delta;

@@ -27,12 +27,12 @@ class ScrollView : public Layout {
  public:
   enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
   enum class EventType {
-    SCROLL_TO_TOP,     // the top edge came into view
+    SCROLL_TO_TOP,  // the top edge came into view
     SCROLL_TO_BOTTOM,
     SCROLL_TO_LEFT,
     SCROLL_TO_RIGHT,
-    SCROLLING,         // the container moved
-    BOUNCE_TOP,        // returning from past the top edge after a release
+    SCROLLING,   // the container moved
+    BOUNCE_TOP,  // returning from past the top edge after a release
     BOUNCE_BOTTOM,
     BOUNCE_LEFT,
     BOUNCE_RIGHT,
@@ -170,7 +170,7 @@ class ScrollView : public Layout {
   Direction direction_ = Direction::VERTICAL;
   bool bounceEnabled_ = false;
   RefPtr<Touch> trackedTouch_;  // held while tracked, so its address cannot be reused
-  Vec2 lastTouchLocation_;         // scene space
+  Vec2 lastTouchLocation_;      // scene space
   bool dragged_ = false;
   AutoScroll auto_;
   ccScrollViewCallback eventCallback_;

@@ -105,7 +105,8 @@ void Slider::layoutRenderers() {
 bool Slider::hitTest(const Vec2& worldPoint) const {
   if (Widget::hitTest(worldPoint)) return true;
   const Scale9Sprite* ball = ballNormal_.getSprite();
-  return ballNormal_.isLoaded() && ball->getBoundingBox().containsPoint(convertToNodeSpace(worldPoint));
+  return ballNormal_.isLoaded() &&
+         ball->getBoundingBox().containsPoint(convertToNodeSpace(worldPoint));
 }
 
 void Slider::emitSliderEvent(EventType type) {

@@ -22,7 +22,12 @@ namespace engine::ui {
 /// setPercent reports nothing.
 class Slider : public Widget {
  public:
-  enum class EventType { ON_PERCENTAGE_CHANGED, ON_SLIDEBALL_DOWN, ON_SLIDEBALL_UP, ON_SLIDEBALL_CANCEL };
+  enum class EventType {
+    ON_PERCENTAGE_CHANGED,
+    ON_SLIDEBALL_DOWN,
+    ON_SLIDEBALL_UP,
+    ON_SLIDEBALL_CANCEL
+  };
   using ccSliderCallback = std::function<void(Ref* sender, EventType type)>;
 
   /// Never null.
@@ -35,10 +40,14 @@ class Slider : public Widget {
   void loadBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
   void loadProgressBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
   void loadSlidBallTextures(const std::string& normal, const std::string& pressed,
-                            const std::string& disabled, TextureResType type = TextureResType::LOCAL);
-  void loadSlidBallTextureNormal(const std::string& name, TextureResType type = TextureResType::LOCAL);
-  void loadSlidBallTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
-  void loadSlidBallTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
+                            const std::string& disabled,
+                            TextureResType type = TextureResType::LOCAL);
+  void loadSlidBallTextureNormal(const std::string& name,
+                                 TextureResType type = TextureResType::LOCAL);
+  void loadSlidBallTexturePressed(const std::string& name,
+                                  TextureResType type = TextureResType::LOCAL);
+  void loadSlidBallTextureDisabled(const std::string& name,
+                                   TextureResType type = TextureResType::LOCAL);
   void setScale9Enabled(bool enabled);
 
   /// Brought into 0 .. max percent. Reports nothing.

@@ -54,7 +54,9 @@ void Text::setTextVerticalAlignment(TextVAlignment alignment) {
   label_->setVerticalAlignment(alignment);
 }
 
-Size Text::getVirtualRendererSize() const { return label_->getContentSize(); }
+Size Text::getVirtualRendererSize() const {
+  return label_->getContentSize();
+}
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
   if (ignore) label_->setDimensions(0.f, 0.f);

@@ -11,10 +11,11 @@ TextAtlas* TextAtlas::create() {
   return autoreleaseIfInitialised(text, text->init());
 }
 
-TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile,
-                             int itemWidth, int itemHeight, const std::string& startCharMap) {
+TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                             int itemHeight, const std::string& startCharMap) {
   TextAtlas* widget = create();
-  if (widget != nullptr) widget->setProperty(text, charMapFile, itemWidth, itemHeight, startCharMap);
+  if (widget != nullptr)
+    widget->setProperty(text, charMapFile, itemWidth, itemHeight, startCharMap);
   return widget;
 }
 
@@ -42,9 +43,13 @@ void TextAtlas::setString(const std::string& text) {
   updateContentSizeFromRenderer();
 }
 
-const std::string& TextAtlas::getString() const { return label_->getString(); }
+const std::string& TextAtlas::getString() const {
+  return label_->getString();
+}
 
-Size TextAtlas::getVirtualRendererSize() const { return label_->getContentSize(); }
+Size TextAtlas::getVirtualRendererSize() const {
+  return label_->getContentSize();
+}
 
 void TextAtlas::onSizeChanged() {
   const Size& size = getContentSize();

@@ -37,9 +37,13 @@ void TextBMFont::setString(const std::string& text) {
   updateContentSizeFromRenderer();
 }
 
-const std::string& TextBMFont::getString() const { return label_->getString(); }
+const std::string& TextBMFont::getString() const {
+  return label_->getString();
+}
 
-Size TextBMFont::getVirtualRendererSize() const { return label_->getContentSize(); }
+Size TextBMFont::getVirtualRendererSize() const {
+  return label_->getContentSize();
+}
 
 void TextBMFont::onSizeChanged() {
   const Size& size = getContentSize();

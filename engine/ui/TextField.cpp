@@ -45,7 +45,9 @@ void TextField::setString(const std::string& text) {
   refresh();
 }
 
-int TextField::getStringLength() const { return static_cast<int>(detail::utf8Length(text_)); }
+int TextField::getStringLength() const {
+  return static_cast<int>(detail::utf8Length(text_));
+}
 
 void TextField::setPlaceHolder(const std::string& placeholder) {
   placeholder_ = placeholder;
@@ -138,7 +140,9 @@ void TextField::releaseUpEvent() {
   attachWithIME();
 }
 
-Size TextField::getVirtualRendererSize() const { return label_->getContentSize(); }
+Size TextField::getVirtualRendererSize() const {
+  return label_->getContentSize();
+}
 
 void TextField::refresh() {
   if (text_.empty()) {

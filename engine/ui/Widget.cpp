@@ -37,13 +37,21 @@ void Widget::onEnter() {
 
 // --- touch --------------------------------------------------------------------------------------
 
-void Widget::setTouchEnabled(bool enabled) { touch_->setEnabled(enabled); }
+void Widget::setTouchEnabled(bool enabled) {
+  touch_->setEnabled(enabled);
+}
 
-bool Widget::isTouchEnabled() const { return touch_->isEnabled(); }
+bool Widget::isTouchEnabled() const {
+  return touch_->isEnabled();
+}
 
-void Widget::setSwallowTouches(bool swallow) { touch_->setSwallowTouches(swallow); }
+void Widget::setSwallowTouches(bool swallow) {
+  touch_->setSwallowTouches(swallow);
+}
 
-bool Widget::isSwallowTouches() const { return touch_->isSwallowTouches(); }
+bool Widget::isSwallowTouches() const {
+  return touch_->isSwallowTouches();
+}
 
 bool Widget::isNodeAndAncestorsVisible(const Node* node) {
   for (; node != nullptr; node = node->getParent()) {
@@ -139,7 +147,9 @@ void Widget::releaseUpEvent() {
   }
 }
 
-void Widget::cancelUpEvent() { emitTouchEvent(TouchEventType::CANCELED); }
+void Widget::cancelUpEvent() {
+  emitTouchEvent(TouchEventType::CANCELED);
+}
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
   if (!claimed_) return;
@@ -195,7 +205,9 @@ void Widget::ignoreContentAdaptWithSize(bool ignore) {
   applyContentSize(ignore ? getVirtualRendererSize() : customSize_);
 }
 
-Size Widget::getVirtualRendererSize() const { return Size::ZERO; }
+Size Widget::getVirtualRendererSize() const {
+  return Size::ZERO;
+}
 
 void Widget::updateContentSizeFromRenderer() {
   if (ignoreSize_) {

@@ -41,14 +41,15 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
-std::vector<std::string> framesOf(FrameReader& reader, const std::vector<std::string>& chunks, std::size_t limit,
-                                  bool* failed) {
+std::vector<std::string> framesOf(FrameReader& reader, const std::vector<std::string>& chunks,
+                                  std::size_t limit, bool* failed) {
   std::vector<std::string> frames;
   for (const std::string& chunk : chunks) {
-    FrameReader::Result result = reader.feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), limit,
-                                             [&](const unsigned char* bytes, std::size_t size) {
-                                               frames.emplace_back(reinterpret_cast<const char*>(bytes), size);
-                                             });
+    FrameReader::Result result =
+        reader.feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), limit,
+                    [&](const unsigned char* bytes, std::size_t size) {
+                      frames.emplace_back(reinterpret_cast<const char*>(bytes), size);
+                    });
     if (result.status != FrameReader::EStatus::kOk) *failed = true;
   }
   return frames;
@@ -88,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         roomChunks.emplace_back(reinterpret_cast<const char*>(chunk), length);
       }
     } else if (kind == 6) {
-      if (op & 8) net->connectMaster(); else net->dropMasterPending();
+      if (op & 8)
+        net->connectMaster();
+      else
+        net->dropMasterPending();
     } else {
       if ((op & 8) == 0) {
         net->dropRoomPending();
@@ -104,9 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   EventManager* queue = EventManager::sharedEventManager();
   while (GameEvent* event = queue->out()) {
     switch (event->getGameEventType()) {
-      case kEventMaster: check(event->getMasterMessage()->IsInitialized()); break;
-      case kEventRoom: check(event->getRoomMessage()->IsInitialized()); break;
-      case kEventLocal: check(event->getGameMessage()->getMessageType() == kMsgRoomConnectFailed); break;
+      case kEventMaster:
+        check(event->getMasterMessage()->IsInitialized());
+        break;
+      case kEventRoom:
+        check(event->getRoomMessage()->IsInitialized());
+        break;
+      case kEventLocal:
+        check(event->getGameMessage()->getMessageType() == kMsgRoomConnectFailed);
+        break;
     }
     delete event;
   }

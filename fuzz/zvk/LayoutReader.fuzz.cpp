@@ -76,7 +76,8 @@ engine::Scene* setUpEngine() {
   files->setSearchPaths({});
   engine::GLView* view =
       engine::GLView::createWithRect("fuzz", engine::Rect(0.f, 0.f, kDesignWidth, kDesignHeight));
-  view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FIXED_HEIGHT);
+  view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                engine::ResolutionPolicy::FIXED_HEIGHT);
   engine::Director* director = engine::Director::getInstance();
   director->setOpenGLView(view);
   engine::Scene* scene = engine::Scene::create();

@@ -62,17 +62,25 @@ bool MtaCall::operator==(const MtaCall& other) const {
          number == other.number;
 }
 
-void MtaServiceCC::setDebugEnable(bool enabled) { recordNumber("setDebugEnable", enabled ? 1 : 0); }
+void MtaServiceCC::setDebugEnable(bool enabled) {
+  recordNumber("setDebugEnable", enabled ? 1 : 0);
+}
 
-void MtaServiceCC::commitEvents(int count) { recordNumber("commitEvents", count); }
+void MtaServiceCC::commitEvents(int count) {
+  recordNumber("commitEvents", count);
+}
 
 void MtaServiceCC::startStatServiceWithAppKey(const std::string& appKey) {
   recordNamed("startStatServiceWithAppKey", appKey);
 }
 
-void MtaServiceCC::trackBeginPage(const std::string& page) { recordNamed("trackBeginPage", page); }
+void MtaServiceCC::trackBeginPage(const std::string& page) {
+  recordNamed("trackBeginPage", page);
+}
 
-void MtaServiceCC::trackEndPage(const std::string& page) { recordNamed("trackEndPage", page); }
+void MtaServiceCC::trackEndPage(const std::string& page) {
+  recordNamed("trackEndPage", page);
+}
 
 void MtaServiceCC::trackCustomKVEvent(const std::string& event, const Properties& properties) {
   recordNamed("trackCustomKVEvent", event, properties);

@@ -15,7 +15,7 @@ struct MtaCall {
   std::string operation;  ///< the wrapper function called, e.g. "trackCustomBeginKVEvent"
   std::string name;       ///< app key, page or event name; empty for the flag and count calls
   std::map<std::string, std::string> properties;  ///< key-value pairs of a key-value event
-  long long number = 0;   ///< the debug flag (0 or 1) or the commit count; 0 otherwise
+  long long number = 0;  ///< the debug flag (0 or 1) or the commit count; 0 otherwise
 
   /// One line for whole-sequence comparisons: the operation, then the name or number, then the
   /// properties as key=value in key order, separated by single blanks

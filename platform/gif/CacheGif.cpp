@@ -24,9 +24,15 @@ GifLimits& limits() {
 
 }  // namespace
 
-void CacheGif::setLimits(const GifLimits& newLimits) { limits() = newLimits; }
-const GifLimits& CacheGif::getLimits() { return limits(); }
-void CacheGif::resetLimits() { limits() = GifLimits{}; }
+void CacheGif::setLimits(const GifLimits& newLimits) {
+  limits() = newLimits;
+}
+const GifLimits& CacheGif::getLimits() {
+  return limits();
+}
+void CacheGif::resetLimits() {
+  limits() = GifLimits{};
+}
 
 CacheGif* CacheGif::create(const std::string& fileName) {
   auto* sprite = new CacheGif();

@@ -1,7 +1,7 @@
 // The protected store: a secretbox-sealed file of key/value entries and its key file.
 #include "platform/secrets/SecretStore.h"
 
-#include <fcntl.h>     // open flags: O_NOFOLLOW refuses a planted symbolic link
+#include <fcntl.h>  // open flags: O_NOFOLLOW refuses a planted symbolic link
 #include <sodium.h>
 #include <sys/stat.h>  // fstat, fchmod: the key file must stay owner-only
 #include <unistd.h>
@@ -29,13 +29,16 @@ constexpr size_t kHeaderBytes = sizeof kMagic + 1 + kKeyIdBytes + crypto_secretb
 constexpr char kKeyIdContext[] = "ddz-secret-store-key-id";
 
 static_assert(crypto_secretbox_KEYBYTES == 32, "the key array in SecretStore.h holds 32 bytes");
-static_assert(sizeof kKeyIdContext - 1 >= crypto_generichash_KEYBYTES_MIN, "key id context too short");
+static_assert(sizeof kKeyIdContext - 1 >= crypto_generichash_KEYBYTES_MIN,
+              "key id context too short");
 std::unique_ptr<SecretStore>& sharedStore() {
   static std::unique_ptr<SecretStore> store;
   return store;
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+  return std::strerror(errno);
+}
 
 // Plaintext that is wiped when it goes out of scope.
 class WipedBytes {
@@ -53,7 +56,8 @@ class WipedBytes {
 };
 
 void appendU32(std::vector<unsigned char>& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(value >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<unsigned char>(value >> shift));
 }
 
 // Reads a u32 at `pos`; false when fewer than four bytes remain.
@@ -65,7 +69,8 @@ bool readU32(const std::vector<unsigned char>& in, size_t& pos, uint32_t& value)
   return true;
 }
 
-bool readText(const std::vector<unsigned char>& in, size_t& pos, size_t maxBytes, std::string& out) {
+bool readText(const std::vector<unsigned char>& in, size_t& pos, size_t maxBytes,
+              std::string& out) {
   uint32_t length = 0;
   if (!readU32(in, pos, length) || length > maxBytes || in.size() - pos < length) return false;
   out.assign(reinterpret_cast<const char*>(in.data() + pos), length);
@@ -82,7 +87,8 @@ bool parseEntries(const std::vector<unsigned char>& in, std::map<std::string, st
     std::string key;
     std::string value;
     if (!readText(in, pos, SecretStore::kMaxKeyBytes, key) || key.empty() ||
-        !readText(in, pos, SecretStore::kMaxValueBytes, value) || !values.emplace(std::move(key), std::move(value)).second) {
+        !readText(in, pos, SecretStore::kMaxValueBytes, value) ||
+        !values.emplace(std::move(key), std::move(value)).second) {
       return false;
     }
   }
@@ -91,7 +97,8 @@ bool parseEntries(const std::vector<unsigned char>& in, std::map<std::string, st
   return true;
 }
 
-void serialiseEntries(const std::map<std::string, std::string>& values, std::vector<unsigned char>& out) {
+void serialiseEntries(const std::map<std::string, std::string>& values,
+                      std::vector<unsigned char>& out) {
   appendU32(out, static_cast<uint32_t>(values.size()));
   for (const auto& [key, value] : values) {
     appendU32(out, static_cast<uint32_t>(key.size()));
@@ -110,7 +117,8 @@ size_t fileBytesFor(const std::map<std::string, std::string>& values) {
 
 void keyIdOf(const unsigned char* key, unsigned char* id) {
   crypto_generichash(id, kKeyIdBytes, key, crypto_secretbox_KEYBYTES,
-                     reinterpret_cast<const unsigned char*>(kKeyIdContext), sizeof kKeyIdContext - 1);
+                     reinterpret_cast<const unsigned char*>(kKeyIdContext),
+                     sizeof kKeyIdContext - 1);
 }
 
 // What opening one of the store's files gave.
@@ -150,7 +158,8 @@ bool writeAll(int fd, const unsigned char* data, size_t size) {
 
 // Writes `data` to `path` through a fresh owner-only temporary file, synced and renamed over
 // the target, then syncs the folder so the rename itself survives a crash.
-bool writeFileAtomically(const std::string& folder, const std::string& path, const unsigned char* data, size_t size) {
+bool writeFileAtomically(const std::string& folder, const std::string& path,
+                         const unsigned char* data, size_t size) {
   const std::string temporary = path + ".tmp";
   ::unlink(temporary.c_str());  // a leftover of a crash; O_EXCL below then never follows a link
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -189,11 +198,15 @@ SecretStore* SecretStore::getInstance() {
   return store.get();
 }
 
-void SecretStore::reset() { sharedStore().reset(); }
+void SecretStore::reset() {
+  sharedStore().reset();
+}
 
 SecretStore::SecretStore(std::string folder) : folder_(std::move(folder)) {}
 
-SecretStore::~SecretStore() { sodium_memzero(key_.data(), key_.size()); }
+SecretStore::~SecretStore() {
+  sodium_memzero(key_.data(), key_.size());
+}
 
 std::string SecretStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
   load();
@@ -209,11 +222,13 @@ bool SecretStore::hasKey(const std::string& key) {
 bool SecretStore::setStringForKey(const std::string& key, const std::string& value) {
   load();
   if (key.empty() || key.size() > kMaxKeyBytes) {
-    engine::log("secrets: set refused: a key must be 1 to %zu bytes (got %zu)", kMaxKeyBytes, key.size());
+    engine::log("secrets: set refused: a key must be 1 to %zu bytes (got %zu)", kMaxKeyBytes,
+                key.size());
     return false;
   }
   if (value.size() > kMaxValueBytes) {
-    engine::log("secrets: set refused: a value must be at most %zu bytes (got %zu)", kMaxValueBytes, value.size());
+    engine::log("secrets: set refused: a value must be at most %zu bytes (got %zu)", kMaxValueBytes,
+                value.size());
     return false;
   }
   if (values_.count(key) == 0 && values_.size() >= kMaxEntries) {
@@ -260,14 +275,17 @@ SecretStore::FileState SecretStore::loadKey() {
   const std::string path = pathOf(kKeyFileName);
   int fd = -1;
   switch (openForReading(path, fd)) {
-    case OpenResult::Opened: break;
-    case OpenResult::Absent: return FileState::Absent;
+    case OpenResult::Opened:
+      break;
+    case OpenResult::Absent:
+      return FileState::Absent;
     case OpenResult::Link:
       engine::log("secrets: the key file %s is a symbolic link; it is not used", path.c_str());
       keepAside(kKeyFileName, ".rejected");
       return FileState::Replaceable;
     case OpenResult::Failed:
-      engine::log("secrets: the key file %s could not be opened (%s)", path.c_str(), errnoText().c_str());
+      engine::log("secrets: the key file %s could not be opened (%s)", path.c_str(),
+                  errnoText().c_str());
       return FileState::Unreadable;
   }
   struct stat info {};
@@ -286,7 +304,8 @@ SecretStore::FileState SecretStore::loadKey() {
   if (problem == nullptr && !readAll(fd, key_.data(), key_.size())) {
     ::close(fd);
     sodium_memzero(key_.data(), key_.size());
-    engine::log("secrets: the key file %s could not be read (%s)", path.c_str(), errnoText().c_str());
+    engine::log("secrets: the key file %s could not be read (%s)", path.c_str(),
+                errnoText().c_str());
     return FileState::Unreadable;
   }
   ::close(fd);
@@ -302,7 +321,8 @@ SecretStore::FileState SecretStore::loadValues() {
   const std::string path = pathOf(kDataFileName);
   int fd = -1;
   switch (openForReading(path, fd)) {
-    case OpenResult::Opened: break;
+    case OpenResult::Opened:
+      break;
     case OpenResult::Absent:
       engine::log("secrets: no data file %s yet; the store is empty", path.c_str());
       return FileState::Absent;
@@ -311,12 +331,14 @@ SecretStore::FileState SecretStore::loadValues() {
       keepAside(kDataFileName, ".damaged");
       return FileState::Replaceable;
     case OpenResult::Failed:
-      engine::log("secrets: the data file %s could not be opened (%s); read as empty", path.c_str(), errnoText().c_str());
+      engine::log("secrets: the data file %s could not be opened (%s); read as empty", path.c_str(),
+                  errnoText().c_str());
       return FileState::Unreadable;
   }
   if (keyState_ == FileState::Unreadable) {
     ::close(fd);
-    engine::log("secrets: the key file could not be read, so neither can %s; read as empty", path.c_str());
+    engine::log("secrets: the key file could not be read, so neither can %s; read as empty",
+                path.c_str());
     return FileState::Unreadable;
   }
   struct stat info {};
@@ -330,7 +352,8 @@ SecretStore::FileState SecretStore::loadValues() {
     file.resize(static_cast<size_t>(info.st_size));
     if (!readAll(fd, file.data(), file.size())) {
       ::close(fd);
-      engine::log("secrets: the data file %s could not be read (%s); read as empty", path.c_str(), errnoText().c_str());
+      engine::log("secrets: the data file %s could not be read (%s); read as empty", path.c_str(),
+                  errnoText().c_str());
       return FileState::Unreadable;
     }
   }
@@ -341,7 +364,8 @@ SecretStore::FileState SecretStore::loadValues() {
   if (problem != nullptr) {
     // already named
   } else if (file.size() < kHeaderBytes + crypto_secretbox_MACBYTES ||
-             std::memcmp(file.data(), kMagic, sizeof kMagic) != 0 || file[sizeof kMagic] != kVersion) {
+             std::memcmp(file.data(), kMagic, sizeof kMagic) != 0 ||
+             file[sizeof kMagic] != kVersion) {
     problem = "is not a store file";
   } else if (keyState_ != FileState::Usable) {
     problem = "has no usable key beside it";
@@ -353,7 +377,8 @@ SecretStore::FileState SecretStore::loadValues() {
     const unsigned char* sealed = file.data() + kHeaderBytes;
     size_t sealedBytes = file.size() - kHeaderBytes;
     WipedBytes plain(sealedBytes - crypto_secretbox_MACBYTES);
-    if (crypto_secretbox_open_easy(plain.bytes().data(), sealed, sealedBytes, nonce, key_.data()) != 0) {
+    if (crypto_secretbox_open_easy(plain.bytes().data(), sealed, sealedBytes, nonce, key_.data()) !=
+        0) {
       problem = "failed its integrity check";
     } else if (!parseEntries(plain.bytes(), values_)) {
       problem = "holds malformed entries";
@@ -370,7 +395,8 @@ SecretStore::FileState SecretStore::loadValues() {
 bool SecretStore::ensureKey() {
   if (keyState_ == FileState::Usable) return true;
   if (keyState_ == FileState::Unreadable) {
-    engine::log("secrets: write refused: the key file exists but could not be read, so it is not replaced");
+    engine::log(
+        "secrets: write refused: the key file exists but could not be read, so it is not replaced");
     return false;
   }
   std::array<unsigned char, crypto_secretbox_KEYBYTES> fresh{};
@@ -390,7 +416,9 @@ bool SecretStore::writeValues(const std::map<std::string, std::string>& values) 
     return false;
   }
   if (dataState_ == FileState::Unreadable) {
-    engine::log("secrets: write refused: the data file exists but could not be read, so it is not replaced");
+    engine::log(
+        "secrets: write refused: the data file exists but could not be read, so it is not "
+        "replaced");
     return false;
   }
   if (!ensureKey()) return false;
@@ -403,7 +431,8 @@ bool SecretStore::writeValues(const std::map<std::string, std::string>& values) 
   keyIdOf(key_.data(), file.data() + sizeof kMagic + 1);
   unsigned char* nonce = file.data() + sizeof kMagic + 1 + kKeyIdBytes;
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(file.data() + kHeaderBytes, plain.bytes().data(), plain.bytes().size(), nonce, key_.data());
+  crypto_secretbox_easy(file.data() + kHeaderBytes, plain.bytes().data(), plain.bytes().size(),
+                        nonce, key_.data());
   if (!writeFileAtomically(folder_, pathOf(kDataFileName), file.data(), file.size())) return false;
   dataState_ = FileState::Usable;
   return true;
@@ -413,7 +442,8 @@ void SecretStore::keepAside(const std::string& name, const char* suffix) {
   const std::string from = pathOf(name);
   const std::string to = from + suffix;
   if (std::rename(from.c_str(), to.c_str()) != 0) {
-    engine::log("secrets: could not keep %s aside as %s (%s)", from.c_str(), to.c_str(), errnoText().c_str());
+    engine::log("secrets: could not keep %s aside as %s (%s)", from.c_str(), to.c_str(),
+                errnoText().c_str());
   }
 }
 

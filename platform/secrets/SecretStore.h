@@ -46,7 +46,8 @@ class SecretStore {
   ~SecretStore();
 
   /// The value stored under `key`, or `defaultValue` when there is none.
-  [[nodiscard]] std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+  [[nodiscard]] std::string getStringForKey(const std::string& key,
+                                            const std::string& defaultValue = "");
   /// True when a value is stored under `key`.
   [[nodiscard]] bool hasKey(const std::string& key);
   /// Stores `value` (any bytes) under `key` and writes the file. Returns false with a log line,
@@ -62,10 +63,10 @@ class SecretStore {
 
  private:
   enum class FileState {
-    Absent,      // no file
-    Usable,      // read and verified
-    Replaceable, // damaged, foreign or rejected: kept aside, replaced at the next write
-    Unreadable,  // exists but could not be read: never overwritten
+    Absent,       // no file
+    Usable,       // read and verified
+    Replaceable,  // damaged, foreign or rejected: kept aside, replaced at the next write
+    Unreadable,   // exists but could not be read: never overwritten
   };
 
   void load();
@@ -81,7 +82,8 @@ class SecretStore {
   bool sodiumReady_ = false;
   FileState keyState_ = FileState::Absent;
   FileState dataState_ = FileState::Absent;
-  std::array<unsigned char, 32> key_{};  // crypto_secretbox_KEYBYTES; valid when keyState_ is Usable
+  std::array<unsigned char, 32>
+      key_{};  // crypto_secretbox_KEYBYTES; valid when keyState_ is Usable
   std::map<std::string, std::string> values_;
 };
 

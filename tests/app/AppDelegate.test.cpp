@@ -90,8 +90,9 @@ TEST_F(AppDelegateTest, StartsAnalyticsFirstWithTheConfiguredKey) {
   launch();
   const Strings calls = Tencent::MtaServiceCC::getRecordedLines();
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(Strings(calls.begin(), calls.begin() + 3),
-            (Strings{"setDebugEnable 0", "commitEvents 10", "startStatServiceWithAppKey XYZ9876543210"}));
+  EXPECT_EQ(
+      Strings(calls.begin(), calls.begin() + 3),
+      (Strings{"setDebugEnable 0", "commitEvents 10", "startStatServiceWithAppKey XYZ9876543210"}));
 }
 
 TEST_F(AppDelegateTest, RecordedDisplaySettings) {
@@ -120,7 +121,7 @@ TEST_F(AppDelegateTest, KeepsAnExistingViewAndSetsItsDesign) {
   EXPECT_EQ(before->getDesignResolutionSize().width, 1024.f);
   EXPECT_EQ(before->getDesignResolutionSize().height, 768.f);
   EXPECT_EQ(director()->getContentScaleFactor(), 1.f);  // whatever the frame
-  EXPECT_EQ(before->getVisibleSize().width, 1024.f);     // 4:3 frame: the design width exactly
+  EXPECT_EQ(before->getVisibleSize().width, 1024.f);    // 4:3 frame: the design width exactly
 }
 
 TEST_F(AppDelegateTest, WithoutAViewMakesTheDesktopWindow) {
@@ -145,7 +146,8 @@ TEST_F(AppDelegateTest, SearchPathsAreReplacedByTheSixFolders) {
   EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
             (Strings{"images/", "exp/", "fonts/", "layout/", "sounds/", "particles/"}));
   EXPECT_EQ(engine::FileUtils::getInstance()->findFullPath("only-old.png"), "");
-  EXPECT_EQ(engine::FileUtils::getInstance()->findFullPath("fire.plist"), resourceRoot() + "particles/fire.plist");
+  EXPECT_EQ(engine::FileUtils::getInstance()->findFullPath("fire.plist"),
+            resourceRoot() + "particles/fire.plist");
 }
 
 TEST_F(AppDelegateTest, CreatesTheSingletonsInOrderAndSetsTheStoredVolumes) {
@@ -215,7 +217,8 @@ TEST_F(AppDelegateTest, TeardownClosesTheGateThenPurgesInOrder) {
   ASSERT_GE(network, 0);
   EXPECT_GT(events, network);
   EXPECT_GT(data, events);
-  EXPECT_EQ(engine::SimpleAudioEngine::getInstance()->getBackgroundMusicFile(), "");  // player shut down
+  EXPECT_EQ(engine::SimpleAudioEngine::getInstance()->getBackgroundMusicFile(),
+            "");  // player shut down
   EXPECT_EQ(engine::Application::getInstance(), nullptr);
 
   NativeCalls::callMasterConnected();  // a host thread arriving late finds the core closed

@@ -41,8 +41,9 @@ TEST_F(BaseTouchLayerTest, CheckInRectIncludesTheEdges) {
     bool inside;
   };
   const Case cases[] = {
-      {{10.f, 20.f}, true},    {{40.f, 60.f}, true},  {{25.f, 40.f}, true},  {{9.99f, 40.f}, false},
-      {{40.01f, 40.f}, false}, {{25.f, 19.9f}, false}, {{25.f, 60.1f}, false},
+      {{10.f, 20.f}, true},   {{40.f, 60.f}, true},    {{25.f, 40.f}, true},
+      {{9.99f, 40.f}, false}, {{40.01f, 40.f}, false}, {{25.f, 19.9f}, false},
+      {{25.f, 60.1f}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
@@ -58,8 +59,10 @@ TEST_F(BaseTouchLayerTest, AShortTapOutsideClosesAndADragDoesNot) {
   };
   // The move truncates toward zero: 9.9 counts as 9 (a tap), 10 is a drag, either sign.
   const Case cases[] = {
-      {"moved 9.9 on x", {109.9f, 100.f}, false}, {"moved 10 on x", {110.f, 100.f}, true},
-      {"moved -9.9 on y", {100.f, 90.1f}, false}, {"moved -10 on y", {100.f, 90.f}, true},
+      {"moved 9.9 on x", {109.9f, 100.f}, false},
+      {"moved 10 on x", {110.f, 100.f}, true},
+      {"moved -9.9 on y", {100.f, 90.1f}, false},
+      {"moved -10 on y", {100.f, 90.f}, true},
       {"did not move", kDown, false},
   };
   for (const Case& c : cases) {
@@ -70,7 +73,8 @@ TEST_F(BaseTouchLayerTest, AShortTapOutsideClosesAndADragDoesNot) {
 }
 
 TEST_F(BaseTouchLayerTest, ATapInsideAKeptRectangleKeepsThePopup) {
-  popup_->keptRects = {engine::Rect(300.f, 300.f, 50.f, 50.f), engine::Rect(0.f, 0.f, 100.f, 100.f)};
+  popup_->keptRects = {engine::Rect(300.f, 300.f, 50.f, 50.f),
+                       engine::Rect(0.f, 0.f, 100.f, 100.f)};
   EXPECT_TRUE(tapKeeps({320.f, 320.f}, {320.f, 320.f}));
   EXPECT_TRUE(tapKeeps(kDown, kDown));  // exactly on the corner of the second rectangle
   EXPECT_TRUE(tapKeeps({350.f, 330.f}, {350.f, 330.f}));  // on the right edge of the first

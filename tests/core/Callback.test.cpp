@@ -59,7 +59,8 @@ class CallbackTest : public engine::testing::EngineTest {
 };
 
 TEST_F(CallbackTest, MasterConnectedEndsTheConnectEvent) {
-  ASSERT_TRUE(GameConfig::applySettings({"lobby.example", "ABC1234567890", "store.example", "com.example"}));
+  ASSERT_TRUE(GameConfig::applySettings(
+      {"lobby.example", "ABC1234567890", "store.example", "com.example"}));
   Callback::callMasterConnected();
   EXPECT_EQ(analytics(), Strings{"trackCustomEndKVEvent connectMaster address=lobby.example:3411"});
   EXPECT_TRUE(logContains("Master Connect success "));
@@ -111,8 +112,8 @@ TEST_F(CallbackTest, PlatformResultsQueueTheirEvents) {
   Callback::callWeixinShareSuccess("ignored");
   Callback::callWeixinShareFault("ignored");
   Callback::callWeixinPaySuccess("P7");
-  EXPECT_EQ(drain(), (Strings{"local 4 true", "local 12 ", "local 16 c1", "local 17 c2", "local 18 ", "local 19 ",
-                              "local 20 P7"}));
+  EXPECT_EQ(drain(), (Strings{"local 4 true", "local 12 ", "local 16 c1", "local 17 c2",
+                              "local 18 ", "local 19 ", "local 20 P7"}));
   EXPECT_TRUE(analytics().empty());
 }
 

@@ -25,7 +25,8 @@ char kData[] = "7";
 
 class ConfirmLayerTest : public testing_support::ScreenTest {
  protected:
-  ConfirmLayer* showDialog(ETypeConfirm kind, engine::Ref* target, SEL_CallFuncND yes, void* data, SEL_CallFunc no) {
+  ConfirmLayer* showDialog(ETypeConfirm kind, engine::Ref* target, SEL_CallFuncND yes, void* data,
+                           SEL_CallFunc no) {
     ConfirmLayer* dialog = ConfirmLayer::create(kind);
     dialog->setMessage("确定退出吗？", target, yes, data, no);
     scene_->addChild(dialog);
@@ -63,7 +64,8 @@ TEST_F(ConfirmLayerTest, ButtonArtAndLayoutFollowTheKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    ConfirmLayer* dialog = showDialog(static_cast<ETypeConfirm>(c.kind), nullptr, nullptr, nullptr, nullptr);
+    ConfirmLayer* dialog =
+        showDialog(static_cast<ETypeConfirm>(c.kind), nullptr, nullptr, nullptr, nullptr);
     const auto buttons = buttonsOf(dialog);
     ASSERT_EQ(buttons.size(), 2u);
     const engine::MenuItemSprite* yes = buttons[0];
@@ -98,7 +100,8 @@ TEST_F(ConfirmLayerTest, ShowsBackgroundAndText) {
 
 TEST_F(ConfirmLayerTest, YesRemovesTheDialogThenCallsWithDataAndNoSound) {
   auto* target = new RecordingTarget(&events_);
-  target->setHook([this] { events_.push_back(scene_->getChildByTag(117) == nullptr ? "gone" : "shown"); });
+  target->setHook(
+      [this] { events_.push_back(scene_->getChildByTag(117) == nullptr ? "gone" : "shown"); });
   showDialog(kConfirmPay, target, kOnData, kData, kOnNoData);
 
   tap(kRight);  // yes of the pay layout
@@ -110,7 +113,8 @@ TEST_F(ConfirmLayerTest, YesRemovesTheDialogThenCallsWithDataAndNoSound) {
 
 TEST_F(ConfirmLayerTest, NoPlaysTheCancelSoundRemovesThenCalls) {
   auto* target = new RecordingTarget(&events_);
-  target->setHook([this] { events_.push_back(scene_->getChildByTag(117) == nullptr ? "gone" : "shown"); });
+  target->setHook(
+      [this] { events_.push_back(scene_->getChildByTag(117) == nullptr ? "gone" : "shown"); });
   showDialog(kConfirmLogout, target, kOnData, kData, kOnNoData);
 
   tap(kRight);  // no of the logout layout
@@ -178,7 +182,8 @@ TEST_F(ConfirmLayerTest, ATargetThatHoldsTheDialogIsFreedWithIt) {
   scene_->addChild(holder);
   ConfirmLayer* dialog = ConfirmLayer::create(kConfirmLogout);
   dialog->setMessage("是否注销当前账号？", holder,
-                     static_cast<SEL_CallFuncND>(&testing_support::RecordingNode::onData), nullptr, nullptr);
+                     static_cast<SEL_CallFuncND>(&testing_support::RecordingNode::onData), nullptr,
+                     nullptr);
   holder->addChild(dialog);
   step();
 

@@ -158,7 +158,8 @@ TEST_F(DataManagerTest, PlayerinfoCopiesItsFieldsAndLeavesTheOthers) {
   EXPECT_EQ(p->rank, 4);
   EXPECT_EQ(p->adProvider, 2);
   // No picture in the message: the cached default.
-  EXPECT_EQ(data()->getAvatarTexture(), engine::TextureCache::getInstance()->addImage("avatar.png"));
+  EXPECT_EQ(data()->getAvatarTexture(),
+            engine::TextureCache::getInstance()->addImage("avatar.png"));
 }
 
 TEST_F(DataManagerTest, PlayerinfoWithAPictureMakesItsTexture) {
@@ -346,7 +347,8 @@ TEST_F(DataManagerTest, LookupByKindWithNoOpenRoomAsksAndAnswersTheLowest) {
   EXPECT_EQ(data()->getRoominfoByType(1)->roomid, 101);
   EXPECT_EQ(logCount("room size 0"), 1u);
   ASSERT_EQ(sentMasterEnvelopes().size(), 1u);
-  EXPECT_EQ(sentMasterEnvelopes()[0].messagetype(), protocol::MMessageWrapper_MMessageType_MRoomList);
+  EXPECT_EQ(sentMasterEnvelopes()[0].messagetype(),
+            protocol::MMessageWrapper_MMessageType_MRoomList);
 }
 
 TEST_F(DataManagerTest, LookupByKindAboveTenIsARoomIdWithoutARequest) {
@@ -436,8 +438,8 @@ TEST_F(DataManagerTest, DisplayName) {
     const char* shown;
   } cases[] = {
       {"张三_baidu", "张三"},
-      {"a_baidu_baidu", "a"},         // cut at the first occurrence
-      {"_baidu", "_baidu"},           // at the first character: whole
+      {"a_baidu_baidu", "a"},              // cut at the first occurrence
+      {"_baidu", "_baidu"},                // at the first character: whole
       {"_baiduX_baidu", "_baiduX_baidu"},  // the first occurrence decides
       {"plain", "plain"},
       {"", ""},
@@ -453,8 +455,9 @@ TEST_F(DataManagerTest, AccountKindsByPrefix) {
     const char* username;
     bool guest, weixin, mobile;
   } cases[] = {
-      {"来宾0001", true, false, false}, {"访客9", true, false, false},   {"微信abc", false, true, false},
-      {"手机138", false, false, true},  {"alice", false, false, false},  {"", false, false, false},
+      {"来宾0001", true, false, false}, {"访客9", true, false, false},
+      {"微信abc", false, true, false},  {"手机138", false, false, true},
+      {"alice", false, false, false},   {"", false, false, false},
       {"x来宾", false, false, false},   {"来", false, false, false},
   };
   for (const auto& c : cases) {
@@ -488,8 +491,9 @@ TEST_F(DataManagerTest, StartWithNeverLogsAnAccountNameThatIsACredential) {
   data()->getPlayerinfo()->username = "手机138";  // a phone number is no credential
   EXPECT_TRUE(data()->isMobileUser());
   // "来宾abc" is 9 bytes of UTF-8; the WeChat credential "tok3n" 5.
-  EXPECT_EQ(logLines(), (Lines{"startWith <hidden 9 bytes> 来宾", "startWith 微信认证<hidden 5 bytes> 微信",
-                               "startWith 手机138 手机"}));
+  EXPECT_EQ(logLines(),
+            (Lines{"startWith <hidden 9 bytes> 来宾", "startWith 微信认证<hidden 5 bytes> 微信",
+                   "startWith 手机138 手机"}));
 }
 
 TEST_F(DataManagerTest, TableInnerIsThirtyOneOf1024OfTheVisibleWidth) {
@@ -501,7 +505,8 @@ TEST_F(DataManagerTest, TableInnerIsThirtyOneOf1024OfTheVisibleWidth) {
 TEST_F(DataManagerTest, AvatarFallsBackToTheDefaultForEmptyOrUndecodableBytes) {
   provideDefaultAvatar();
   engine::Texture2D* fallback = engine::TextureCache::getInstance()->addImage("avatar.png");
-  for (const std::string& bytes : {std::string(), std::string("not a picture"), std::string("\x89PNG\r\n\x1a\nxx", 10)}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("not a picture"), std::string("\x89PNG\r\n\x1a\nxx", 10)}) {
     data()->generateAvatar(pngBytes(2, 2));
     data()->generateAvatar(bytes);
     EXPECT_EQ(data()->getAvatarTexture(), fallback) << bytes.size();
@@ -708,7 +713,8 @@ TEST_F(DataManagerTest, APlainCredentialFromAnOlderInstallMovesToTheProtectedSto
 TEST_F(DataManagerTest, AnOversizedCredentialIsRefusedAndTheOldOneKept) {
   ASSERT_TRUE(DataManager::setStoredAccount("alice", "good"));
   clearLog();
-  EXPECT_FALSE(DataManager::setInputPassword(std::string(platform::SecretStore::kMaxValueBytes + 1, 'x')));
+  EXPECT_FALSE(
+      DataManager::setInputPassword(std::string(platform::SecretStore::kMaxValueBytes + 1, 'x')));
   EXPECT_EQ(logCount("could not keep the input_password credential"), 1u);
   EXPECT_EQ(DataManager::getInputPassword(), "");
   EXPECT_EQ(DataManager::getStoredPassword(), "good");

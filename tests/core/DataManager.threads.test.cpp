@@ -26,8 +26,7 @@ TEST_F(DataManagerThreadsTest, ConcurrentFirstAccessBuildsOneStore) {
     std::atomic<bool> go{false};
     DataManager* seen[2] = {nullptr, nullptr};
     std::thread host([&] {
-      while (!go.load()) {
-      }
+      while (!go.load()) {}
       seen[1] = DataManager::sharedDataManager();
     });
     go.store(true);

@@ -36,9 +36,15 @@ class EventManagerTest : public ::testing::Test {
     std::vector<std::string> seen;
     while (GameEvent* event = queue()->out()) {
       switch (event->getGameEventType()) {
-        case kEventMaster: seen.push_back("master:" + std::to_string(event->getMasterMessage()->messagetype())); break;
-        case kEventRoom: seen.push_back("room:" + std::to_string(event->getRoomMessage()->messagetype())); break;
-        case kEventLocal: seen.push_back("local:" + event->getGameMessage()->getMessageBody()); break;
+        case kEventMaster:
+          seen.push_back("master:" + std::to_string(event->getMasterMessage()->messagetype()));
+          break;
+        case kEventRoom:
+          seen.push_back("room:" + std::to_string(event->getRoomMessage()->messagetype()));
+          break;
+        case kEventLocal:
+          seen.push_back("local:" + event->getGameMessage()->getMessageBody());
+          break;
       }
       delete event;
     }
@@ -62,7 +68,8 @@ TEST_F(EventManagerTest, EventsLeaveInTheOrderTheyCameAcrossKinds) {
   queue()->in(new GameEvent(room));
   queue()->in(new GameEvent(new GameMessage(kMsgRoomDisconnected, "last")));
   EXPECT_EQ(queue()->size(), 4u);
-  EXPECT_EQ(drain(), (std::vector<std::string>{"local:first", "master:28", "room:25", "local:last"}));
+  EXPECT_EQ(drain(),
+            (std::vector<std::string>{"local:first", "master:28", "room:25", "local:last"}));
   EXPECT_EQ(queue()->size(), 0u);
 }
 
@@ -89,7 +96,8 @@ TEST_F(EventManagerTest, NullEventIsRefusedOnceAndTheQueueStillWorks) {
 TEST_F(EventManagerTest, EventWithoutItsPayloadIsRefusedAndDeleted) {
   LogCapture log;
   queue()->in(new GameEvent(static_cast<protocol::RMessageWrapper*>(nullptr)));
-  EXPECT_EQ(log.getLines(), std::vector<std::string>{"EventManager::in refused an event of kind 0 without its payload"});
+  EXPECT_EQ(log.getLines(), std::vector<std::string>{
+                                "EventManager::in refused an event of kind 0 without its payload"});
   EXPECT_EQ(queue()->size(), 0u);  // and the leak checker sees the refused event deleted
   queue()->in(new GameEvent(new GameMessage(kMsgStatusChange, "ok")));
   EXPECT_EQ(drain(), std::vector<std::string>{"local:ok"});
@@ -106,9 +114,10 @@ TEST_F(EventManagerTest, BatchAppendKeepsOrderAndRefusesEachBadEventAlone) {
   LogCapture log;
   queue()->in(batch);
   EXPECT_TRUE(batch.empty());
-  EXPECT_EQ(log.getLines(), (std::vector<std::string>{
-                                "EventManager::in refused a null event; build the payload and wrap it first",
-                                "EventManager::in refused an event of kind 1 without its payload"}));
+  EXPECT_EQ(log.getLines(),
+            (std::vector<std::string>{
+                "EventManager::in refused a null event; build the payload and wrap it first",
+                "EventManager::in refused an event of kind 1 without its payload"}));
   EXPECT_EQ(drain(), (std::vector<std::string>{"local:before", "local:1", "local:2"}));
   std::vector<GameEvent*> empty;
   queue()->in(empty);
@@ -127,7 +136,8 @@ TEST_F(EventManagerTest, PurgeOnlyLogsAndLeavesQueuedEventsInPlace) {
 }
 
 TEST_F(EventManagerTest, ClearDeletesEveryQueuedEvent) {
-  for (int i = 0; i < 3; ++i) queue()->in(new GameEvent(new GameMessage(kMsgStatusChange, std::to_string(i))));
+  for (int i = 0; i < 3; ++i)
+    queue()->in(new GameEvent(new GameMessage(kMsgStatusChange, std::to_string(i))));
   queue()->clear();
   EXPECT_EQ(queue()->size(), 0u);
   EXPECT_EQ(queue()->out(), nullptr);

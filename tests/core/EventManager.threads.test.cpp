@@ -17,7 +17,9 @@ TEST(EventManagerThreads, FirstUseFromSeveralThreadsCreatesOneQueue) {
   constexpr int kThreads = 8;
   std::vector<EventManager*> seen(kThreads, nullptr);
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { seen[static_cast<size_t>(t)] = EventManager::sharedEventManager(); });
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back(
+        [&, t] { seen[static_cast<size_t>(t)] = EventManager::sharedEventManager(); });
   for (std::thread& t : threads) t.join();
   for (EventManager* queue : seen) EXPECT_EQ(queue, seen[0]);
 }
@@ -36,7 +38,8 @@ TEST(EventManagerThreads, ProducersAndAConsumerShareTheQueue) {
       for (int i = 0; i < kEventsEach; ++i) {
         // Body "<producer> <index>"; the kind tells the producer apart as well.
         auto type = static_cast<EGameMessageType>(p);
-        queue->in(new GameEvent(new GameMessage(type, std::to_string(p) + " " + std::to_string(i))));
+        queue->in(
+            new GameEvent(new GameMessage(type, std::to_string(p) + " " + std::to_string(i))));
       }
     });
   }
@@ -53,7 +56,8 @@ TEST(EventManagerThreads, ProducersAndAConsumerShareTheQueue) {
       }
       const GameMessage* message = event->getGameMessage();
       const int producer = static_cast<int>(message->getMessageType());
-      const std::string expected = std::to_string(producer) + " " + std::to_string(nextIndex[static_cast<size_t>(producer)]);
+      const std::string expected =
+          std::to_string(producer) + " " + std::to_string(nextIndex[static_cast<size_t>(producer)]);
       if (message->getMessageBody() != expected) inOrder = false;
       ++nextIndex[static_cast<size_t>(producer)];
       ++received;
@@ -66,7 +70,8 @@ TEST(EventManagerThreads, ProducersAndAConsumerShareTheQueue) {
   consumer.join();
 
   EXPECT_TRUE(inOrder);
-  for (int p = 0; p < kProducers; ++p) EXPECT_EQ(nextIndex[static_cast<size_t>(p)], kEventsEach) << p;
+  for (int p = 0; p < kProducers; ++p)
+    EXPECT_EQ(nextIndex[static_cast<size_t>(p)], kEventsEach) << p;
   EXPECT_EQ(queue->out(), nullptr);
 }
 

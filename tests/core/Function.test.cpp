@@ -27,8 +27,8 @@ TEST(FunctionSplitString, CutsAtEverySeparatorAndDropsAnEmptyRest) {
       {"  ", " ", {"", ""}},                          // two pieces before the two blanks, no rest
       {"admob", " ", {"admob"}},
       {"", " ", {}},
-      {"a||b||", "||", {"a", "b"}},                   // separators of several characters
-      {"a|b", "", {"a|b"}},                           // no separator can occur: the whole text
+      {"a||b||", "||", {"a", "b"}},  // separators of several characters
+      {"a|b", "", {"a|b"}},          // no separator can occur: the whole text
   };
   for (const SplitCase& c : cases) {
     EXPECT_EQ(fn::Function::splitString(c.text, c.separator), c.pieces) << '"' << c.text << '"';

@@ -37,7 +37,9 @@ TEST_F(FunctionFactoryThreadsTest, LookupsDuringRegistrationSeeWholeCommandsAndF
         // A registered name answers from one of the objects (never a freed one); an absent
         // name reaches the host and leaves no entry behind.
         const std::string answer = f->invoke("admob", "x");
-        if (answer.size() < 4 || answer[0] != 'v' || answer.compare(answer.size() - 2, 2, ":x") != 0) bad = true;
+        if (answer.size() < 4 || answer[0] != 'v' ||
+            answer.compare(answer.size() - 2, 2, ":x") != 0)
+          bad = true;
         if (!f->invoke("gdtad", "y").empty()) bad = true;
         if (f->containsFunction("gdtad")) bad = true;
       }

@@ -34,7 +34,8 @@ class GameConfigSettings : public ::testing::Test {
   }
   int countPrefix(const std::string& prefix) const {
     int n = 0;
-    for (const std::string& line : m_vLines) n += line.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    for (const std::string& line : m_vLines)
+      n += line.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
     return n;
   }
   std::vector<std::string> m_vLines;  // this test's log lines; the test logs from one thread
@@ -49,18 +50,22 @@ TEST_F(GameConfigSettings, BuildDefaultsAreInForceAndValid) {
 }
 
 TEST_F(GameConfigSettings, AppliedSettingsShowThroughEveryDerivedText) {
-  ASSERT_TRUE(GameConfig::applySettings({"lobby.example.com", "AbC0123456789", "store.example.com:8080", "com.example.ddz"}));
+  ASSERT_TRUE(GameConfig::applySettings(
+      {"lobby.example.com", "AbC0123456789", "store.example.com:8080", "com.example.ddz"}));
   EXPECT_EQ(GameConfig::g_sMasterServerIp, "lobby.example.com");
   EXPECT_EQ(GameConfig::g_sAnalyticsAppKey, "AbC0123456789");
-  EXPECT_EQ(GameConfig::weixinPayServer, "http://lobby.example.com:81/rest/GameService/weixinpay?appId=3");
-  EXPECT_EQ(GameConfig::g_sStoreLink, "http://store.example.com:8080/o/simple.jsp?pkgname=com.example.ddz");
+  EXPECT_EQ(GameConfig::weixinPayServer,
+            "http://lobby.example.com:81/rest/GameService/weixinpay?appId=3");
+  EXPECT_EQ(GameConfig::g_sStoreLink,
+            "http://store.example.com:8080/o/simple.jsp?pkgname=com.example.ddz");
   // Without a base of its own the room lookup asks port 81 of the lobby host.
   EXPECT_EQ(GameConfig::g_sRoomLookupBase, "http://lobby.example.com:81");
   ASSERT_TRUE(GameConfig::applySettings(
       {"lobby.example.com", "AbC0123456789", "s", "p", "http://127.0.0.1:40181"}));
   EXPECT_EQ(GameConfig::g_sRoomLookupBase, "http://127.0.0.1:40181");
   GameConfig::resetSettings();
-  EXPECT_EQ(GameConfig::g_sRoomLookupBase, "http://" + GameConfig::getDefaultSettings().masterServerIp + ":81");
+  EXPECT_EQ(GameConfig::g_sRoomLookupBase,
+            "http://" + GameConfig::getDefaultSettings().masterServerIp + ":81");
   EXPECT_EQ(GameConfig::g_sMasterServerIp, GameConfig::getDefaultSettings().masterServerIp);
 }
 
@@ -90,7 +95,8 @@ TEST_F(GameConfigSettings, InvalidSettingsAreRefusedAndChangeNothing) {
   for (const BadSettings& c : cases) {
     m_vLines.clear();
     EXPECT_FALSE(GameConfig::applySettings(c.settings)) << c.named;
-    EXPECT_EQ(countPrefix(std::string("GameConfig refused the settings: ") + c.named), 1) << c.named;
+    EXPECT_EQ(countPrefix(std::string("GameConfig refused the settings: ") + c.named), 1)
+        << c.named;
     EXPECT_EQ(GameConfig::g_sMasterServerIp, GameConfig::getDefaultSettings().masterServerIp);
     EXPECT_EQ(GameConfig::g_sAnalyticsAppKey, GameConfig::getDefaultSettings().analyticsAppKey);
     EXPECT_EQ(GameConfig::getSettings().roomLookupBase, "");

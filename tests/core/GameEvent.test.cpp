@@ -69,12 +69,12 @@ TEST(GameMessage, KindValuesAreFixed) {
     int value;
   };
   const Row rows[] = {
-      {kMsgMasterConnected, 0},   {kMsgMasterDisconnected, 1}, {kMsgMasterConnectFailed, 2},
-      {kMsgRoomConnected, 3},     {kMsgRoomDisconnected, 4},   {kMsgRoomConnectFailed, 5},
-      {kMsgLoginThirdFail, 8},    {kMsgLoginAccount, 9},       {kMsgStatusChange, 11},
-      {kMsgRemoveChargeLoading, 12}, {kMsgAvatarChange, 13},   {kMsgAvatarSelected, 14},
-      {kMsgBackToHall, 15},       {kMsgWeixinLogin, 16},       {kMsgWeixinBind, 17},
-      {kMsgWeixinLoginReturn, 18}, {kMsgWeixinShareSuccess, 19}, {kMsgWeixinPaySuccess, 20},
+      {kMsgMasterConnected, 0},      {kMsgMasterDisconnected, 1},  {kMsgMasterConnectFailed, 2},
+      {kMsgRoomConnected, 3},        {kMsgRoomDisconnected, 4},    {kMsgRoomConnectFailed, 5},
+      {kMsgLoginThirdFail, 8},       {kMsgLoginAccount, 9},        {kMsgStatusChange, 11},
+      {kMsgRemoveChargeLoading, 12}, {kMsgAvatarChange, 13},       {kMsgAvatarSelected, 14},
+      {kMsgBackToHall, 15},          {kMsgWeixinLogin, 16},        {kMsgWeixinBind, 17},
+      {kMsgWeixinLoginReturn, 18},   {kMsgWeixinShareSuccess, 19}, {kMsgWeixinPaySuccess, 20},
   };
   for (const Row& row : rows) EXPECT_EQ(static_cast<int>(row.type), row.value);
 }

@@ -15,7 +15,7 @@ TEST(JsonUtilTest, StringMemberOrTheDefault) {
   } cases[] = {
       {R"({"url":"socket://h:1"})", "url", "socket://h:1"},
       {R"({"url":""})", "url", ""},
-      {R"({"url":12})", "url", "dflt"},     // a number
+      {R"({"url":12})", "url", "dflt"},  // a number
       {R"({"url":null})", "url", "dflt"},
       {R"({"url":["a"]})", "url", "dflt"},
       {R"({"other":"x"})", "url", "dflt"},  // absent

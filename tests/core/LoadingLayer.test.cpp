@@ -42,7 +42,8 @@ const std::vector<std::string> kTips = {
 std::string expectedTip(std::time_t seconds) {
   srand48(static_cast<long>(seconds));
   std::vector<std::string> tips = kTips;
-  for (std::size_t i = 1; i < tips.size(); ++i) std::swap(tips[i], tips[static_cast<std::size_t>(lrand48()) % (i + 1)]);
+  for (std::size_t i = 1; i < tips.size(); ++i)
+    std::swap(tips[i], tips[static_cast<std::size_t>(lrand48()) % (i + 1)]);
   return tips.front();
 }
 

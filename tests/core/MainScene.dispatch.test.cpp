@@ -122,8 +122,9 @@ TEST_F(DispatchTest, ScreenAnswersGoThroughTheRegistryWithTheCurrentScreen) {
   deliverLocal(kMsgWeixinPaySuccess, "NO1");
 
   EXPECT_EQ(seen, (Lines{"master 12@115", "master 14@115", "master 22@115", "master 50@115",
-                         "master 38@115", std::string("local 13 \x89PNG\0", 14) + "@115", "local 14 /a.png@115",
-                         "local 17 cred@115", "local 19 @115", "local 20 NO1@115"}));
+                         "master 38@115", std::string("local 13 \x89PNG\0", 14) + "@115",
+                         "local 14 /a.png@115", "local 17 cred@115", "local 19 @115",
+                         "local 20 NO1@115"}));
 }
 
 TEST_F(DispatchTest, AScreenAnswerWithoutAHandlerIsDroppedSilently) {

@@ -76,7 +76,9 @@ TEST_F(MessageLayerTest, ShowsBackgroundTextAndOkButton) {
 
 TEST_F(MessageLayerTest, OkRemovesTheBoxThenCallsTheTargetWithItsData) {
   auto* target = new RecordingTarget(&events_);
-  target->setHook([this] { events_.push_back(scene_->getChildByTag(116) == nullptr ? "box gone" : "box shown"); });
+  target->setHook([this] {
+    events_.push_back(scene_->getChildByTag(116) == nullptr ? "box gone" : "box shown");
+  });
   showBox(target, kOnData, kData);
 
   tap(kOkButton);
@@ -136,7 +138,8 @@ TEST_F(MessageLayerTest, ATargetThatHoldsTheBoxIsFreedWithIt) {
   testing_support::RecordingNode* holder = testing_support::RecordingNode::create(&events_);
   scene_->addChild(holder);
   MessageLayer* box = MessageLayer::create();
-  box->setMessage("x", holder, static_cast<SEL_CallFuncND>(&testing_support::RecordingNode::onData), nullptr);
+  box->setMessage("x", holder, static_cast<SEL_CallFuncND>(&testing_support::RecordingNode::onData),
+                  nullptr);
   holder->addChild(box);
   step();
 

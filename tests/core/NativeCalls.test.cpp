@@ -44,22 +44,36 @@ TEST_F(NativeCallsTest, EachCallQueuesItsLocalEvent) {
       {"master disconnected", [] { NativeCalls::callMasterDisconnected(); }, {"local 1 "}},
       {"master connect failed", [] { NativeCalls::callMasterConnectFailed(); }, {"local 2 "}},
       {"room connected", [] { NativeCalls::callRoomConnected(); }, {"local 3 "}},
-      {"room disconnected, flagged", [] { NativeCalls::callRoomDisconnected(true); }, {"local 4 true"}},
+      {"room disconnected, flagged",
+       [] { NativeCalls::callRoomDisconnected(true); },
+       {"local 4 true"}},
       {"room disconnected", [] { NativeCalls::callRoomDisconnected(false); }, {"local 4 "}},
       {"room connect failed", [] { NativeCalls::callRoomConnectFailed(); }, {"local 5 "}},
       {"login ok", [] { NativeCalls::callLoginOk(); }, {}},
-      {"weixin login", [] { NativeCalls::callLoginThirdOk("weixin", "cred-1", "login"); }, {"local 16 cred-1"}},
-      {"weixin bind", [] { NativeCalls::callLoginThirdOk("weixin", "cred-2", "bind"); }, {"local 17 cred-2"}},
-      {"weixin other action", [] { NativeCalls::callLoginThirdOk("weixin", "cred-3", ""); }, {"local 17 cred-3"}},
+      {"weixin login",
+       [] { NativeCalls::callLoginThirdOk("weixin", "cred-1", "login"); },
+       {"local 16 cred-1"}},
+      {"weixin bind",
+       [] { NativeCalls::callLoginThirdOk("weixin", "cred-2", "bind"); },
+       {"local 17 cred-2"}},
+      {"weixin other action",
+       [] { NativeCalls::callLoginThirdOk("weixin", "cred-3", ""); },
+       {"local 17 cred-3"}},
       {"qq login", [] { NativeCalls::callLoginThirdOk("qq", "cred-4", "login"); }, {}},
-      {"third fail", [] { NativeCalls::callLoginThirdFail("qq", "用户取消"); }, {"local 8 用户取消"}},
-      {"weixin share success", [] { NativeCalls::callShareResult("weixin", "success"); }, {"local 19 "}},
+      {"third fail",
+       [] { NativeCalls::callLoginThirdFail("qq", "用户取消"); },
+       {"local 8 用户取消"}},
+      {"weixin share success",
+       [] { NativeCalls::callShareResult("weixin", "success"); },
+       {"local 19 "}},
       {"weixin share fail", [] { NativeCalls::callShareResult("weixin", "fail"); }, {}},
       {"qq share success", [] { NativeCalls::callShareResult("qq", "success"); }, {}},
       {"pay cancel", [] { NativeCalls::callPayCancel(); }, {"local 12 "}},
       {"remove charge loading", [] { NativeCalls::callRemoveChargeLoading(); }, {"local 12 "}},
       {"status change", [] { NativeCalls::callStatusChange(); }, {"local 11 "}},
-      {"avatar selected", [] { NativeCalls::callAvatarSelected("/sdcard/头像.png"); }, {"local 14 /sdcard/头像.png"}},
+      {"avatar selected",
+       [] { NativeCalls::callAvatarSelected("/sdcard/头像.png"); },
+       {"local 14 /sdcard/头像.png"}},
   };
   for (const QueueCase& c : cases) {
     c.call();
@@ -83,8 +97,8 @@ TEST_F(NativeCallsTest, PayOkSendsTheChargeThenQueues) {
   // Envelope worked out by hand: messagetype 17 (08 11), then field 18 "charge" (tag 18 << 3 | 2
   // = 146 = 92 01) of 9 bytes: orderno (0A 05 "NO123"), quantity 1 (10 01). 14 bytes in all,
   // so the size prefix is the single byte 0E.
-  const std::vector<unsigned char> expected{0x0E, 0x08, 0x11, 0x92, 0x01, 0x09, 0x0A, 0x05, 'N',
-                                            'O',  '1',  '2',  '3',  0x10, 0x01};
+  const std::vector<unsigned char> expected{0x0E, 0x08, 0x11, 0x92, 0x01, 0x09, 0x0A, 0x05,
+                                            'N',  'O',  '1',  '2',  '3',  0x10, 0x01};
   ASSERT_EQ(m_bridge->getMasterFrames().size(), 1u);
   EXPECT_EQ(m_bridge->getMasterFrames()[0], expected);
   EXPECT_EQ(drain(), Strings{"local 12 "});  // no WeChat pay success for another platform
@@ -165,7 +179,8 @@ TEST_F(NativeCallsTest, LostOrFailedConnectionDropsItsPendingBytes) {
 }
 
 TEST_F(NativeCallsTest, CallNativeRunsTheCommandOnTheCallingThread) {
-  fn::FunctionFactory::getInstance()->addCallback("echo", [](std::string args) { return "echo " + args; });
+  fn::FunctionFactory::getInstance()->addCallback("echo",
+                                                  [](std::string args) { return "echo " + args; });
   EXPECT_EQ(NativeCalls::callNative("echo", "a b"), "echo a b");
   m_bridge->setAnswer("weixin", "true");
   EXPECT_EQ(NativeCalls::callNative("weixin", "checkInstalled"), "true");

@@ -20,7 +20,8 @@ class ConnectRoomTest : public testing_support::ClientStateFixture {
   static NetworkManager* net() { return NetworkManager::sharedNetworkManager(); }
   void rooms(const std::vector<std::pair<int, int>>& idsAndPorts) {
     protocol::MRoomListResult list;
-    for (const auto& [id, port] : idsAndPorts) addRoom(list, id, port, protocol::AREA_NORMAL, "t" + std::to_string(id));
+    for (const auto& [id, port] : idsAndPorts)
+      addRoom(list, id, port, protocol::AREA_NORMAL, "t" + std::to_string(id));
     data()->onRoominfo(list);
     clearLog();
   }
@@ -50,9 +51,13 @@ TEST_F(ConnectRoomTest, NoRoomKnownIsRefusedReportedAndTheListAskedFor) {
   // The lookup asked for the room list; no table connection was asked for.
   // Frame: 06 (size), 08 03 (kind 3), 22 02 (field 4, two bytes) 08 00 (user id 0): 7 bytes.
   EXPECT_EQ(m_bridge->getLines(), Lines{"sendMaster 7 bytes"});
-  EXPECT_EQ(Tencent::MtaServiceCC::getRecordedLines(), Lines{"trackCustomBeginKVEvent connectRoom address=:0"});
+  EXPECT_EQ(Tencent::MtaServiceCC::getRecordedLines(),
+            Lines{"trackCustomBeginKVEvent connectRoom address=:0"});
   EXPECT_EQ(logCount("connectRoom 0  0"), 1u);
-  EXPECT_EQ(logCount("connectRoom refused: the room has no port in 1..65535 (room list not received yet?)"), 1u);
+  EXPECT_EQ(
+      logCount(
+          "connectRoom refused: the room has no port in 1..65535 (room list not received yet?)"),
+      1u);
   EXPECT_EQ(logCount("connectRoom native"), 0u);
   EXPECT_EQ(drainLocalKinds(), (std::vector<int>{kMsgRoomConnectFailed}));
   // Once the list is there the same call connects.

@@ -35,8 +35,9 @@ TEST_F(NetworkManagerTest, SendRoomWritesOneFrameAndDeletesTheEnvelope) {
   envelope->set_messagetype(protocol::RMessageWrapper_RMessageType_REnterRequest);
   net()->sendRoom(envelope);  // ownership passes; the leak checker sees it deleted
   // Envelope: 08 02 (kind 2), 1A 06 (field 3, six bytes): 08 07, 10 05, 18 03. Prefix: 10 bytes.
-  EXPECT_EQ(m_bridge->getRoomFrames(),
-            (std::vector<Bytes>{{0x0A, 0x08, 0x02, 0x1A, 0x06, 0x08, 0x07, 0x10, 0x05, 0x18, 0x03}}));
+  EXPECT_EQ(
+      m_bridge->getRoomFrames(),
+      (std::vector<Bytes>{{0x0A, 0x08, 0x02, 0x1A, 0x06, 0x08, 0x07, 0x10, 0x05, 0x18, 0x03}}));
   EXPECT_EQ(m_bridge->getLines(), Lines{"sendRoom 11 bytes"});
 }
 
@@ -46,7 +47,8 @@ TEST_F(NetworkManagerTest, SendMasterWritesOneFrame) {
   envelope->set_messagetype(protocol::MMessageWrapper_MMessageType_MVersionValid);
   net()->sendMaster(envelope);
   // 06: six envelope bytes; 08 01: kind 1; 12 02: field 2, two bytes; 08 08: version 8.
-  EXPECT_EQ(m_bridge->getMasterFrames(), (std::vector<Bytes>{{0x06, 0x08, 0x01, 0x12, 0x02, 0x08, 0x08}}));
+  EXPECT_EQ(m_bridge->getMasterFrames(),
+            (std::vector<Bytes>{{0x06, 0x08, 0x01, 0x12, 0x02, 0x08, 0x08}}));
 }
 
 TEST_F(NetworkManagerTest, SendWritesAMessageWithAnUnsetRequiredField) {
@@ -55,7 +57,8 @@ TEST_F(NetworkManagerTest, SendWritesAMessageWithAnUnsetRequiredField) {
   envelope->set_messagetype(protocol::RMessageWrapper_RMessageType_RRobRequest);
   net()->sendRoom(envelope);
   // 08 0C: kind 12; 6A 02: field 13 (13 << 3 | 2 = 106), two bytes: 08 01.
-  EXPECT_EQ(m_bridge->getRoomFrames(), (std::vector<Bytes>{{0x06, 0x08, 0x0C, 0x6A, 0x02, 0x08, 0x01}}));
+  EXPECT_EQ(m_bridge->getRoomFrames(),
+            (std::vector<Bytes>{{0x06, 0x08, 0x0C, 0x6A, 0x02, 0x08, 0x01}}));
   EXPECT_TRUE(m_log->getLines().empty());
 }
 
@@ -70,7 +73,8 @@ TEST_F(NetworkManagerTest, SendWithoutAHostIsASilentNoOp) {
 TEST_F(NetworkManagerTest, NullEnvelopeIsRefusedOnceThenSendingWorks) {
   net()->sendRoom(nullptr);
   net()->sendMaster(nullptr);
-  EXPECT_EQ(m_log->getLines(), (Lines{"sendRoom refused a null envelope", "sendMaster refused a null envelope"}));
+  EXPECT_EQ(m_log->getLines(),
+            (Lines{"sendRoom refused a null envelope", "sendMaster refused a null envelope"}));
   EXPECT_TRUE(m_bridge->getLines().empty());
   auto envelope = roomChupai(2);
   net()->sendRoom(new protocol::RMessageWrapper(envelope));
@@ -122,10 +126,11 @@ TEST(NetworkManagerVarint, PrefixSizeOfEachRange) {
     int size;
   };
   const std::vector<Case> cases = {
-      {0, 1}, {127, 1}, {128, 2}, {16383, 2}, {16384, 3}, {(1 << 21) - 1, 3}, {1 << 21, 4},
-      {(1 << 28) - 1, 4}, {1 << 28, 5}, {INT_MAX, 5}, {-1, 5},  // taken as unsigned
+      {0, 1},       {127, 1},           {128, 2},     {16383, 2},   {16384, 3}, {(1 << 21) - 1, 3},
+      {1 << 21, 4}, {(1 << 28) - 1, 4}, {1 << 28, 5}, {INT_MAX, 5}, {-1, 5},  // taken as unsigned
   };
-  for (const Case& c : cases) EXPECT_EQ(NetworkManager::computeRawVarint32Size(c.value), c.size) << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(NetworkManager::computeRawVarint32Size(c.value), c.size) << c.value;
 }
 
 // --- Connecting ---
@@ -157,14 +162,14 @@ TEST_F(NetworkManagerTest, ConnectRoomByAddress) {
       {"socket://table.example:1", "connectRoom table.example 1"},
       {"socket://h:65535/room?x#y", "connectRoom h 65535"},
       {"socket://[::1]:4000", "connectRoom [::1] 4000"},
-      {"socket://h:3000abc", "connectRoom h 3000"},   // the port's leading number
-      {"sockets://h:7", "connectRoom h 7"},            // begins with "socket"
+      {"socket://h:3000abc", "connectRoom h 3000"},  // the port's leading number
+      {"sockets://h:7", "connectRoom h 7"},          // begins with "socket"
       {"socket://h:65536", nullptr},
       {"socket://h:0", nullptr},
       {"socket://h:-5", nullptr},
-      {"socket://h", nullptr},                         // no port
-      {"socket://h:99999999999", nullptr},             // beyond int: reads as 0
-      {"socket:h:3000", nullptr},                      // not parseable: no port read
+      {"socket://h", nullptr},              // no port
+      {"socket://h:99999999999", nullptr},  // beyond int: reads as 0
+      {"socket:h:3000", nullptr},           // not parseable: no port read
       {"http://h:3000", nullptr},
       {"", nullptr},
   };
@@ -173,7 +178,8 @@ TEST_F(NetworkManagerTest, ConnectRoomByAddress) {
     SetUp();
     net()->connectRoom(c.address);
     const std::string address = c.address;
-    EXPECT_EQ(Tencent::MtaServiceCC::getRecordedLines(), Lines{"trackCustomBeginKVEvent connectRoom address=" + address});
+    EXPECT_EQ(Tencent::MtaServiceCC::getRecordedLines(),
+              Lines{"trackCustomBeginKVEvent connectRoom address=" + address});
     const Lines log = m_log->getLines();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "connectRoom " + address);
@@ -204,8 +210,10 @@ TEST_F(NetworkManagerTest, ThreeFramesInOneChunkQueueThreeEventsInOrder) {
 
 TEST_F(NetworkManagerTest, AStreamSplitAtEveryOffsetQueuesEachFrameOnce) {
   // A 200-byte chat has a two-byte prefix, the others one byte.
-  const std::string room = frame(roomChupai(1)) + frame(roomChat(std::string(200, 'w'))) + frame(roomChupai(2));
-  const Lines roomEvents = {"room 25 seat=1", "room 27 chat=" + std::string(200, 'w'), "room 25 seat=2"};
+  const std::string room =
+      frame(roomChupai(1)) + frame(roomChat(std::string(200, 'w'))) + frame(roomChupai(2));
+  const Lines roomEvents = {"room 25 seat=1", "room 27 chat=" + std::string(200, 'w'),
+                            "room 25 seat=2"};
   const std::string master = frame(masterFuli(4)) + frame(masterFuli(5));
   for (std::size_t cut = 0; cut <= room.size(); ++cut) {
     recvRoom(room.substr(0, cut));
@@ -231,7 +239,9 @@ TEST_F(NetworkManagerTest, WholeHandsInChunksOfAnySizeArriveIntact) {
     while (GameEvent* event = EventManager::sharedEventManager()->out()) {
       ASSERT_LT(index, workload.envelopes.size());
       ASSERT_EQ(event->getGameEventType(), kEventRoom);
-      EXPECT_EQ(event->getRoomMessage()->SerializeAsString(), workload.envelopes[index].SerializeAsString()) << index;
+      EXPECT_EQ(event->getRoomMessage()->SerializeAsString(),
+                workload.envelopes[index].SerializeAsString())
+          << index;
       ++index;
       delete event;
     }
@@ -306,8 +316,8 @@ TEST_F(NetworkManagerTest, OversizedTableFrameClosesTheConnectionAndMutesItUntil
   // dropped too: 3 + 8 = 11 bytes.
   recvRoom(frame(roomChupai(0)) + std::string("\x65zz", 3) + frame(roomChupai(1)));
   EXPECT_EQ(drain(), Lines{"room 25 seat=0"});  // the frame before the bad prefix
-  EXPECT_EQ(m_log->getLines(),
-            Lines{"Room frame of 101 bytes exceeds the 100-byte limit; dropped 11 bytes, closing the table connection"});
+  EXPECT_EQ(m_log->getLines(), Lines{"Room frame of 101 bytes exceeds the 100-byte limit; dropped "
+                                     "11 bytes, closing the table connection"});
   EXPECT_EQ(m_bridge->getLines(), Lines{"disconnectRoom"});
   EXPECT_EQ(net()->getRoomPendingSize(), 0u);
 
@@ -325,8 +335,8 @@ TEST_F(NetworkManagerTest, OversizedLobbyFrameReportsTheLossAndMutesTheStreamUnt
   // The prefix byte and a 10-byte frame (08 20, 8A 02 04, 08 07 10 01 after its prefix 09).
   recvMaster(std::string("\x65", 1) + frame(masterFuli(1)));
   EXPECT_EQ(drain(), Lines{"local 1 "});  // kMsgMasterDisconnected, queued by the core itself
-  EXPECT_EQ(m_log->getLines(),
-            Lines{"Master frame of 101 bytes exceeds the 100-byte limit; dropped 11 bytes, closing the lobby connection"});
+  EXPECT_EQ(m_log->getLines(), Lines{"Master frame of 101 bytes exceeds the 100-byte limit; "
+                                     "dropped 11 bytes, closing the lobby connection"});
   EXPECT_EQ(m_bridge->getLines(), Lines{"disconnectMaster"});
   recvMaster(frame(masterFuli(2)));  // still the broken stream: ignored, and no second log line
   EXPECT_TRUE(drain().empty());
@@ -360,14 +370,16 @@ TEST_F(NetworkManagerTest, FrameAtTheLimitIsAccepted) {
 
 TEST_F(NetworkManagerTest, SizePrefixLongerThanFourBytesIsAFramingError) {
   recvRoom(std::string("\x80\x80\x80\x80\x01", 5));
-  EXPECT_EQ(m_log->getLines(), Lines{"Room frame size prefix does not end within 4 bytes; dropped 5 bytes, "
-                                     "closing the table connection"});
+  EXPECT_EQ(m_log->getLines(),
+            Lines{"Room frame size prefix does not end within 4 bytes; dropped 5 bytes, "
+                  "closing the table connection"});
   EXPECT_EQ(m_bridge->getLines(), Lines{"disconnectRoom"});
   m_log->clear();
   recvMaster(std::string("\xFF\xFF", 2));
   recvMaster(std::string("\xFF\xFF", 2));
-  EXPECT_EQ(m_log->getLines(), Lines{"Master frame size prefix does not end within 4 bytes; dropped 4 bytes, "
-                                     "closing the lobby connection"});
+  EXPECT_EQ(m_log->getLines(),
+            Lines{"Master frame size prefix does not end within 4 bytes; dropped 4 bytes, "
+                  "closing the lobby connection"});
   EXPECT_EQ(drain(), Lines{"local 1 "});
   net()->dropMasterPending();
   recvMaster(frame(masterFuli(3)));
@@ -386,8 +398,9 @@ TEST_F(NetworkManagerTest, FrameLimitSettingRefusesValuesOutsideItsRange) {
   EXPECT_EQ(net()->getMaxFrameSize(), 4u * 1024u * 1024u);
   net()->setMaxFrameSize(0);
   net()->setMaxFrameSize(1u << 28);  // four prefix bytes announce at most 2^28 - 1
-  EXPECT_EQ(m_log->getLines(), (Lines{"setMaxFrameSize refused 0: the limit must lie in 1..268435455 bytes",
-                                      "setMaxFrameSize refused 268435456: the limit must lie in 1..268435455 bytes"}));
+  EXPECT_EQ(m_log->getLines(),
+            (Lines{"setMaxFrameSize refused 0: the limit must lie in 1..268435455 bytes",
+                   "setMaxFrameSize refused 268435456: the limit must lie in 1..268435455 bytes"}));
   EXPECT_EQ(net()->getMaxFrameSize(), NetworkManager::kDefaultMaxFrameSize);
   net()->setMaxFrameSize((1u << 28) - 1);
   EXPECT_EQ(net()->getMaxFrameSize(), (1u << 28) - 1);

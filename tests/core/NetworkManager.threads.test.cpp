@@ -35,8 +35,15 @@ TEST_F(NetworkManagerThreadsTest, BothConnectionsFedInParallelKeepTheirOwnOrder)
       step = step % 13 + 1;
     }
   };
-  std::thread roomHost([&] { feed(room, [](const char* b, unsigned n) { NetworkManager::sharedNetworkManager()->recvRoom(b, n); }); });
-  std::thread masterHost([&] { feed(master, [](const char* b, unsigned n) { NetworkManager::sharedNetworkManager()->recvMaster(b, n); }); });
+  std::thread roomHost([&] {
+    feed(room,
+         [](const char* b, unsigned n) { NetworkManager::sharedNetworkManager()->recvRoom(b, n); });
+  });
+  std::thread masterHost([&] {
+    feed(master, [](const char* b, unsigned n) {
+      NetworkManager::sharedNetworkManager()->recvMaster(b, n);
+    });
+  });
   roomHost.join();
   masterHost.join();
 
@@ -84,16 +91,20 @@ TEST_F(NetworkManagerThreadsTest, SendsFromTwoThreadsAndABridgeSwapAreSafe) {
   constexpr int kSends = 500;
   auto other = std::make_shared<testing_support::RecordingHostBridge>();
   std::thread host([&] {
-    for (int i = 0; i < kSends; ++i) NetworkManager::sharedNetworkManager()->sendMaster(new protocol::MMessageWrapper(masterFuli(i)));
+    for (int i = 0; i < kSends; ++i)
+      NetworkManager::sharedNetworkManager()->sendMaster(
+          new protocol::MMessageWrapper(masterFuli(i)));
   });
   for (int i = 0; i < kSends; ++i) {
     NetworkManager::sharedNetworkManager()->sendRoom(new protocol::RMessageWrapper(roomChupai(i)));
     if (i == kSends / 2) setHostBridge(other);
   }
   host.join();
-  const std::size_t masterFrames = m_bridge->getMasterFrames().size() + other->getMasterFrames().size();
+  const std::size_t masterFrames =
+      m_bridge->getMasterFrames().size() + other->getMasterFrames().size();
   const std::size_t roomFrames = m_bridge->getRoomFrames().size() + other->getRoomFrames().size();
-  EXPECT_EQ(masterFrames, static_cast<std::size_t>(kSends));  // each frame reached exactly one bridge
+  EXPECT_EQ(masterFrames,
+            static_cast<std::size_t>(kSends));  // each frame reached exactly one bridge
   EXPECT_EQ(roomFrames, static_cast<std::size_t>(kSends));
 }
 

@@ -51,7 +51,8 @@ TEST_F(ScreenRegistryTest, AMissLogsAndBuildsNothing) {
   EXPECT_FALSE(registry()->hasScreen(109));
   EXPECT_EQ(registry()->createScreen(109, 104), nullptr);
   EXPECT_EQ(registry()->createPopup(231, SPopupRequest{}), nullptr);
-  EXPECT_EQ(logLines(), (Lines{"no screen registered for id 109", "no popup registered for id 231"}));
+  EXPECT_EQ(logLines(),
+            (Lines{"no screen registered for id 109", "no popup registered for id 231"}));
 }
 
 TEST_F(ScreenRegistryTest, TheTableSceneIsBuiltByTheRegisteredFactoryWithRoomAndAddress) {
@@ -66,7 +67,8 @@ TEST_F(ScreenRegistryTest, TheTableSceneIsBuiltByTheRegisteredFactoryWithRoomAnd
   });
   EXPECT_NE(registry()->createTableScene(3, "socket://127.0.0.1:1"), nullptr);
   EXPECT_NE(registry()->createTableScene(6, ""), nullptr);
-  EXPECT_EQ(calls, (std::vector<std::pair<int, std::string>>{{3, "socket://127.0.0.1:1"}, {6, ""}}));
+  EXPECT_EQ(calls,
+            (std::vector<std::pair<int, std::string>>{{3, "socket://127.0.0.1:1"}, {6, ""}}));
   registry()->reset();
   EXPECT_EQ(registry()->createTableScene(3, ""), nullptr);
 }
@@ -77,7 +79,8 @@ TEST_F(ScreenRegistryTest, APopupGetsTheRequestItWasOpenedWith) {
     seen = request;
     return taggedLayer(ScreenRegistry::kPopupGoods);
   });
-  engine::Layer* popup = registry()->createPopup(231, SPopupRequest{113, engine::Vec2(40.f, 700.f), true});
+  engine::Layer* popup =
+      registry()->createPopup(231, SPopupRequest{113, engine::Vec2(40.f, 700.f), true});
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(seen.callerId, 113);
   EXPECT_EQ(seen.origin, engine::Vec2(40.f, 700.f));
@@ -94,14 +97,16 @@ TEST_F(ScreenRegistryTest, AReRegistrationReplacesTheFactory) {
 // handlers of one type are tried in order until one takes it.
 TEST_F(ScreenRegistryTest, AnswersAreTriedInOrderUntilOneTakesThem) {
   Lines calls;
-  registry()->registerMasterAnswer(12, [&](engine::Layer* current, const protocol::MMessageWrapper&) {
-    calls.push_back("profile");
-    return current != nullptr && current->getTag() == 115;
-  });
-  registry()->registerMasterAnswer(12, [&](engine::Layer* current, const protocol::MMessageWrapper&) {
-    calls.push_back("login settings");
-    return current != nullptr && current->getTag() == 123;
-  });
+  registry()->registerMasterAnswer(12,
+                                   [&](engine::Layer* current, const protocol::MMessageWrapper&) {
+                                     calls.push_back("profile");
+                                     return current != nullptr && current->getTag() == 115;
+                                   });
+  registry()->registerMasterAnswer(12,
+                                   [&](engine::Layer* current, const protocol::MMessageWrapper&) {
+                                     calls.push_back("login settings");
+                                     return current != nullptr && current->getTag() == 123;
+                                   });
   protocol::MMessageWrapper answer;
   answer.set_messagetype(protocol::MMessageWrapper_MMessageType_MProfileChangeResult);
 
@@ -123,11 +128,13 @@ TEST_F(ScreenRegistryTest, AnswersAreTriedInOrderUntilOneTakesThem) {
 
 TEST_F(ScreenRegistryTest, LocalAnswersAreKeyedByTheirKind) {
   std::string body;
-  registry()->registerLocalAnswer(kMsgAvatarSelected, [&](engine::Layer*, const GameMessage& message) {
-    body = message.getMessageBody();
-    return true;
-  });
-  EXPECT_TRUE(registry()->deliverLocalAnswer(nullptr, GameMessage(kMsgAvatarSelected, "/tmp/a.png")));
+  registry()->registerLocalAnswer(kMsgAvatarSelected,
+                                  [&](engine::Layer*, const GameMessage& message) {
+                                    body = message.getMessageBody();
+                                    return true;
+                                  });
+  EXPECT_TRUE(
+      registry()->deliverLocalAnswer(nullptr, GameMessage(kMsgAvatarSelected, "/tmp/a.png")));
   EXPECT_EQ(body, "/tmp/a.png");
   EXPECT_FALSE(registry()->deliverLocalAnswer(nullptr, GameMessage(kMsgAvatarChange, "x")));
 }
@@ -161,7 +168,7 @@ TEST_F(ScreenRegistryTest, TheBottomToolbarIsTheCurrentScreensChildTagged105) {
   lobby_->addChild(hall);
   lobby_->setCurrentLayer(hall);
   EXPECT_EQ(lobby_->findBottomToolbar(), nullptr);  // no toolbar
-  hall->addChild(taggedLayer(LobbyToolbar::kTag));   // a plain layer under the tag is no toolbar
+  hall->addChild(taggedLayer(LobbyToolbar::kTag));  // a plain layer under the tag is no toolbar
   EXPECT_EQ(lobby_->findBottomToolbar(), nullptr);
   hall->removeChildByTag(LobbyToolbar::kTag);
   FakeToolbar* toolbar = FakeToolbar::create();

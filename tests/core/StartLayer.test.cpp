@@ -24,7 +24,6 @@ const engine::Vec2 kAccount{862.f, 184.f};
 
 class StartLayerTest : public testing_support::LobbyTest {
  protected:
-
   /// The host answers the WeChat check with `installed`; the entry screen enters the lobby.
   StartLayer* showEntry(const std::string& installed) {
     bridge_->setAnswer("weixin", installed);

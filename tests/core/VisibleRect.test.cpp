@@ -35,9 +35,9 @@ TEST_F(VisibleRectTest, PointsOfACroppedArea) {
   EXPECT_FLOAT_EQ(r.origin.y, 84.f);
   EXPECT_FLOAT_EQ(VisibleRect::getVisibleSize().width, 1024.f);
   EXPECT_FLOAT_EQ(VisibleRect::getVisibleSize().height, 600.f);
-  expectPoint(VisibleRect::left(), 0, 384, "left");            // oy + h/2 = 84 + 300
+  expectPoint(VisibleRect::left(), 0, 384, "left");  // oy + h/2 = 84 + 300
   expectPoint(VisibleRect::right(), 1024, 384, "right");
-  expectPoint(VisibleRect::top(), 512, 684, "top");             // oy + h = 684
+  expectPoint(VisibleRect::top(), 512, 684, "top");  // oy + h = 684
   expectPoint(VisibleRect::bottom(), 512, 84, "bottom");
   expectPoint(VisibleRect::center(), 512, 384, "center");
   expectPoint(VisibleRect::leftTop(), 0, 684, "leftTop");

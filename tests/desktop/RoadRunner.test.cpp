@@ -52,8 +52,12 @@ class RoadRunnerTest : public engine::testing::EngineTest {
   }
 
   SRoadContext context() {
-    return {"bob", "secret", &record_, &log_,
-            [this](const std::string& line) { printed_.push_back(line); }, nullptr};
+    return {"bob",
+            "secret",
+            &record_,
+            &log_,
+            [this](const std::string& line) { printed_.push_back(line); },
+            nullptr};
   }
 
   // Steps frames until the runner stops or `frames` ran.

@@ -30,11 +30,30 @@ TEST(CommandLineTest, DefaultsWithoutFlags) {
 }
 
 TEST(CommandLineTest, FlagsSetTheirSetting) {
-  const auto parsed = parseCommandLine(
-      {"--lobby-port", "0", "--table-port", "65528", "--http-port", "81", "--data", "/tmp/d",
-       "--pwhash-opslimit", "1", "--pwhash-memlimit", "8192", "--hash-threads", "3", "--seed",
-       "18446744073709551615", "--bot-wait", "0", "--bot-delay", "0", "--deal-wait", "60000",
-       "--turn-timeout", "1"});
+  const auto parsed = parseCommandLine({"--lobby-port",
+                                        "0",
+                                        "--table-port",
+                                        "65528",
+                                        "--http-port",
+                                        "81",
+                                        "--data",
+                                        "/tmp/d",
+                                        "--pwhash-opslimit",
+                                        "1",
+                                        "--pwhash-memlimit",
+                                        "8192",
+                                        "--hash-threads",
+                                        "3",
+                                        "--seed",
+                                        "18446744073709551615",
+                                        "--bot-wait",
+                                        "0",
+                                        "--bot-delay",
+                                        "0",
+                                        "--deal-wait",
+                                        "60000",
+                                        "--turn-timeout",
+                                        "1"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<std::string>(parsed);
   const auto& line = std::get<CommandLine>(parsed);
   EXPECT_EQ(line.config.lobbyPort, 0);
@@ -108,17 +127,17 @@ TEST(ListeningLineTest, WrittenLineReadsBackAndOthersDoNot) {
     EXPECT_EQ(read->tablePort(9), 0);
     EXPECT_EQ(read->http, 80);
   }
-  for (const char* bad : {"", "devserver listening", "devserver listening lobby=1 table=2",
-                          "devserver listening lobby=1 table=2 http=3",  // one port, not eight
-                          "devserver listening lobby=1 table=1,2,3,4,5,6,7 http=3",
-                          "devserver listening lobby=1 table=1,2,3,4,5,6,7,8,9 http=3",
-                          "devserver listening lobby=1 table=1,2,3,4,5,6,7,8, http=3",
-                          "devserver listening lobby=1 table=1,2,3,4,5,6,7,65536 http=3",
-                          "devserver listening lobby=1 table=1,2,3,4,5,6,7,8 http=65536",
-                          "devserver listening lobby=1 table=1,2,3,4,5,6,7,8 http=3 extra",
-                          "devserver listening table=1,2,3,4,5,6,7,8 lobby=1 http=3",
-                          "devserver listening lobby= table=1,2,3,4,5,6,7,8 http=3",
-                          "devserver: serving"}) {
+  for (const char* bad :
+       {"", "devserver listening", "devserver listening lobby=1 table=2",
+        "devserver listening lobby=1 table=2 http=3",  // one port, not eight
+        "devserver listening lobby=1 table=1,2,3,4,5,6,7 http=3",
+        "devserver listening lobby=1 table=1,2,3,4,5,6,7,8,9 http=3",
+        "devserver listening lobby=1 table=1,2,3,4,5,6,7,8, http=3",
+        "devserver listening lobby=1 table=1,2,3,4,5,6,7,65536 http=3",
+        "devserver listening lobby=1 table=1,2,3,4,5,6,7,8 http=65536",
+        "devserver listening lobby=1 table=1,2,3,4,5,6,7,8 http=3 extra",
+        "devserver listening table=1,2,3,4,5,6,7,8 lobby=1 http=3",
+        "devserver listening lobby= table=1,2,3,4,5,6,7,8 http=3", "devserver: serving"}) {
     EXPECT_FALSE(devserver::parseListeningLine(bad).has_value()) << bad;
   }
 }

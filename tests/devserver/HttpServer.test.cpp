@@ -17,8 +17,8 @@ class HttpServerTest : public ServerFixture {};
 
 TEST_F(HttpServerTest, ZoneAddressPointsAtEachRoomsTablePort) {
   for (int room = 1; room <= 8; ++room) {
-    const std::string expected = "{\"url\":\"socket://127.0.0.1:" +
-                                 std::to_string(server_->ports().tablePort(room)) + "\"}";
+    const std::string expected =
+        "{\"url\":\"socket://127.0.0.1:" + std::to_string(server_->ports().tablePort(room)) + "\"}";
     const auto reply = devserver::httpGet(
         server_->ports().http,
         "/rest/GameService/zone_address?id=" + std::to_string(room) + "&type=socket");

@@ -124,8 +124,8 @@ TEST_F(StoreTest, SettledHandsMoveCoinsAndCountsTogetherOrNotAtAll) {
   const int64_t lord = create("lord", 1000), farmer = create("farmer", 300);
   using devserver::HandRecord;
   // The farmer loses more than it holds: its coins stop at 0.
-  const auto coins = store_->recordHand({HandRecord{lord, 790, true, false},
-                                         HandRecord{farmer, -410, false, true}});
+  const auto coins = store_->recordHand(
+      {HandRecord{lord, 790, true, false}, HandRecord{farmer, -410, false, true}});
   ASSERT_TRUE(coins.has_value());
   EXPECT_EQ(*coins, (std::vector<int64_t>{1790, 0}));
   const Account a = store_->findAccount(lord).value();
@@ -139,8 +139,8 @@ TEST_F(StoreTest, SettledHandsMoveCoinsAndCountsTogetherOrNotAtAll) {
   EXPECT_EQ(f.totalCount, 1);
 
   // An unknown account in the hand: nobody's coins or counts change.
-  EXPECT_FALSE(store_->recordHand({HandRecord{lord, 100, true, false},
-                                   HandRecord{farmer + 99, -100, false, false}}));
+  EXPECT_FALSE(store_->recordHand(
+      {HandRecord{lord, 100, true, false}, HandRecord{farmer + 99, -100, false, false}}));
   EXPECT_TRUE(logged("store: settling a hand: no user " + std::to_string(farmer + 99)));
   EXPECT_EQ(store_->findAccount(lord)->coins, 1790);
   EXPECT_EQ(store_->findAccount(lord)->totalCount, 1);

@@ -43,8 +43,7 @@ TEST(ZoneAddressTest, AnswersByRequest) {
       {"GET", "/", 404, ""},
   };
   for (const Case& c : cases) {
-    const devserver::HttpAnswer answer =
-        devserver::answerZoneAddress(c.method, c.target, ports);
+    const devserver::HttpAnswer answer = devserver::answerZoneAddress(c.method, c.target, ports);
     EXPECT_EQ(answer.status, c.status) << c.method << " " << c.target;
     if (!c.body.empty()) {
       EXPECT_EQ(answer.body, c.body) << c.target;

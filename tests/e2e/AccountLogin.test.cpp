@@ -22,8 +22,8 @@ TEST_F(E2eTest, ARefusedAccountLoginReturnsToItsFormAndTheRightCredentialReaches
   for (const std::string& line : lastLogLines())
     EXPECT_EQ(line.find("wrong-credential"), std::string::npos) << line;
 
-  const std::vector<std::string> accepted =
-      runDesktop("account-login,daily-gift", {"--account", "tester01", "--password", "right-credential"});
+  const std::vector<std::string> accepted = runDesktop(
+      "account-login,daily-gift", {"--account", "tester01", "--password", "right-credential"});
   EXPECT_TRUE(hasLine(accepted, "ended at HallLayer (passed)"));
 
   const std::vector<SSeenEnvelope> results = seenOfType(kLoginResult);

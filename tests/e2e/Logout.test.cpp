@@ -8,7 +8,8 @@ namespace {
 
 TEST_F(E2eTest, LogoutThenANewLoginReachesTheHallAsANewGuest) {
   startLobby();
-  const std::vector<std::string> lines = runDesktop("guest-to-hall,daily-gift,logout,guest-to-hall,daily-gift");
+  const std::vector<std::string> lines =
+      runDesktop("guest-to-hall,daily-gift,logout,guest-to-hall,daily-gift");
   EXPECT_TRUE(hasLine(lines, "road logout passed"));
   EXPECT_TRUE(hasLine(lines, "ended at HallLayer (passed)"));
 

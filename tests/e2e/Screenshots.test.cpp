@@ -23,9 +23,9 @@ TEST_F(E2eTest, HeadlessScreenshotsShowEachScreenOfTheGuestRoadInOrder) {
 
   // The road settles on the entry screen, the loading screen, the hall with a new guest's daily
   // gift and the hall once the gift is taken; the shot at its end follows the gift box's going.
-  EXPECT_EQ(settledScreens(lines), (std::vector<std::string>{"StartLayer", "LoadingLayer",
-                                                             "HallLayer + UserDailyGift#116",
-                                                             "HallLayer"}));
+  EXPECT_EQ(settledScreens(lines),
+            (std::vector<std::string>{"StartLayer", "LoadingLayer", "HallLayer + UserDailyGift#116",
+                                      "HallLayer"}));
   const std::vector<std::string> names{"001-StartLayer.png", "002-LoadingLayer.png",
                                        "003-HallLayer+UserDailyGift-116.png", "004-HallLayer.png",
                                        "005-HallLayer-end.png"};

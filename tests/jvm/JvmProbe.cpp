@@ -91,14 +91,18 @@ JNIEXPORT jstring JNICALL Java_JvmProbe_invoke(JNIEnv* env, jclass, jstring name
 }
 
 JNIEXPORT void JNICALL Java_JvmProbe_addAnswer(JNIEnv* env, jclass, jstring name, jstring answer) {
-  fn::FunctionFactory::getInstance()->addFunction(jstring2string(env, name), new FixedAnswer(jstring2string(env, answer)));
+  fn::FunctionFactory::getInstance()->addFunction(jstring2string(env, name),
+                                                  new FixedAnswer(jstring2string(env, answer)));
 }
 
 JNIEXPORT void JNICALL Java_JvmProbe_addRandomAd(JNIEnv* env, jclass, jstring name, jstring text) {
-  fn::FunctionFactory::getInstance()->addFunction(jstring2string(env, name), new RandomAdFunction(jstring2string(env, text)));
+  fn::FunctionFactory::getInstance()->addFunction(jstring2string(env, name),
+                                                  new RandomAdFunction(jstring2string(env, text)));
 }
 
-JNIEXPORT void JNICALL Java_JvmProbe_clearCommands(JNIEnv*, jclass) { fn::FunctionFactory::getInstance()->clear(); }
+JNIEXPORT void JNICALL Java_JvmProbe_clearCommands(JNIEnv*, jclass) {
+  fn::FunctionFactory::getInstance()->clear();
+}
 
 JNIEXPORT void JNICALL Java_JvmProbe_buyAppleScore(JNIEnv* env, jclass, jstring orderNo) {
   Platform::buyAppleScore(2, jstring2string(env, orderNo), "pack", 12);
@@ -110,7 +114,9 @@ JNIEXPORT jboolean JNICALL Java_JvmProbe_setMasterHost(JNIEnv* env, jclass, jstr
   return GameConfig::applySettings(settings) ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_JvmProbe_connectMaster(JNIEnv*, jclass) { NetworkManager::sharedNetworkManager()->connectMaster(); }
+JNIEXPORT void JNICALL Java_JvmProbe_connectMaster(JNIEnv*, jclass) {
+  NetworkManager::sharedNetworkManager()->connectMaster();
+}
 
 // Many host calls inside one native frame: without deleting its local references the bridge
 // would pile them up here, which the JVM's JNI checks report.
@@ -128,7 +134,9 @@ JNIEXPORT void JNICALL Java_JvmProbe_connectRoom(JNIEnv* env, jclass, jstring ad
   NetworkManager::sharedNetworkManager()->connectRoom(jstring2string(env, address));
 }
 
-JNIEXPORT void JNICALL Java_JvmProbe_quitRoom(JNIEnv*, jclass) { NetworkManager::sharedNetworkManager()->quitRoom(); }
+JNIEXPORT void JNICALL Java_JvmProbe_quitRoom(JNIEnv*, jclass) {
+  NetworkManager::sharedNetworkManager()->quitRoom();
+}
 
 JNIEXPORT void JNICALL Java_JvmProbe_sendRoomChupai(JNIEnv*, jclass, jint seat) {
   auto* envelope = new protocol::RMessageWrapper();

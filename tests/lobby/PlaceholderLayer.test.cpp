@@ -44,7 +44,10 @@ std::vector<PlaceholderLayer::SSpec> actionSpecs() {
         {"laizi", EAction::kOpen, MainScene::kScreenLaiziRooms},
         {"activities", EAction::kOpen, MainScene::kScreenActivities},
         {"logout", EAction::kLogout}}},
-      {"GameJingdianLayer", MainScene::kScreenClassicRooms, MainScene::kScreenClassicRooms, {backToHall}},
+      {"GameJingdianLayer",
+       MainScene::kScreenClassicRooms,
+       MainScene::kScreenClassicRooms,
+       {backToHall}},
       {"GameLaiziLayer", MainScene::kScreenLaiziRooms, MainScene::kScreenLaiziRooms, {backToHall}},
       {"LoginUserPasswdLayer",
        MainScene::kScreenAccountForm,
@@ -65,9 +68,10 @@ class PlaceholderTest : public LobbySceneTest {
     LobbySceneTest::SetUp();
     registerLobby(*ScreenRegistry::getInstance());  // over the fixture's test screens
     for (const PlaceholderLayer::SSpec& spec : actionSpecs()) {
-      ScreenRegistry::getInstance()->registerScreen(spec.screenId, [spec](int callerId) -> engine::Layer* {
-        return PlaceholderLayer::create(spec, callerId);
-      });
+      ScreenRegistry::getInstance()->registerScreen(
+          spec.screenId, [spec](int callerId) -> engine::Layer* {
+            return PlaceholderLayer::create(spec, callerId);
+          });
     }
   }
 
@@ -95,8 +99,8 @@ TEST_F(PlaceholderTest, EveryLobbyIdNotBuiltYetOpensItsClassWithTheRealTagAndZOr
     int tag;
   };
   const Case cases[] = {
-      {111, "ActivityListLayer", 111},    {115, "UserInfoSettingLayer", 115},
-      {120, "MessageListLayer", 111},     {123, "UserLoginSettingLayer", 115},
+      {111, "ActivityListLayer", 111}, {115, "UserInfoSettingLayer", 115},
+      {120, "MessageListLayer", 111},  {123, "UserLoginSettingLayer", 115},
       {126, "RankListLayer", 111},
   };
   ScreenRegistry* registry = ScreenRegistry::getInstance();

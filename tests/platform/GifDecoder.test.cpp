@@ -12,7 +12,9 @@
 namespace platform::testing {
 namespace {
 
-const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytesOf(const std::string& s) {
+  return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 bool decode(const std::string& file, GifAnimation& out, std::string& error,
             const GifLimits& limits = {}) {

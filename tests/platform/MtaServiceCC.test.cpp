@@ -82,7 +82,8 @@ TEST_F(MtaServiceCCTest, CallsFromSeveralThreadsAreAllRecorded) {
   }
   for (std::thread& thread : threads) thread.join();
   std::vector<bool> seen(kThreads * kCallsEach, false);
-  for (const Tencent::MtaCall& call : MtaServiceCC::getRecordedCalls()) seen.at(static_cast<size_t>(call.number)) = true;
+  for (const Tencent::MtaCall& call : MtaServiceCC::getRecordedCalls())
+    seen.at(static_cast<size_t>(call.number)) = true;
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << i;
 }
 

@@ -141,7 +141,7 @@ TEST_F(SecretStoreTest, FreshFolderReadsEmptyWithOneLogLine) {
   EXPECT_EQ(logCount("no data file"), 1u);
   EXPECT_EQ(logSize(), 1u);
   EXPECT_EQ(store.getStringForKey("password", "none"), "none");
-  EXPECT_EQ(logSize(), 1u);  // read once, logged once
+  EXPECT_EQ(logSize(), 1u);             // read once, logged once
   EXPECT_FALSE(fs::exists(keyFile()));  // nothing is made until a value is set
 }
 
@@ -156,8 +156,11 @@ TEST_F(SecretStoreTest, DamagedDataFileReadsEmptyIsKeptAsideAndReplacedByTheNext
   const Case cases[] = {
       {"empty", [](const std::string&) { return std::string(); }, "is not a store file"},
       {"header only", [](const std::string& f) { return f.substr(0, 45); }, "is not a store file"},
-      {"wrong magic", [](const std::string& f) { return "XDZS" + f.substr(4); }, "is not a store file"},
-      {"unknown version", [](const std::string& f) { return f.substr(0, 4) + '\x02' + f.substr(5); }, "is not a store file"},
+      {"wrong magic", [](const std::string& f) { return "XDZS" + f.substr(4); },
+       "is not a store file"},
+      {"unknown version",
+       [](const std::string& f) { return f.substr(0, 4) + '\x02' + f.substr(5); },
+       "is not a store file"},
       {"flipped sealed byte",
        [](const std::string& f) {
          std::string d = f;
@@ -165,8 +168,10 @@ TEST_F(SecretStoreTest, DamagedDataFileReadsEmptyIsKeptAsideAndReplacedByTheNext
          return d;
        },
        "failed its integrity check"},
-      {"truncated contents", [](const std::string& f) { return f.substr(0, f.size() - 1); }, "failed its integrity check"},
-      {"over the size limit", [](const std::string& f) { return f + std::string(SecretStore::kMaxFileBytes, '\0'); },
+      {"truncated contents", [](const std::string& f) { return f.substr(0, f.size() - 1); },
+       "failed its integrity check"},
+      {"over the size limit",
+       [](const std::string& f) { return f + std::string(SecretStore::kMaxFileBytes, '\0'); },
        "is larger than any store file"},
   };
   for (const Case& c : cases) {
@@ -197,7 +202,8 @@ TEST_F(SecretStoreTest, DataFileMadeUnderAnotherKeyReadsEmpty) {
     test_support::TemporaryFolder otherDevice("ddz-secrets-other");
     SecretStore other(otherDevice.path());
     ASSERT_TRUE(other.setStringForKey("password", "other device"));
-    fs::copy_file(otherDevice.file(SecretStore::kDataFileName), dataFile(), fs::copy_options::overwrite_existing);
+    fs::copy_file(otherDevice.file(SecretStore::kDataFileName), dataFile(),
+                  fs::copy_options::overwrite_existing);
   }
   clearLog();
 
@@ -217,8 +223,10 @@ TEST_F(SecretStoreTest, RejectedKeyFileIsKeptAsideAndReplacedByAFreshOne) {
     const char* logText;
   };
   const Case cases[] = {
-      {"open to others", [](const fs::path& key) { ::chmod(key.c_str(), 0644); }, "is open to other users"},
-      {"group writable", [](const fs::path& key) { ::chmod(key.c_str(), 0620); }, "is open to other users"},
+      {"open to others", [](const fs::path& key) { ::chmod(key.c_str(), 0644); },
+       "is open to other users"},
+      {"group writable", [](const fs::path& key) { ::chmod(key.c_str(), 0620); },
+       "is open to other users"},
       {"wrong size", [](const fs::path& key) { fs::resize_file(key, 16); }, "has the wrong size"},
       {"symbolic link",
        [](const fs::path& key) {
@@ -329,7 +337,8 @@ TEST_F(SecretStoreTest, RefusedSetsLeaveEverythingAsItWas) {
   const Case cases[] = {
       {"empty key", "", "v", "a key must be 1 to 256 bytes"},
       {"key of 257 bytes", std::string(257, 'k'), "v", "a key must be 1 to 256 bytes"},
-      {"value of 64 KiB + 1", "password", std::string(64 * 1024 + 1, 'v'), "a value must be at most 65536 bytes"},
+      {"value of 64 KiB + 1", "password", std::string(64 * 1024 + 1, 'v'),
+       "a value must be at most 65536 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,7 +13,9 @@ using Frames = std::vector<std::string>;
 
 constexpr std::size_t kLimit = 4 * 1024 * 1024;
 
-const unsigned char* data(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* data(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 // Feeds the chunks in order and returns the frames delivered and the last result.
 struct Feeder {
@@ -22,18 +24,22 @@ struct Feeder {
   FrameReader::Result last;
 
   void feed(const std::string& chunk, std::size_t limit = kLimit) {
-    last = reader.feed(data(chunk), chunk.size(), limit, [this](const unsigned char* bytes, std::size_t size) {
-      frames.emplace_back(reinterpret_cast<const char*>(bytes), size);
-    });
+    last = reader.feed(data(chunk), chunk.size(), limit,
+                       [this](const unsigned char* bytes, std::size_t size) {
+                         frames.emplace_back(reinterpret_cast<const char*>(bytes), size);
+                       });
   }
 };
 
-std::string body(std::size_t size, char fill) { return std::string(size, fill); }
+std::string body(std::size_t size, char fill) {
+  return std::string(size, fill);
+}
 
 // A stream of frames with one- and two-byte prefixes: sizes 3, 0, 130 and 1.
 // 130 = 0b1'0000010 -> prefix 0x82 0x01.
 const Frames kBodies = {"abc", "", body(130, 'x'), "z"};
-const std::string kStream = std::string("\x03") + "abc" + std::string(1, '\0') + "\x82\x01" + body(130, 'x') + "\x01" + "z";
+const std::string kStream =
+    std::string("\x03") + "abc" + std::string(1, '\0') + "\x82\x01" + body(130, 'x') + "\x01" + "z";
 
 TEST(FrameReader, WholeStreamInOneChunkGivesEveryFrameInOrder) {
   Feeder f;
@@ -56,7 +62,8 @@ TEST(FrameReader, EverySplitIntoTwoChunksGivesTheSameFrames) {
 
 TEST(FrameReader, EverySplitIntoThreeChunksGivesTheSameFrames) {
   // Short frames keep the pairs few: prefixes 01, 00 and the two-byte 0x80 0x01 (128).
-  const std::string stream = std::string("\x01q", 2) + std::string(1, '\0') + "\x80\x01" + body(128, 'y');
+  const std::string stream =
+      std::string("\x01q", 2) + std::string(1, '\0') + "\x80\x01" + body(128, 'y');
   const Frames expected = {"q", "", body(128, 'y')};
   for (std::size_t a = 0; a <= stream.size(); ++a) {
     for (std::size_t b = a; b <= stream.size(); ++b) {
@@ -119,18 +126,55 @@ struct ErrorCase {
 TEST(FrameReader, FramingErrorsDropPendingAndTheRestOfTheChunk) {
   using S = FrameReader::EStatus;
   const std::vector<ErrorCase> cases = {
-      {"prefix of five bytes", {std::string("\x80\x80\x80\x80\x01", 5)}, kLimit, S::kPrefixTooLong, 0, 5, {}},
-      {"four continuation bytes across chunks", {std::string("\x80\x80", 2), std::string("\x80\x80", 2)}, kLimit,
-       S::kPrefixTooLong, 0, 4, {}},
-      {"frames before the bad prefix are delivered", {std::string("\x01" "a" "\xFF\xFF\xFF\xFF\x0F" "tail", 11)},
-       kLimit, S::kPrefixTooLong, 0, 9, {"a"}},
+      {"prefix of five bytes",
+       {std::string("\x80\x80\x80\x80\x01", 5)},
+       kLimit,
+       S::kPrefixTooLong,
+       0,
+       5,
+       {}},
+      {"four continuation bytes across chunks",
+       {std::string("\x80\x80", 2), std::string("\x80\x80", 2)},
+       kLimit,
+       S::kPrefixTooLong,
+       0,
+       4,
+       {}},
+      {"frames before the bad prefix are delivered",
+       {std::string("\x01"
+                    "a"
+                    "\xFF\xFF\xFF\xFF\x0F"
+                    "tail",
+                    11)},
+       kLimit,
+       S::kPrefixTooLong,
+       0,
+       9,
+       {"a"}},
       // 11 announced with a limit of 10; 3 bytes dropped: the prefix and the two body bytes.
-      {"frame above the limit", {"\x0B" "ab"}, 10, S::kFrameTooLarge, 11, 3, {}},
+      {"frame above the limit",
+       {"\x0B"
+        "ab"},
+       10,
+       S::kFrameTooLarge,
+       11,
+       3,
+       {}},
       // 81 80 80 02 = 1 + 2 * 2^21 = 2^22 + 1, one byte above the 4 MiB limit.
-      {"frame above the default limit", {std::string("\x81\x80\x80\x02", 4)}, kLimit, S::kFrameTooLarge,
-       (std::size_t{1} << 22) + 1, 4, {}},
-      {"limit reached while finishing a pending prefix", {std::string("\x8B", 1), std::string("\x00zz", 3)}, 10,
-       S::kFrameTooLarge, 11, 4, {}},
+      {"frame above the default limit",
+       {std::string("\x81\x80\x80\x02", 4)},
+       kLimit,
+       S::kFrameTooLarge,
+       (std::size_t{1} << 22) + 1,
+       4,
+       {}},
+      {"limit reached while finishing a pending prefix",
+       {std::string("\x8B", 1), std::string("\x00zz", 3)},
+       10,
+       S::kFrameTooLarge,
+       11,
+       4,
+       {}},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);

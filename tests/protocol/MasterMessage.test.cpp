@@ -14,388 +14,456 @@ using namespace schema_check;
 
 // Written out from the lobby message tables: declaration order, number, label, type, name.
 const std::vector<MessageRow> kMessages = {
-    {"MVersionValid", {
-        {1, kReq, "int32", "version"},
-    }},
-    {"MVersionValidResult", {
-        {1, kReq, "MVersionValidResult.MVersionResultType", "versionresulttype"},
-    }},
-    {"MLogin", {
-        {1, kReq, "string", "username"},
-        {2, kReq, "string", "password"},
-    }},
-    {"MLoginResult", {
-        {1, kReq, "MLoginResult.MLoginResultType", "loginresulttype"},
-        {2, kOpt, "MLoginResult.MUserInfo", "userinfo"},
-    }},
-    {"MLoginResult.MUserInfo", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "string", "nickname"},
-        {3, kReq, "int64", "score"},
-        {4, kReq, "int32", "sex"},
-        {5, kReq, "int64", "wincount"},
-        {6, kReq, "int64", "runcount"},
-        {7, kReq, "int64", "totalcount"},
-        {8, kOpt, "bytes", "avatar"},
-        {9, kOpt, "int32", "days"},
-        {10, kOpt, "int32", "day1"},
-        {11, kOpt, "int32", "day2"},
-        {12, kOpt, "int32", "day3"},
-        {13, kOpt, "int32", "day4"},
-        {14, kOpt, "int32", "day5"},
-        {15, kOpt, "int32", "day6"},
-        {16, kOpt, "int32", "day7"},
-        {17, kOpt, "int32", "gain"},
-    }},
-    {"MScore", {
-        {1, kReq, "int64", "userid"},
-    }},
-    {"MScoreResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int64", "score"},
-    }},
-    {"MProfile", {
-        {1, kReq, "int64", "userid"},
-    }},
-    {"MProfileResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "bool", "success"},
-        {3, kOpt, "float", "winrate"},
-        {4, kOpt, "int64", "totalmatches"},
-    }},
-    {"MProfileChange", {
-        {1, kReq, "int64", "userid"},
-        {2, kOpt, "string", "nickname"},
-        {3, kOpt, "int32", "sex"},
-        {4, kOpt, "string", "username"},
-        {5, kOpt, "string", "password"},
-        {6, kOpt, "string", "mobile"},
-    }},
-    {"MProfileChangeResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "bool", "success"},
-        {3, kOpt, "string", "nickname"},
-        {4, kOpt, "int32", "sex"},
-        {5, kOpt, "string", "username"},
-        {6, kOpt, "string", "password"},
-        {7, kOpt, "string", "mobile"},
-    }},
-    {"MUpdateAvatar", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "bytes", "avatar"},
-    }},
-    {"MSmsMessageReq", {
-        {1, kReq, "string", "mobile"},
-    }},
-    {"MSmsMessageRep", {
-        {1, kReq, "string", "verifyCode"},
-    }},
-    {"MUserPropsReq", {
-        {1, kReq, "int64", "userId"},
-    }},
-    {"MUserPropsRep", {
-        {1, kReq, "int64", "userId"},
-        {2, kReq, "int32", "userType"},
-        {3, kReq, "int32", "serviceType"},
-        {4, kReq, "int64", "serviceExpireDate"},
-        {5, kRep, "MUserPropsRep.MUserProps", "userProps"},
-        {6, kReq, "int32", "adProvider"},
-    }},
-    {"MUserPropsRep.MUserProps", {
-        {1, kReq, "string", "title"},
-        {2, kReq, "int32", "type"},
-        {3, kReq, "int64", "expireDate"},
-    }},
-    {"MRoomList", {
-        {1, kReq, "int64", "userid"},
-    }},
-    {"MRoomListResult", {
-        {1, kRep, "MRoomListResult.MRoomInfo", "roomlist"},
-    }},
-    {"MRoomListResult.MRoomInfo", {
-        {1, kReq, "int32", "roomid"},
-        {2, kReq, "string", "roomname"},
-        {3, kReq, "int32", "minscore"},
-        {4, kReq, "int32", "maxscore"},
-        {5, kReq, "int32", "ticket"},
-        {6, kReq, "MRoomType", "roomtype"},
-        {7, kReq, "int32", "bet"},
-        {8, kReq, "string", "fenshu"},
-        {9, kReq, "string", "fengding"},
-        {10, kReq, "int32", "maxperscore"},
-        {11, kReq, "int32", "nowusers"},
-        {12, kReq, "string", "roomip"},
-        {13, kReq, "int32", "roomport"},
-    }},
-    {"MRoomUpdate", {
-        {1, kReq, "int64", "userid"},
-    }},
-    {"MRoomUpdateResult", {
-        {1, kRep, "MRoomUpdateResult.MRoomUpdateInfo", "roomupdatelist"},
-    }},
-    {"MRoomUpdateResult.MRoomUpdateInfo", {
-        {1, kReq, "int32", "roomid"},
-        {2, kReq, "int32", "nowusers"},
-        {3, kReq, "string", "roomip"},
-        {4, kReq, "int32", "roomport"},
-    }},
-    {"MHistory", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "page"},
-        {3, kReq, "int32", "pagesize"},
-    }},
-    {"MHistoryResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "count"},
-        {3, kReq, "int32", "page"},
-        {4, kReq, "int32", "pagesize"},
-        {5, kOpt, "MHistoryResult.MHistoryRecord", "historyrecord"},
-    }},
-    {"MHistoryResult.MHistoryRecord", {
-        {1, kRep, "MHistoryResult.MHistoryRecordEntity", "record"},
-    }},
-    {"MHistoryResult.MHistoryRecordEntity", {
-        {1, kReq, "int32", "roomid"},
-        {4, kReq, "int32", "bet"},
-        {7, kReq, "int64", "score"},
-        {8, kReq, "int32", "wintype"},
-        {9, kReq, "string", "date"},
-        {10, kReq, "string", "time"},
-        {11, kReq, "int32", "dubo"},
-        {12, kReq, "bool", "jiabei"},
-        {13, kReq, "int32", "dipaibet"},
-        {14, kReq, "bool", "spring"},
-        {15, kReq, "int32", "bombs"},
-    }},
-    {"MRank", {
-        {1, kReq, "int64", "userid"},
-    }},
-    {"MRankResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int64", "chargescores"},
-        {3, kReq, "string", "scorerank"},
-        {4, kReq, "string", "chargerank"},
-    }},
-    {"MScoreRank", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "page"},
-        {3, kReq, "int32", "pagesize"},
-    }},
-    {"MScoreRankResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "count"},
-        {3, kReq, "int32", "page"},
-        {4, kReq, "int32", "pagesize"},
-        {5, kOpt, "MScoreRankResult.MScoreRankRecord", "scorerankrecord"},
-        {6, kOpt, "string", "updatetime"},
-    }},
-    {"MScoreRankResult.MScoreRankRecord", {
-        {1, kRep, "MScoreRankResult.MScoreRankRecordEntity", "record"},
-    }},
-    {"MScoreRankResult.MScoreRankRecordEntity", {
-        {1, kReq, "string", "nickname"},
-        {2, kReq, "int64", "score"},
-        {3, kOpt, "bytes", "avatar"},
-        {4, kOpt, "int32", "gender"},
-        {5, kReq, "int64", "userId"},
-        {6, kReq, "int32", "rank"},
-    }},
-    {"MChargeRank", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "page"},
-        {3, kReq, "int32", "pagesize"},
-    }},
-    {"MChargeRankResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "count"},
-        {3, kReq, "int32", "page"},
-        {4, kReq, "int32", "pagesize"},
-        {5, kOpt, "MChargeRankResult.MChargeRankRecord", "chargerankrecord"},
-        {6, kOpt, "string", "updatetime"},
-    }},
-    {"MChargeRankResult.MChargeRankRecord", {
-        {1, kRep, "MChargeRankResult.MChargeRankRecordEntity", "record"},
-    }},
-    {"MChargeRankResult.MChargeRankRecordEntity", {
-        {1, kReq, "string", "nickname"},
-        {2, kReq, "int64", "chargescores"},
-        {3, kOpt, "bytes", "avatar"},
-    }},
-    {"MMessageRequest", {
-        {1, kReq, "int64", "lastId"},
-        {2, kReq, "int32", "type"},
-    }},
-    {"MMessageResponse", {
-        {1, kRep, "MMessageResponse.MMessage", "message"},
-        {2, kReq, "int32", "newCount"},
-        {3, kReq, "int32", "type"},
-    }},
-    {"MMessageResponse.MMessage", {
-        {1, kReq, "string", "title"},
-        {2, kReq, "string", "content"},
-        {3, kReq, "int32", "type"},
-        {4, kReq, "int64", "userId"},
-        {5, kReq, "int64", "senderId"},
-        {6, kOpt, "string", "senderName"},
-        {7, kOpt, "int64", "senderScore"},
-        {8, kOpt, "string", "args"},
-        {9, kReq, "int64", "id"},
-        {10, kReq, "int32", "status"},
-        {11, kOpt, "string", "sendtime"},
-    }},
-    {"MMessageUpdateRequest", {
-        {1, kReq, "int64", "id"},
-        {2, kReq, "int32", "status"},
-    }},
-    {"MNoticeRequest", {
-    }},
-    {"MNoticeResponse", {
-        {1, kRep, "MNoticeResponse.MNotice", "notice"},
-    }},
-    {"MNoticeResponse.MNotice", {
-        {1, kReq, "string", "content"},
-        {2, kReq, "int32", "type"},
-        {3, kReq, "string", "source"},
-    }},
-    {"MNoticeCreateRequest", {
-        {1, kReq, "string", "content"},
-        {2, kReq, "int32", "type"},
-        {3, kReq, "string", "source"},
-    }},
-    {"MNoticeCreateResponse", {
-        {1, kReq, "int64", "id"},
-        {2, kReq, "int32", "status"},
-    }},
-    {"MTradeRoomCreateReq", {
-        {1, kReq, "string", "name"},
-        {2, kOpt, "string", "peer"},
-        {3, kOpt, "string", "password"},
-        {4, kReq, "int32", "amount"},
-    }},
-    {"MTradeRoomCreateRep", {
-        {1, kReq, "int64", "id"},
-        {2, kReq, "int32", "status"},
-    }},
-    {"MTradeRoomListReq", {
-        {1, kOpt, "string", "name"},
-    }},
-    {"MTradeRoomListRep", {
-        {1, kReq, "int32", "count"},
-        {2, kRep, "MTradeRoomListRep.MTradeRoom", "tradeRoom"},
-    }},
-    {"MTradeRoomListRep.MTradeRoom", {
-        {1, kReq, "string", "name"},
-        {2, kReq, "string", "peer"},
-        {3, kReq, "string", "password"},
-        {4, kReq, "int32", "amount"},
-        {5, kReq, "int32", "status"},
-        {6, kReq, "int32", "id"},
-    }},
-    {"MTradeRoomStatusReq", {
-        {1, kReq, "int32", "id"},
-        {2, kReq, "int32", "status"},
-    }},
-    {"MTradeRoomStatusRep", {
-        {1, kReq, "int32", "id"},
-        {2, kReq, "int32", "status"},
-    }},
-    {"MChargeOrder", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "goodid"},
-        {3, kReq, "string", "orderno"},
-        {4, kReq, "int32", "money"},
-        {5, kReq, "int64", "score"},
-        {6, kReq, "string", "goodname"},
-        {7, kReq, "int32", "paychannel"},
-    }},
-    {"MChargeOrderResult", {
-        {1, kReq, "bool", "success"},
-        {2, kOpt, "string", "goodname"},
-        {3, kOpt, "int32", "goodid"},
-        {4, kOpt, "int32", "money"},
-        {5, kOpt, "string", "orderno"},
-        {6, kOpt, "int32", "paychannel"},
-    }},
-    {"MCharge", {
-        {1, kReq, "string", "orderno"},
-        {2, kReq, "int32", "quantity"},
-        {5, kOpt, "string", "receipt"},
-    }},
-    {"MChargeResult", {
-        {1, kReq, "string", "orderno"},
-        {5, kReq, "int64", "score"},
-        {2, kReq, "bool", "success"},
-        {3, kOpt, "MChargeResult.MChargeRecord", "chargerecord"},
-    }},
-    {"MChargeResult.MChargeRecord", {
-        {1, kRep, "MChargeResult.MChargeRecordEntity", "record"},
-    }},
-    {"MChargeResult.MChargeRecordEntity", {
-        {1, kReq, "string", "date"},
-        {2, kReq, "string", "time"},
-        {3, kReq, "int32", "money"},
-        {4, kReq, "int32", "paychannel"},
-        {5, kReq, "int32", "score"},
-    }},
-    {"MScoreHelp", {
-        {1, kReq, "int64", "userid"},
-    }},
-    {"MScoreHelpResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "bool", "success"},
-        {3, kOpt, "int32", "score"},
-    }},
-    {"MProduct", {
-        {1, kReq, "bool", "product"},
-    }},
-    {"MProductResult", {
-        {1, kReq, "bool", "showwithdraw"},
-        {2, kReq, "string", "withdrawtitle"},
-        {3, kOpt, "bytes", "withdrawcontent"},
-        {4, kReq, "bool", "showcharge"},
-        {5, kOpt, "bytes", "chargecontent"},
-    }},
-    {"MFuliResult", {
-        {1, kReq, "int64", "userid"},
-        {2, kReq, "int32", "count"},
-    }},
-    {"MGainGiftReq", {
-        {1, kReq, "int32", "type"},
-    }},
-    {"MActiveListReq", {
-        {1, kReq, "int64", "userId"},
-    }},
-    {"MActiveListRep", {
-        {1, kRep, "MActiveListRep.MActive", "mactive"},
-    }},
-    {"MActiveListRep.MActive", {
-        {1, kReq, "string", "sTitle"},
-        {2, kReq, "string", "mero"},
-        {3, kReq, "int32", "itype"},
-        {4, kReq, "int32", "igold"},
-        {5, kReq, "string", "startime"},
-        {6, kReq, "string", "overtime"},
-        {7, kReq, "int32", "active_id"},
-        {8, kReq, "int32", "ivalue"},
-        {9, kOpt, "int32", "status"},
-        {10, kOpt, "int32", "progress"},
-        {11, kOpt, "int32", "id"},
-        {12, kReq, "string", "url"},
-    }},
-    {"MActiveGetReq", {
-        {1, kReq, "int32", "activeid"},
-        {2, kReq, "int64", "userId"},
-    }},
-    {"MActiveGetRep", {
-        {1, kReq, "int32", "igold"},
-    }},
-    {"MActiveUpdateReq", {
-        {1, kReq, "int32", "type"},
-        {2, kReq, "int64", "userId"},
-        {3, kReq, "int32", "value"},
-    }},
-    {"MActiveUpdateRep", {
-    }},
+    {"MVersionValid",
+     {
+         {1, kReq, "int32", "version"},
+     }},
+    {"MVersionValidResult",
+     {
+         {1, kReq, "MVersionValidResult.MVersionResultType", "versionresulttype"},
+     }},
+    {"MLogin",
+     {
+         {1, kReq, "string", "username"},
+         {2, kReq, "string", "password"},
+     }},
+    {"MLoginResult",
+     {
+         {1, kReq, "MLoginResult.MLoginResultType", "loginresulttype"},
+         {2, kOpt, "MLoginResult.MUserInfo", "userinfo"},
+     }},
+    {"MLoginResult.MUserInfo",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "string", "nickname"},
+         {3, kReq, "int64", "score"},
+         {4, kReq, "int32", "sex"},
+         {5, kReq, "int64", "wincount"},
+         {6, kReq, "int64", "runcount"},
+         {7, kReq, "int64", "totalcount"},
+         {8, kOpt, "bytes", "avatar"},
+         {9, kOpt, "int32", "days"},
+         {10, kOpt, "int32", "day1"},
+         {11, kOpt, "int32", "day2"},
+         {12, kOpt, "int32", "day3"},
+         {13, kOpt, "int32", "day4"},
+         {14, kOpt, "int32", "day5"},
+         {15, kOpt, "int32", "day6"},
+         {16, kOpt, "int32", "day7"},
+         {17, kOpt, "int32", "gain"},
+     }},
+    {"MScore",
+     {
+         {1, kReq, "int64", "userid"},
+     }},
+    {"MScoreResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int64", "score"},
+     }},
+    {"MProfile",
+     {
+         {1, kReq, "int64", "userid"},
+     }},
+    {"MProfileResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "bool", "success"},
+         {3, kOpt, "float", "winrate"},
+         {4, kOpt, "int64", "totalmatches"},
+     }},
+    {"MProfileChange",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kOpt, "string", "nickname"},
+         {3, kOpt, "int32", "sex"},
+         {4, kOpt, "string", "username"},
+         {5, kOpt, "string", "password"},
+         {6, kOpt, "string", "mobile"},
+     }},
+    {"MProfileChangeResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "bool", "success"},
+         {3, kOpt, "string", "nickname"},
+         {4, kOpt, "int32", "sex"},
+         {5, kOpt, "string", "username"},
+         {6, kOpt, "string", "password"},
+         {7, kOpt, "string", "mobile"},
+     }},
+    {"MUpdateAvatar",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "bytes", "avatar"},
+     }},
+    {"MSmsMessageReq",
+     {
+         {1, kReq, "string", "mobile"},
+     }},
+    {"MSmsMessageRep",
+     {
+         {1, kReq, "string", "verifyCode"},
+     }},
+    {"MUserPropsReq",
+     {
+         {1, kReq, "int64", "userId"},
+     }},
+    {"MUserPropsRep",
+     {
+         {1, kReq, "int64", "userId"},
+         {2, kReq, "int32", "userType"},
+         {3, kReq, "int32", "serviceType"},
+         {4, kReq, "int64", "serviceExpireDate"},
+         {5, kRep, "MUserPropsRep.MUserProps", "userProps"},
+         {6, kReq, "int32", "adProvider"},
+     }},
+    {"MUserPropsRep.MUserProps",
+     {
+         {1, kReq, "string", "title"},
+         {2, kReq, "int32", "type"},
+         {3, kReq, "int64", "expireDate"},
+     }},
+    {"MRoomList",
+     {
+         {1, kReq, "int64", "userid"},
+     }},
+    {"MRoomListResult",
+     {
+         {1, kRep, "MRoomListResult.MRoomInfo", "roomlist"},
+     }},
+    {"MRoomListResult.MRoomInfo",
+     {
+         {1, kReq, "int32", "roomid"},
+         {2, kReq, "string", "roomname"},
+         {3, kReq, "int32", "minscore"},
+         {4, kReq, "int32", "maxscore"},
+         {5, kReq, "int32", "ticket"},
+         {6, kReq, "MRoomType", "roomtype"},
+         {7, kReq, "int32", "bet"},
+         {8, kReq, "string", "fenshu"},
+         {9, kReq, "string", "fengding"},
+         {10, kReq, "int32", "maxperscore"},
+         {11, kReq, "int32", "nowusers"},
+         {12, kReq, "string", "roomip"},
+         {13, kReq, "int32", "roomport"},
+     }},
+    {"MRoomUpdate",
+     {
+         {1, kReq, "int64", "userid"},
+     }},
+    {"MRoomUpdateResult",
+     {
+         {1, kRep, "MRoomUpdateResult.MRoomUpdateInfo", "roomupdatelist"},
+     }},
+    {"MRoomUpdateResult.MRoomUpdateInfo",
+     {
+         {1, kReq, "int32", "roomid"},
+         {2, kReq, "int32", "nowusers"},
+         {3, kReq, "string", "roomip"},
+         {4, kReq, "int32", "roomport"},
+     }},
+    {"MHistory",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "page"},
+         {3, kReq, "int32", "pagesize"},
+     }},
+    {"MHistoryResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "count"},
+         {3, kReq, "int32", "page"},
+         {4, kReq, "int32", "pagesize"},
+         {5, kOpt, "MHistoryResult.MHistoryRecord", "historyrecord"},
+     }},
+    {"MHistoryResult.MHistoryRecord",
+     {
+         {1, kRep, "MHistoryResult.MHistoryRecordEntity", "record"},
+     }},
+    {"MHistoryResult.MHistoryRecordEntity",
+     {
+         {1, kReq, "int32", "roomid"},
+         {4, kReq, "int32", "bet"},
+         {7, kReq, "int64", "score"},
+         {8, kReq, "int32", "wintype"},
+         {9, kReq, "string", "date"},
+         {10, kReq, "string", "time"},
+         {11, kReq, "int32", "dubo"},
+         {12, kReq, "bool", "jiabei"},
+         {13, kReq, "int32", "dipaibet"},
+         {14, kReq, "bool", "spring"},
+         {15, kReq, "int32", "bombs"},
+     }},
+    {"MRank",
+     {
+         {1, kReq, "int64", "userid"},
+     }},
+    {"MRankResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int64", "chargescores"},
+         {3, kReq, "string", "scorerank"},
+         {4, kReq, "string", "chargerank"},
+     }},
+    {"MScoreRank",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "page"},
+         {3, kReq, "int32", "pagesize"},
+     }},
+    {"MScoreRankResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "count"},
+         {3, kReq, "int32", "page"},
+         {4, kReq, "int32", "pagesize"},
+         {5, kOpt, "MScoreRankResult.MScoreRankRecord", "scorerankrecord"},
+         {6, kOpt, "string", "updatetime"},
+     }},
+    {"MScoreRankResult.MScoreRankRecord",
+     {
+         {1, kRep, "MScoreRankResult.MScoreRankRecordEntity", "record"},
+     }},
+    {"MScoreRankResult.MScoreRankRecordEntity",
+     {
+         {1, kReq, "string", "nickname"},
+         {2, kReq, "int64", "score"},
+         {3, kOpt, "bytes", "avatar"},
+         {4, kOpt, "int32", "gender"},
+         {5, kReq, "int64", "userId"},
+         {6, kReq, "int32", "rank"},
+     }},
+    {"MChargeRank",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "page"},
+         {3, kReq, "int32", "pagesize"},
+     }},
+    {"MChargeRankResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "count"},
+         {3, kReq, "int32", "page"},
+         {4, kReq, "int32", "pagesize"},
+         {5, kOpt, "MChargeRankResult.MChargeRankRecord", "chargerankrecord"},
+         {6, kOpt, "string", "updatetime"},
+     }},
+    {"MChargeRankResult.MChargeRankRecord",
+     {
+         {1, kRep, "MChargeRankResult.MChargeRankRecordEntity", "record"},
+     }},
+    {"MChargeRankResult.MChargeRankRecordEntity",
+     {
+         {1, kReq, "string", "nickname"},
+         {2, kReq, "int64", "chargescores"},
+         {3, kOpt, "bytes", "avatar"},
+     }},
+    {"MMessageRequest",
+     {
+         {1, kReq, "int64", "lastId"},
+         {2, kReq, "int32", "type"},
+     }},
+    {"MMessageResponse",
+     {
+         {1, kRep, "MMessageResponse.MMessage", "message"},
+         {2, kReq, "int32", "newCount"},
+         {3, kReq, "int32", "type"},
+     }},
+    {"MMessageResponse.MMessage",
+     {
+         {1, kReq, "string", "title"},
+         {2, kReq, "string", "content"},
+         {3, kReq, "int32", "type"},
+         {4, kReq, "int64", "userId"},
+         {5, kReq, "int64", "senderId"},
+         {6, kOpt, "string", "senderName"},
+         {7, kOpt, "int64", "senderScore"},
+         {8, kOpt, "string", "args"},
+         {9, kReq, "int64", "id"},
+         {10, kReq, "int32", "status"},
+         {11, kOpt, "string", "sendtime"},
+     }},
+    {"MMessageUpdateRequest",
+     {
+         {1, kReq, "int64", "id"},
+         {2, kReq, "int32", "status"},
+     }},
+    {"MNoticeRequest", {}},
+    {"MNoticeResponse",
+     {
+         {1, kRep, "MNoticeResponse.MNotice", "notice"},
+     }},
+    {"MNoticeResponse.MNotice",
+     {
+         {1, kReq, "string", "content"},
+         {2, kReq, "int32", "type"},
+         {3, kReq, "string", "source"},
+     }},
+    {"MNoticeCreateRequest",
+     {
+         {1, kReq, "string", "content"},
+         {2, kReq, "int32", "type"},
+         {3, kReq, "string", "source"},
+     }},
+    {"MNoticeCreateResponse",
+     {
+         {1, kReq, "int64", "id"},
+         {2, kReq, "int32", "status"},
+     }},
+    {"MTradeRoomCreateReq",
+     {
+         {1, kReq, "string", "name"},
+         {2, kOpt, "string", "peer"},
+         {3, kOpt, "string", "password"},
+         {4, kReq, "int32", "amount"},
+     }},
+    {"MTradeRoomCreateRep",
+     {
+         {1, kReq, "int64", "id"},
+         {2, kReq, "int32", "status"},
+     }},
+    {"MTradeRoomListReq",
+     {
+         {1, kOpt, "string", "name"},
+     }},
+    {"MTradeRoomListRep",
+     {
+         {1, kReq, "int32", "count"},
+         {2, kRep, "MTradeRoomListRep.MTradeRoom", "tradeRoom"},
+     }},
+    {"MTradeRoomListRep.MTradeRoom",
+     {
+         {1, kReq, "string", "name"},
+         {2, kReq, "string", "peer"},
+         {3, kReq, "string", "password"},
+         {4, kReq, "int32", "amount"},
+         {5, kReq, "int32", "status"},
+         {6, kReq, "int32", "id"},
+     }},
+    {"MTradeRoomStatusReq",
+     {
+         {1, kReq, "int32", "id"},
+         {2, kReq, "int32", "status"},
+     }},
+    {"MTradeRoomStatusRep",
+     {
+         {1, kReq, "int32", "id"},
+         {2, kReq, "int32", "status"},
+     }},
+    {"MChargeOrder",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "goodid"},
+         {3, kReq, "string", "orderno"},
+         {4, kReq, "int32", "money"},
+         {5, kReq, "int64", "score"},
+         {6, kReq, "string", "goodname"},
+         {7, kReq, "int32", "paychannel"},
+     }},
+    {"MChargeOrderResult",
+     {
+         {1, kReq, "bool", "success"},
+         {2, kOpt, "string", "goodname"},
+         {3, kOpt, "int32", "goodid"},
+         {4, kOpt, "int32", "money"},
+         {5, kOpt, "string", "orderno"},
+         {6, kOpt, "int32", "paychannel"},
+     }},
+    {"MCharge",
+     {
+         {1, kReq, "string", "orderno"},
+         {2, kReq, "int32", "quantity"},
+         {5, kOpt, "string", "receipt"},
+     }},
+    {"MChargeResult",
+     {
+         {1, kReq, "string", "orderno"},
+         {5, kReq, "int64", "score"},
+         {2, kReq, "bool", "success"},
+         {3, kOpt, "MChargeResult.MChargeRecord", "chargerecord"},
+     }},
+    {"MChargeResult.MChargeRecord",
+     {
+         {1, kRep, "MChargeResult.MChargeRecordEntity", "record"},
+     }},
+    {"MChargeResult.MChargeRecordEntity",
+     {
+         {1, kReq, "string", "date"},
+         {2, kReq, "string", "time"},
+         {3, kReq, "int32", "money"},
+         {4, kReq, "int32", "paychannel"},
+         {5, kReq, "int32", "score"},
+     }},
+    {"MScoreHelp",
+     {
+         {1, kReq, "int64", "userid"},
+     }},
+    {"MScoreHelpResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "bool", "success"},
+         {3, kOpt, "int32", "score"},
+     }},
+    {"MProduct",
+     {
+         {1, kReq, "bool", "product"},
+     }},
+    {"MProductResult",
+     {
+         {1, kReq, "bool", "showwithdraw"},
+         {2, kReq, "string", "withdrawtitle"},
+         {3, kOpt, "bytes", "withdrawcontent"},
+         {4, kReq, "bool", "showcharge"},
+         {5, kOpt, "bytes", "chargecontent"},
+     }},
+    {"MFuliResult",
+     {
+         {1, kReq, "int64", "userid"},
+         {2, kReq, "int32", "count"},
+     }},
+    {"MGainGiftReq",
+     {
+         {1, kReq, "int32", "type"},
+     }},
+    {"MActiveListReq",
+     {
+         {1, kReq, "int64", "userId"},
+     }},
+    {"MActiveListRep",
+     {
+         {1, kRep, "MActiveListRep.MActive", "mactive"},
+     }},
+    {"MActiveListRep.MActive",
+     {
+         {1, kReq, "string", "sTitle"},
+         {2, kReq, "string", "mero"},
+         {3, kReq, "int32", "itype"},
+         {4, kReq, "int32", "igold"},
+         {5, kReq, "string", "startime"},
+         {6, kReq, "string", "overtime"},
+         {7, kReq, "int32", "active_id"},
+         {8, kReq, "int32", "ivalue"},
+         {9, kOpt, "int32", "status"},
+         {10, kOpt, "int32", "progress"},
+         {11, kOpt, "int32", "id"},
+         {12, kReq, "string", "url"},
+     }},
+    {"MActiveGetReq",
+     {
+         {1, kReq, "int32", "activeid"},
+         {2, kReq, "int64", "userId"},
+     }},
+    {"MActiveGetRep",
+     {
+         {1, kReq, "int32", "igold"},
+     }},
+    {"MActiveUpdateReq",
+     {
+         {1, kReq, "int32", "type"},
+         {2, kReq, "int64", "userId"},
+         {3, kReq, "int32", "value"},
+     }},
+    {"MActiveUpdateRep", {}},
 };
 const std::vector<EnumRow> kEnums = {
     {"MVersionValidResult.MVersionResultType", {{"VERSIONCORRECT", 1}, {"VERSIONERROR", 2}}},
@@ -466,7 +534,8 @@ TEST(MasterMessageSchema, EveryMessageFieldMatchesTheTables) {
 }
 
 TEST(MasterMessageSchema, EveryEnumMatchesTheTables) {
-  checkEnums(protocol::MMessageWrapper::descriptor()->file(), kEnums, "MMessageWrapper.MMessageType");
+  checkEnums(protocol::MMessageWrapper::descriptor()->file(), kEnums,
+             "MMessageWrapper.MMessageType");
 }
 
 TEST(MasterMessageSchema, EnvelopeHasOnePayloadPerKindNumberedKindPlusOne) {
@@ -476,13 +545,15 @@ TEST(MasterMessageSchema, EnvelopeHasOnePayloadPerKindNumberedKindPlusOne) {
 }
 
 TEST(MasterMessageSchema, FileOptions) {
-  checkFileOptions(protocol::MMessageWrapper::descriptor()->file(), "com.corvane.game.vyx.master.protocol", "MasterMessage");
+  checkFileOptions(protocol::MMessageWrapper::descriptor()->file(),
+                   "com.corvane.game.vyx.master.protocol", "MasterMessage");
 }
 
 TEST(MasterMessageDefaults, UnsetEnumsReadTheirFirstValue) {
   protocol::MMessageWrapper envelope;
   EXPECT_EQ(envelope.messagetype(), protocol::MMessageWrapper_MMessageType_MVersionValid);
-  EXPECT_EQ(envelope.loginresult().loginresulttype(), protocol::MLoginResult_MLoginResultType_LOGINOK);
+  EXPECT_EQ(envelope.loginresult().loginresulttype(),
+            protocol::MLoginResult_MLoginResultType_LOGINOK);
   EXPECT_EQ(envelope.roomlistresult().roomlist_size(), 0);
   protocol::MRoomListResult_MRoomInfo room;
   EXPECT_EQ(room.roomtype(), protocol::AREA_NORMAL);
@@ -506,7 +577,8 @@ TEST(MasterMessageWire, ChargeResultIsWrittenInFieldNumberOrder) {
   result.set_orderno("A");
   // 0A 01 41: orderno "A"; 10 01: success; 1A 00: empty chargerecord;
   // 28 AC 02: score 300 = 0b10'0101100 -> 0x2C|0x80, 0x02.
-  EXPECT_EQ(result.SerializeAsString(), bytes({0x0A, 0x01, 0x41, 0x10, 0x01, 0x1A, 0x00, 0x28, 0xAC, 0x02}));
+  EXPECT_EQ(result.SerializeAsString(),
+            bytes({0x0A, 0x01, 0x41, 0x10, 0x01, 0x1A, 0x00, 0x28, 0xAC, 0x02}));
 }
 
 TEST(MasterMessageWire, NegativeSexTravelsAsTenByteVarint) {
@@ -515,8 +587,8 @@ TEST(MasterMessageWire, NegativeSexTravelsAsTenByteVarint) {
   change.set_nickname("x");
   change.set_sex(-1);
   // 18: field 3 varint; -1 sign-extended to 64 bits is nine 0xFF groups and a final 0x01.
-  const std::string expected = bytes({0x08, 0x01, 0x12, 0x01, 0x78, 0x18, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                      0xFF, 0xFF, 0xFF, 0x01});
+  const std::string expected = bytes({0x08, 0x01, 0x12, 0x01, 0x78, 0x18, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
   EXPECT_EQ(change.SerializeAsString(), expected);
   protocol::MProfileChange back;
   ASSERT_TRUE(back.ParseFromString(expected));
@@ -546,8 +618,10 @@ TEST(MasterMessageWire, EnvelopeParseAcceptsListedKindsOnly) {
       {"no kind at all", bytes({}), false},
       // E2 01: field 28 (MLogin) = 28 << 3 | 2 = 226; an empty payload lacks both required fields.
       {"payload without its required fields", bytes({0x08, 0x1B, 0xE2, 0x01, 0x00}), false},
-      {"payload with only a username", bytes({0x08, 0x1B, 0xE2, 0x01, 0x03, 0x0A, 0x01, 0x61}), false},
-      {"complete login", bytes({0x08, 0x1B, 0xE2, 0x01, 0x06, 0x0A, 0x01, 0x61, 0x12, 0x01, 0x62}), true},
+      {"payload with only a username", bytes({0x08, 0x1B, 0xE2, 0x01, 0x03, 0x0A, 0x01, 0x61}),
+       false},
+      {"complete login", bytes({0x08, 0x1B, 0xE2, 0x01, 0x06, 0x0A, 0x01, 0x61, 0x12, 0x01, 0x62}),
+       true},
       // EA 01: field 29 (MLoginResult); 08 01: LOGINOK; 12 02 08 05: a user info with only userid.
       {"nested message without its required fields",
        bytes({0x08, 0x1C, 0xEA, 0x01, 0x06, 0x08, 0x01, 0x12, 0x02, 0x08, 0x05}), false},
@@ -565,7 +639,8 @@ TEST(MasterMessageWire, KindWithoutPayloadReadsDefaults) {
   ASSERT_TRUE(envelope.ParseFromString(bytes({0x08, 0x1C})));  // kind 28, MLoginResult, no payload
   EXPECT_EQ(envelope.messagetype(), protocol::MMessageWrapper_MMessageType_MLoginResult);
   EXPECT_FALSE(envelope.has_loginresult());
-  EXPECT_EQ(envelope.loginresult().loginresulttype(), protocol::MLoginResult_MLoginResultType_LOGINOK);
+  EXPECT_EQ(envelope.loginresult().loginresulttype(),
+            protocol::MLoginResult_MLoginResultType_LOGINOK);
   EXPECT_FALSE(envelope.loginresult().has_userinfo());
   EXPECT_EQ(envelope.loginresult().userinfo().userid(), 0);
   EXPECT_EQ(envelope.loginresult().userinfo().nickname(), "");

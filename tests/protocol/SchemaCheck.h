@@ -31,7 +31,8 @@ struct MessageRow {
 
 struct EnumRow {
   const char* name;
-  std::vector<std::pair<const char*, int>> values;  // in declaration order; the first is the default
+  std::vector<std::pair<const char*, int>>
+      values;  // in declaration order; the first is the default
 };
 
 struct KindRow {
@@ -67,20 +68,26 @@ inline void checkFileOptions(const FileDescriptor* file, const std::string& java
 
 inline std::string relativeName(const std::string& fullName) {
   const std::string package = "protocol.";
-  return fullName.compare(0, package.size(), package) == 0 ? fullName.substr(package.size()) : fullName;
+  return fullName.compare(0, package.size(), package) == 0 ? fullName.substr(package.size())
+                                                           : fullName;
 }
 
 inline std::string typeName(const FieldDescriptor* field) {
-  if (field->type() == FieldDescriptor::TYPE_MESSAGE) return relativeName(field->message_type()->full_name());
-  if (field->type() == FieldDescriptor::TYPE_ENUM) return relativeName(field->enum_type()->full_name());
+  if (field->type() == FieldDescriptor::TYPE_MESSAGE)
+    return relativeName(field->message_type()->full_name());
+  if (field->type() == FieldDescriptor::TYPE_ENUM)
+    return relativeName(field->enum_type()->full_name());
   return field->type_name();
 }
 
 inline FieldDescriptor::Label toLabel(Label label) {
   switch (label) {
-    case kReq: return FieldDescriptor::LABEL_REQUIRED;
-    case kOpt: return FieldDescriptor::LABEL_OPTIONAL;
-    case kRep: return FieldDescriptor::LABEL_REPEATED;
+    case kReq:
+      return FieldDescriptor::LABEL_REQUIRED;
+    case kOpt:
+      return FieldDescriptor::LABEL_OPTIONAL;
+    case kRep:
+      return FieldDescriptor::LABEL_REPEATED;
   }
   return FieldDescriptor::LABEL_OPTIONAL;
 }
@@ -91,25 +98,42 @@ inline void expectImplicitDefault(const FieldDescriptor* field) {
   EXPECT_FALSE(field->has_default_value());
   if (field->is_repeated()) return;
   switch (field->cpp_type()) {
-    case FieldDescriptor::CPPTYPE_INT32: EXPECT_EQ(field->default_value_int32(), 0); break;
-    case FieldDescriptor::CPPTYPE_INT64: EXPECT_EQ(field->default_value_int64(), 0); break;
-    case FieldDescriptor::CPPTYPE_BOOL: EXPECT_FALSE(field->default_value_bool()); break;
-    case FieldDescriptor::CPPTYPE_FLOAT: EXPECT_EQ(field->default_value_float(), 0.0f); break;
-    case FieldDescriptor::CPPTYPE_STRING: EXPECT_EQ(field->default_value_string(), ""); break;
-    case FieldDescriptor::CPPTYPE_ENUM: EXPECT_EQ(field->default_value_enum(), field->enum_type()->value(0)); break;
-    case FieldDescriptor::CPPTYPE_MESSAGE: break;
-    default: ADD_FAILURE() << "unexpected field type " << field->cpp_type_name();
+    case FieldDescriptor::CPPTYPE_INT32:
+      EXPECT_EQ(field->default_value_int32(), 0);
+      break;
+    case FieldDescriptor::CPPTYPE_INT64:
+      EXPECT_EQ(field->default_value_int64(), 0);
+      break;
+    case FieldDescriptor::CPPTYPE_BOOL:
+      EXPECT_FALSE(field->default_value_bool());
+      break;
+    case FieldDescriptor::CPPTYPE_FLOAT:
+      EXPECT_EQ(field->default_value_float(), 0.0f);
+      break;
+    case FieldDescriptor::CPPTYPE_STRING:
+      EXPECT_EQ(field->default_value_string(), "");
+      break;
+    case FieldDescriptor::CPPTYPE_ENUM:
+      EXPECT_EQ(field->default_value_enum(), field->enum_type()->value(0));
+      break;
+    case FieldDescriptor::CPPTYPE_MESSAGE:
+      break;
+    default:
+      ADD_FAILURE() << "unexpected field type " << field->cpp_type_name();
   }
 }
 
 inline void collectMessages(const Descriptor* message, std::set<std::string>* names) {
   names->insert(relativeName(message->full_name()));
-  for (int i = 0; i < message->nested_type_count(); ++i) collectMessages(message->nested_type(i), names);
+  for (int i = 0; i < message->nested_type_count(); ++i)
+    collectMessages(message->nested_type(i), names);
 }
 
 inline void collectEnums(const Descriptor* message, std::set<std::string>* names) {
-  for (int i = 0; i < message->enum_type_count(); ++i) names->insert(relativeName(message->enum_type(i)->full_name()));
-  for (int i = 0; i < message->nested_type_count(); ++i) collectEnums(message->nested_type(i), names);
+  for (int i = 0; i < message->enum_type_count(); ++i)
+    names->insert(relativeName(message->enum_type(i)->full_name()));
+  for (int i = 0; i < message->nested_type_count(); ++i)
+    collectEnums(message->nested_type(i), names);
 }
 
 // Every message of the table, field by field, and no message of the file left out of the table
@@ -117,12 +141,14 @@ inline void collectEnums(const Descriptor* message, std::set<std::string>* names
 inline void checkMessages(const FileDescriptor* file, const std::vector<MessageRow>& rows,
                           const std::string& envelope) {
   std::set<std::string> inFile;
-  for (int i = 0; i < file->message_type_count(); ++i) collectMessages(file->message_type(i), &inFile);
+  for (int i = 0; i < file->message_type_count(); ++i)
+    collectMessages(file->message_type(i), &inFile);
   std::set<std::string> inTable = {envelope};
   for (const MessageRow& row : rows) {
     SCOPED_TRACE(row.name);
     inTable.insert(row.name);
-    const Descriptor* message = file->pool()->FindMessageTypeByName(std::string("protocol.") + row.name);
+    const Descriptor* message =
+        file->pool()->FindMessageTypeByName(std::string("protocol.") + row.name);
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->file(), file);
     ASSERT_EQ(message->field_count(), static_cast<int>(row.fields.size()));
@@ -142,9 +168,11 @@ inline void checkMessages(const FileDescriptor* file, const std::vector<MessageR
 
 // Every enum of the table with its values in order; `envelopeKinds` is the one enum checked by
 // checkEnvelope instead.
-inline void checkEnums(const FileDescriptor* file, const std::vector<EnumRow>& rows, const std::string& envelopeKinds) {
+inline void checkEnums(const FileDescriptor* file, const std::vector<EnumRow>& rows,
+                       const std::string& envelopeKinds) {
   std::set<std::string> inFile;
-  for (int i = 0; i < file->enum_type_count(); ++i) inFile.insert(relativeName(file->enum_type(i)->full_name()));
+  for (int i = 0; i < file->enum_type_count(); ++i)
+    inFile.insert(relativeName(file->enum_type(i)->full_name()));
   for (int i = 0; i < file->message_type_count(); ++i) collectEnums(file->message_type(i), &inFile);
   inFile.erase(envelopeKinds);
   std::set<std::string> inTable;
@@ -164,9 +192,11 @@ inline void checkEnums(const FileDescriptor* file, const std::vector<EnumRow>& r
 
 // The envelope: required `messagetype` (field 1) of the kind enum, then one optional payload per
 // kind, in kind order, numbered kind + 1 and typed by the message of the kind's name.
-inline void checkEnvelope(const Descriptor* envelope, const std::string& kindEnum, const std::vector<KindRow>& kinds) {
+inline void checkEnvelope(const Descriptor* envelope, const std::string& kindEnum,
+                          const std::vector<KindRow>& kinds) {
   ASSERT_NE(envelope, nullptr);
-  const EnumDescriptor* types = envelope->file()->pool()->FindEnumTypeByName("protocol." + kindEnum);
+  const EnumDescriptor* types =
+      envelope->file()->pool()->FindEnumTypeByName("protocol." + kindEnum);
   ASSERT_NE(types, nullptr);
   ASSERT_EQ(types->value_count(), static_cast<int>(kinds.size()));
   ASSERT_EQ(envelope->field_count(), static_cast<int>(kinds.size()) + 1);

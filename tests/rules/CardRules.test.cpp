@@ -15,17 +15,17 @@ using cardtest::ids;
 using cardtest::points;
 
 struct TypeCase {
-    const char* play;
-    SPaiType expected;
+  const char* play;
+  SPaiType expected;
 };
 
 // Expected values worked out from the check order for each card count.
 const TypeCase kTypeCases[] = {
     // Counts that never form a play.
     {"", {0, 0, 0, 0}},
-    {"3 3 3 4 4 4 5 5 5 6 6 6 7", {0, 0, 0, 0}},                   // 13
-    {"3 3 3 4 4 4 5 5 5 6 6 6 7 7 7 8 8", {0, 0, 0, 0}},           // 17
-    {"3 3 3 4 4 4 5 5 5 6 6 6 7 7 7 8 8 8 9", {0, 0, 0, 0}},       // 19
+    {"3 3 3 4 4 4 5 5 5 6 6 6 7", {0, 0, 0, 0}},                    // 13
+    {"3 3 3 4 4 4 5 5 5 6 6 6 7 7 7 8 8", {0, 0, 0, 0}},            // 17
+    {"3 3 3 4 4 4 5 5 5 6 6 6 7 7 7 8 8 8 9", {0, 0, 0, 0}},        // 19
     {"3 3 4 4 5 5 6 6 7 7 8 8 9 9 10 10 J J Q Q K", {0, 0, 0, 0}},  // 21
 
     // One and two cards.
@@ -35,7 +35,7 @@ const TypeCase kTypeCases[] = {
     {"SJ BJ", {15, 16, 1, 0}},  // rocket, point of the small joker
     {"BJ SJ", {15, 16, 1, 0}},
     {"5 5", {2, 5, 1, 0}},
-    {"SJ 5", {0, 0, 0, 0}},     // a joker is no pair with anything
+    {"SJ 5", {0, 0, 0, 0}},  // a joker is no pair with anything
     {"BJ 2", {0, 0, 0, 0}},
     {"3 4", {0, 0, 0, 0}},
 
@@ -43,17 +43,17 @@ const TypeCase kTypeCases[] = {
     {"7 7 7", {5, 7, 1, 0}},
     {"7 7 8", {0, 0, 0, 0}},
     {"9 9 9 9", {13, 9, 1, 0}},
-    {"9 9 9 4", {6, 9, 1, 1}},   // sorted 4 9 9 9: p1 = p3, the three is 9
-    {"3 3 3 K", {6, 3, 1, 1}},   // p0 = p2
+    {"9 9 9 4", {6, 9, 1, 1}},  // sorted 4 9 9 9: p1 = p3, the three is 9
+    {"3 3 3 K", {6, 3, 1, 1}},  // p0 = p2
     {"2 2 2 BJ", {6, 15, 1, 1}},
-    {"3 3 4 4", {0, 0, 0, 0}},   // two pairs are no play
+    {"3 3 4 4", {0, 0, 0, 0}},  // two pairs are no play
 
     // Five.
     {"10 J Q K A", {3, 14, 5, 0}},
     {"J Q K A 2", {0, 0, 0, 0}},  // no chain reaches the two
     {"3 4 5 6 8", {0, 0, 0, 0}},
-    {"3 3 5 5 5", {7, 5, 1, 2}},  // p0 = p1, p2 = p4
-    {"5 5 5 K K", {7, 5, 1, 2}},  // p0 = p2, p3 = p4
+    {"3 3 5 5 5", {7, 5, 1, 2}},    // p0 = p1, p2 = p4
+    {"5 5 5 K K", {7, 5, 1, 2}},    // p0 = p2, p3 = p4
     {"5 5 5 SJ BJ", {0, 0, 0, 0}},  // the jokers are no pair
     {"5 5 5 5 6", {0, 0, 0, 0}},
 
@@ -82,11 +82,11 @@ const TypeCase kTypeCases[] = {
     {"3 3 3 3 4 4 4 4", {9, 4, 2, 1}},  // run 333 444 at position 1 comes before the fours
     {"5 5 5 5 6 6 6 6", {9, 6, 2, 1}},
     {"6 6 6 7 7 7 SJ BJ", {9, 7, 2, 1}},  // both jokers may be wings
-    {"5 5 5 5 6 6 7 7", {11, 5, 1, 2}},  // no triple run; four at 0, rest 66 77
-    {"3 3 3 3 5 5 5 5", {11, 3, 1, 2}},  // the lower four is the point
-    {"A A A A 2 2 2 2", {0, 0, 0, 0}},   // run A-2 found first, topped by the two
+    {"5 5 5 5 6 6 7 7", {11, 5, 1, 2}},   // no triple run; four at 0, rest 66 77
+    {"3 3 3 3 5 5 5 5", {11, 3, 1, 2}},   // the lower four is the point
+    {"A A A A 2 2 2 2", {0, 0, 0, 0}},    // run A-2 found first, topped by the two
     {"3 4 A A A 2 2 2", {0, 0, 0, 0}},
-    {"5 5 5 5 6 6 7 8", {0, 0, 0, 0}},   // 7 8 are no pair
+    {"5 5 5 5 6 6 7 8", {0, 0, 0, 0}},  // 7 8 are no pair
 
     // Nine.
     {"3 3 3 4 4 4 5 5 5", {8, 5, 3, 0}},
@@ -104,15 +104,15 @@ const TypeCase kTypeCases[] = {
     // Twelve.
     {"3 4 5 6 7 8 9 10 J Q K A", {3, 14, 12, 0}},
     {"3 3 4 4 5 5 6 6 7 7 8 8", {4, 8, 6, 0}},
-    {"4 4 4 5 5 5 6 6 6 7 7 7", {8, 7, 4, 0}},           // plain plane, not three with wings
-    {"3 3 3 3 4 4 4 5 5 5 6 7", {9, 5, 3, 1}},           // the fourth 3 is a wing
-    {"3 3 4 4 4 5 5 5 5 6 6 6", {0, 0, 0, 0}},           // the fourth 5 splits the run
-    {"Q Q Q K K K A A A 2 2 2", {9, 14, 3, 1}},          // queen to ace, the twos as wings
-    {"K K K A A A 2 2 2 2 SJ BJ", {0, 0, 0, 0}},         // run K-2 tops at the two
+    {"4 4 4 5 5 5 6 6 6 7 7 7", {8, 7, 4, 0}},    // plain plane, not three with wings
+    {"3 3 3 3 4 4 4 5 5 5 6 7", {9, 5, 3, 1}},    // the fourth 3 is a wing
+    {"3 3 4 4 4 5 5 5 5 6 6 6", {0, 0, 0, 0}},    // the fourth 5 splits the run
+    {"Q Q Q K K K A A A 2 2 2", {9, 14, 3, 1}},   // queen to ace, the twos as wings
+    {"K K K A A A 2 2 2 2 SJ BJ", {0, 0, 0, 0}},  // run K-2 tops at the two
 
     // Fourteen to twenty.
     {"3 3 4 4 5 5 6 6 7 7 8 8 9 9", {4, 9, 7, 0}},
-    {"3 3 3 4 4 4 5 5 5 6 6 6 7 7 7", {8, 7, 5, 0}},     // plain plane, not three with pairs
+    {"3 3 3 4 4 4 5 5 5 6 6 6 7 7 7", {8, 7, 5, 0}},  // plain plane, not three with pairs
     {"3 3 3 4 4 4 5 5 5 8 8 9 9 10 10", {9, 5, 3, 2}},
     {"3 3 4 4 5 5 6 6 7 7 8 8 9 9 10 10", {4, 10, 8, 0}},
     {"3 3 3 4 4 4 5 5 5 6 6 6 9 10 J Q", {9, 6, 4, 1}},
@@ -127,75 +127,75 @@ const TypeCase kTypeCases[] = {
 };
 
 TEST(CardRulesType, ClassifiesEveryPatternInCheckOrder) {
-    for (const TypeCase& c : kTypeCases) {
-        const std::vector<int> cards = ids(c.play);
-        EXPECT_EQ(CardRules::getType(cards), c.expected) << '"' << c.play << '"';
-        // The order of the ids does not matter.
-        std::vector<int> reversed(cards.rbegin(), cards.rend());
-        EXPECT_EQ(CardRules::getType(reversed), c.expected) << "reversed \"" << c.play << '"';
-        // checkCards on the sorted points gives the same.
-        std::vector<int> sorted = points(c.play);
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(CardRules::checkCards(sorted), c.expected) << "points of \"" << c.play << '"';
-    }
+  for (const TypeCase& c : kTypeCases) {
+    const std::vector<int> cards = ids(c.play);
+    EXPECT_EQ(CardRules::getType(cards), c.expected) << '"' << c.play << '"';
+    // The order of the ids does not matter.
+    std::vector<int> reversed(cards.rbegin(), cards.rend());
+    EXPECT_EQ(CardRules::getType(reversed), c.expected) << "reversed \"" << c.play << '"';
+    // checkCards on the sorted points gives the same.
+    std::vector<int> sorted = points(c.play);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(CardRules::checkCards(sorted), c.expected) << "points of \"" << c.play << '"';
+  }
 }
 
 TEST(CardRulesType, RefusesIdsOutsideTheDeck) {
-    const std::vector<std::vector<int>> bad{{0}, {55}, {-1}, {3, 60}, {5, 18, 0}, {53, 54, 0}};
-    for (const auto& cards : bad) {
-        EXPECT_EQ(CardRules::getType(cards).type, kPaiNone);
-        EXPECT_FALSE(CardRules::canChu(cards));
-    }
-    // A good call still works afterwards.
-    EXPECT_EQ(CardRules::getType(ids("5 5")), (SPaiType{2, 5, 1, 0}));
+  const std::vector<std::vector<int>> bad{{0}, {55}, {-1}, {3, 60}, {5, 18, 0}, {53, 54, 0}};
+  for (const auto& cards : bad) {
+    EXPECT_EQ(CardRules::getType(cards).type, kPaiNone);
+    EXPECT_FALSE(CardRules::canChu(cards));
+  }
+  // A good call still works afterwards.
+  EXPECT_EQ(CardRules::getType(ids("5 5")), (SPaiType{2, 5, 1, 0}));
 }
 
 TEST(CardRulesType, CheckCardsRefusesMalformedPointLists) {
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>{}).type, kPaiNone);
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>{0, 5}).type, kPaiNone);   // invalid id's point
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>{2}).type, kPaiNone);      // below the 3
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>{18}).type, kPaiNone);     // above the big joker
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>{7, 5, 6, 4, 3}).type, kPaiNone);  // not sorted
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>(21, 5)).type, kPaiNone);
-    EXPECT_EQ(CardRules::checkCards(nullptr, 3).type, kPaiNone);
-    const int five[] = {3, 4, 5, 6, 7};
-    EXPECT_EQ(CardRules::checkCards(five, 5), (SPaiType{3, 7, 5, 0}));
-    EXPECT_EQ(CardRules::checkCards(five, -1).type, kPaiNone);
-    EXPECT_EQ(CardRules::getType(nullptr, 1).type, kPaiNone);
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>{}).type, kPaiNone);
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>{0, 5}).type, kPaiNone);  // invalid id's point
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>{2}).type, kPaiNone);     // below the 3
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>{18}).type, kPaiNone);    // above the big joker
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>{7, 5, 6, 4, 3}).type, kPaiNone);  // not sorted
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>(21, 5)).type, kPaiNone);
+  EXPECT_EQ(CardRules::checkCards(nullptr, 3).type, kPaiNone);
+  const int five[] = {3, 4, 5, 6, 7};
+  EXPECT_EQ(CardRules::checkCards(five, 5), (SPaiType{3, 7, 5, 0}));
+  EXPECT_EQ(CardRules::checkCards(five, -1).type, kPaiNone);
+  EXPECT_EQ(CardRules::getType(nullptr, 1).type, kPaiNone);
 }
 
 TEST(CardRulesType, ReadingsThatTheWildcardSearchReliesOn) {
-    // Points that no natural play holds (a wildcard standing for a rank held four times) still
-    // follow the positional checks: five 8s are three 8s with a pair of 8s.
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>{8, 8, 8, 8, 8}), (SPaiType{7, 8, 1, 2}));
-    EXPECT_EQ(CardRules::checkCards(std::vector<int>{8, 8, 8, 8, 8, 8}), (SPaiType{10, 8, 1, 1}));
+  // Points that no natural play holds (a wildcard standing for a rank held four times) still
+  // follow the positional checks: five 8s are three 8s with a pair of 8s.
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>{8, 8, 8, 8, 8}), (SPaiType{7, 8, 1, 2}));
+  EXPECT_EQ(CardRules::checkCards(std::vector<int>{8, 8, 8, 8, 8, 8}), (SPaiType{10, 8, 1, 1}));
 }
 
 TEST(CardRulesSort, SortValueCardsReplacesOutWithSortedPoints) {
-    std::vector<int> out{99, 98};
-    CardRules::sortValueCards({54, 53, 13, 1, 2, 3}, out);
-    EXPECT_EQ(out, (std::vector<int>{3, 13, 14, 15, 16, 17}));
-    CardRules::sortValueCards({7, 0}, out);  // an empty slot's id reads as point 0
-    EXPECT_EQ(out, (std::vector<int>{0, 7}));
-    CardRules::sortValueCards({}, out);
-    EXPECT_TRUE(out.empty());
+  std::vector<int> out{99, 98};
+  CardRules::sortValueCards({54, 53, 13, 1, 2, 3}, out);
+  EXPECT_EQ(out, (std::vector<int>{3, 13, 14, 15, 16, 17}));
+  CardRules::sortValueCards({7, 0}, out);  // an empty slot's id reads as point 0
+  EXPECT_EQ(out, (std::vector<int>{0, 7}));
+  CardRules::sortValueCards({}, out);
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(CardRulesSort, IsShunzi) {
-    EXPECT_FALSE(CardRules::isShunzi({}));
-    EXPECT_TRUE(CardRules::isShunzi({3, 4, 5, 6, 7}));
-    EXPECT_TRUE(CardRules::isShunzi({10, 11, 12, 13, 14}));
-    EXPECT_FALSE(CardRules::isShunzi({11, 12, 13, 14, 15}));
-    EXPECT_FALSE(CardRules::isShunzi({3, 5}));
-    EXPECT_FALSE(CardRules::isShunzi({3, 3, 4}));
-    EXPECT_TRUE(CardRules::isShunzi({9}));
+  EXPECT_FALSE(CardRules::isShunzi({}));
+  EXPECT_TRUE(CardRules::isShunzi({3, 4, 5, 6, 7}));
+  EXPECT_TRUE(CardRules::isShunzi({10, 11, 12, 13, 14}));
+  EXPECT_FALSE(CardRules::isShunzi({11, 12, 13, 14, 15}));
+  EXPECT_FALSE(CardRules::isShunzi({3, 5}));
+  EXPECT_FALSE(CardRules::isShunzi({3, 3, 4}));
+  EXPECT_TRUE(CardRules::isShunzi({9}));
 }
 
 struct BeatCase {
-    SPaiType prev;
-    SPaiType next;
-    bool beats;
-    const char* why;
+  SPaiType prev;
+  SPaiType next;
+  bool beats;
+  const char* why;
 };
 
 constexpr SPaiType kNone{0, 0, 0, 0};
@@ -242,26 +242,26 @@ const BeatCase kBeatCases[] = {
 };
 
 TEST(CardRulesCompare, IsBigType) {
-    for (const BeatCase& c : kBeatCases) {
-        EXPECT_EQ(CardRules::isBigType(c.prev, c.next), c.beats) << c.why;
-    }
+  for (const BeatCase& c : kBeatCases) {
+    EXPECT_EQ(CardRules::isBigType(c.prev, c.next), c.beats) << c.why;
+  }
 }
 
 TEST(CardRulesValidate, CanChu) {
-    EXPECT_FALSE(CardRules::canChu({}));
-    EXPECT_TRUE(CardRules::canChu(ids("9")));
-    EXPECT_FALSE(CardRules::canChu(ids("3 4")));
-    EXPECT_TRUE(CardRules::canChu(ids("3 3 3 4 4 4 5 6")));
+  EXPECT_FALSE(CardRules::canChu({}));
+  EXPECT_TRUE(CardRules::canChu(ids("9")));
+  EXPECT_FALSE(CardRules::canChu(ids("3 4")));
+  EXPECT_TRUE(CardRules::canChu(ids("3 3 3 4 4 4 5 6")));
 }
 
 struct DayuCase {
-    const char* prev;
-    const char* next;
-    bool allowed;
+  const char* prev;
+  const char* next;
+  bool allowed;
 };
 
 const DayuCase kDayuCases[] = {
-    {"", "3 4", true},          // a lead; canChu decides separately
+    {"", "3 4", true},  // a lead; canChu decides separately
     {"", "", true},
     {"5", "", false},
     {"6 6", "7 7", true},
@@ -274,41 +274,42 @@ const DayuCase kDayuCases[] = {
 };
 
 TEST(CardRulesValidate, CanDayu) {
-    for (const DayuCase& c : kDayuCases) {
-        EXPECT_EQ(CardRules::canDayu(ids(c.prev), ids(c.next)), c.allowed)
-            << '"' << c.next << "\" over \"" << c.prev << '"';
-    }
+  for (const DayuCase& c : kDayuCases) {
+    EXPECT_EQ(CardRules::canDayu(ids(c.prev), ids(c.next)), c.allowed)
+        << '"' << c.next << "\" over \"" << c.prev << '"';
+  }
 }
 
 // Seeded: classification does not depend on the order of the ids, and what it gives is a
 // well-formed record (the classic game never gives the wildcard codes).
 TEST(CardRulesProperty, RandomPlaysAreOrderFreeAndWellFormed) {
-    cardtest::Rng rng(20240611);
-    for (int round = 0; round < 4000; ++round) {
-        const std::vector<int> deck = cardtest::shuffledDeck(rng);
-        std::vector<int> play;
-        if (round % 2 == 0) {
-            play = cardtest::randomPlay(rng, deck, static_cast<cardtest::Shape>(round / 2 % cardtest::kShapeCount));
-        } else {
-            play = cardtest::randomSubset(rng, deck, 1 + cardtest::pick(rng, 20));
-        }
-        const SPaiType t = CardRules::getType(play);
-        std::vector<int> shuffled = cardtest::randomSubset(rng, play, static_cast<int>(play.size()));
-        ASSERT_EQ(CardRules::getType(shuffled), t);
-        if (t.type == kPaiNone) {
-            ASSERT_EQ(t, kNone);
-            continue;
-        }
-        ASSERT_NE(t.type, kPaiSoftBomb);
-        ASSERT_NE(t.type, kPaiLaiziBomb);
-        ASSERT_GE(t.point, 3);
-        ASSERT_LE(t.point, 17);
-        ASSERT_GE(t.count, 1);
-        // A valid play beats nothing of another non-bomb type and never beats itself unless it
-        // is a bomb or the rocket.
-        const bool bombLike = t.type == kPaiBomb || t.type == kPaiRocket;
-        ASSERT_EQ(CardRules::isBigType(t, t), bombLike);
+  cardtest::Rng rng(20240611);
+  for (int round = 0; round < 4000; ++round) {
+    const std::vector<int> deck = cardtest::shuffledDeck(rng);
+    std::vector<int> play;
+    if (round % 2 == 0) {
+      play = cardtest::randomPlay(rng, deck,
+                                  static_cast<cardtest::Shape>(round / 2 % cardtest::kShapeCount));
+    } else {
+      play = cardtest::randomSubset(rng, deck, 1 + cardtest::pick(rng, 20));
     }
+    const SPaiType t = CardRules::getType(play);
+    std::vector<int> shuffled = cardtest::randomSubset(rng, play, static_cast<int>(play.size()));
+    ASSERT_EQ(CardRules::getType(shuffled), t);
+    if (t.type == kPaiNone) {
+      ASSERT_EQ(t, kNone);
+      continue;
+    }
+    ASSERT_NE(t.type, kPaiSoftBomb);
+    ASSERT_NE(t.type, kPaiLaiziBomb);
+    ASSERT_GE(t.point, 3);
+    ASSERT_LE(t.point, 17);
+    ASSERT_GE(t.count, 1);
+    // A valid play beats nothing of another non-bomb type and never beats itself unless it
+    // is a bomb or the rocket.
+    const bool bombLike = t.type == kPaiBomb || t.type == kPaiRocket;
+    ASSERT_EQ(CardRules::isBigType(t, t), bombLike);
+  }
 }
 
 }  // namespace

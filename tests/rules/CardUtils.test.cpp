@@ -6,16 +6,16 @@
 namespace {
 
 struct IdCase {
-    int id;
-    int point;   // comparison point
-    int effect;  // sound number
+  int id;
+  int point;   // comparison point
+  int effect;  // sound number
 };
 
 // Working: digit = id % 13; digits 3..12 read as themselves, 0 king 13, 1 ace 14, two 15.
 // Sound numbers equal the point except ace 1, two 2, small joker 14, big joker 15.
 const IdCase kIdCases[] = {
-    {1, 14, 1},    // ace of suit 1
-    {2, 15, 2},    // two of suit 1
+    {1, 14, 1},  // ace of suit 1
+    {2, 15, 2},  // two of suit 1
     {3, 3, 3},
     {12, 12, 12},  // queen
     {13, 13, 13},  // king of suit 1 (digit 0)
@@ -36,19 +36,19 @@ const IdCase kIdCases[] = {
 };
 
 TEST(CardUtils, PointAndSoundNumberOfEveryKindOfId) {
-    for (const IdCase& c : kIdCases) {
-        EXPECT_EQ(CardUtils::getCardCaclPoint(c.id), c.point) << "id " << c.id;
-        EXPECT_EQ(CardUtils::getCardEffectPoint(c.id), c.effect) << "id " << c.id;
-        EXPECT_EQ(CardUtils::isValidCardId(c.id), c.point != 0) << "id " << c.id;
-    }
+  for (const IdCase& c : kIdCases) {
+    EXPECT_EQ(CardUtils::getCardCaclPoint(c.id), c.point) << "id " << c.id;
+    EXPECT_EQ(CardUtils::getCardEffectPoint(c.id), c.effect) << "id " << c.id;
+    EXPECT_EQ(CardUtils::isValidCardId(c.id), c.point != 0) << "id " << c.id;
+  }
 }
 
 TEST(CardUtils, ContainFindsValues) {
-    const std::vector<int> values{7, 3, 54};
-    EXPECT_TRUE(CardUtils::contain(values, 3));
-    EXPECT_TRUE(CardUtils::contain(values, 54));
-    EXPECT_FALSE(CardUtils::contain(values, 4));
-    EXPECT_FALSE(CardUtils::contain({}, 0));
+  const std::vector<int> values{7, 3, 54};
+  EXPECT_TRUE(CardUtils::contain(values, 3));
+  EXPECT_TRUE(CardUtils::contain(values, 54));
+  EXPECT_FALSE(CardUtils::contain(values, 4));
+  EXPECT_FALSE(CardUtils::contain({}, 0));
 }
 
 }  // namespace

@@ -23,10 +23,16 @@ bool loop(const std::function<bool()>& done, double seconds, bool runFrames) {
 
 }  // namespace
 
-bool pumpUntil(const std::function<bool()>& done, double seconds) { return loop(done, seconds, true); }
+bool pumpUntil(const std::function<bool()>& done, double seconds) {
+  return loop(done, seconds, true);
+}
 
-void pumpFor(double seconds) { loop(nullptr, seconds, true); }
+void pumpFor(double seconds) {
+  loop(nullptr, seconds, true);
+}
 
-bool waitUntil(const std::function<bool()>& done, double seconds) { return loop(done, seconds, false); }
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+  return loop(done, seconds, false);
+}
 
 }  // namespace test_support

@@ -15,7 +15,9 @@ LoopbackServer::LoopbackServer() {
   port_ = acceptor_.local_endpoint().port();
 }
 
-LoopbackServer::~LoopbackServer() { stop(); }
+LoopbackServer::~LoopbackServer() {
+  stop();
+}
 
 void LoopbackServer::start(OnAccept onAccept) {
   onAccept_ = std::move(onAccept);

@@ -34,7 +34,8 @@ std::string lowerCase(std::string text) {
 // The reply's header block, with Content-Length for the whole body and Connection: close.
 std::string headBlock(const HttpReply& reply) {
   std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " +
-                     std::string(http::obsolete_reason(static_cast<http::status>(reply.status))) + "\r\n";
+                     std::string(http::obsolete_reason(static_cast<http::status>(reply.status))) +
+                     "\r\n";
   bool hasLength = false;
   for (const auto& [name, value] : reply.headers) {
     if (lowerCase(name) == "content-length") hasLength = true;
@@ -67,12 +68,14 @@ struct TestHttpServer::Impl {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(TestHttpServer::Impl& server, tcp::socket socket) : server_(server), socket_(std::move(socket)) {}
+  Session(TestHttpServer::Impl& server, tcp::socket socket)
+      : server_(server), socket_(std::move(socket)) {}
 
   void start() {
     parser_.body_limit(kMaxRequestBodyBytes);
-    http::async_read(socket_, buffer_, parser_,
-                     [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
+    http::async_read(
+        socket_, buffer_, parser_,
+        [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
   }
 
   bool isHeld() const { return held_; }
@@ -108,12 +111,19 @@ class Session : public std::enable_shared_from_this<Session> {
       reply_.body = "no route";
     }
     switch (reply_.ending) {
-      case HttpReply::Ending::Complete: send(headBlock(reply_) + reply_.body); break;
-      case HttpReply::Ending::Cut:
-        send(headBlock(reply_) + reply_.body.substr(0, std::min(reply_.cutAfterBytes, reply_.body.size())));
+      case HttpReply::Ending::Complete:
+        send(headBlock(reply_) + reply_.body);
         break;
-      case HttpReply::Ending::Silent: server_.parked.push_back(shared_from_this()); break;
-      case HttpReply::Ending::Trickle: trickle(0); break;
+      case HttpReply::Ending::Cut:
+        send(headBlock(reply_) +
+             reply_.body.substr(0, std::min(reply_.cutAfterBytes, reply_.body.size())));
+        break;
+      case HttpReply::Ending::Silent:
+        server_.parked.push_back(shared_from_this());
+        break;
+      case HttpReply::Ending::Trickle:
+        trickle(0);
+        break;
       case HttpReply::Ending::Held:
         if (server_.heldReleased) {
           send(headBlock(reply_) + reply_.body);
@@ -134,23 +144,26 @@ class Session : public std::enable_shared_from_this<Session> {
     bytes += reply_.body.substr(std::min(piece * size, reply_.body.size()), size);
     if (piece + 1 >= pieces) return send(std::move(bytes));
     out_ = std::move(bytes);
-    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this(), piece](beast::error_code ec, size_t) {
-      if (ec) return;
-      self->timer_.expires_after(std::chrono::milliseconds(self->reply_.pauseMilliseconds));
-      self->timer_.async_wait([self, piece](beast::error_code ec2) {
-        if (!ec2) self->trickle(piece + 1);
-      });
-    });
+    asio::async_write(
+        socket_, asio::buffer(out_),
+        [self = shared_from_this(), piece](beast::error_code ec, size_t) {
+          if (ec) return;
+          self->timer_.expires_after(std::chrono::milliseconds(self->reply_.pauseMilliseconds));
+          self->timer_.async_wait([self, piece](beast::error_code ec2) {
+            if (!ec2) self->trickle(piece + 1);
+          });
+        });
   }
 
   void send(std::string bytes) {
     out_ = std::move(bytes);
-    asio::async_write(socket_, asio::buffer(out_), [self = shared_from_this()](beast::error_code, size_t) {
-      beast::error_code ignored;
-      self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
-      self->socket_.close(ignored);
-      ++self->server_.sent;
-    });
+    asio::async_write(socket_, asio::buffer(out_),
+                      [self = shared_from_this()](beast::error_code, size_t) {
+                        beast::error_code ignored;
+                        self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+                        self->socket_.close(ignored);
+                        ++self->server_.sent;
+                      });
   }
 
   TestHttpServer::Impl& server_;
@@ -174,7 +187,9 @@ TestHttpServer::~TestHttpServer() {
   impl_->parked.clear();
 }
 
-uint16_t TestHttpServer::port() const { return impl_->loop.port(); }
+uint16_t TestHttpServer::port() const {
+  return impl_->loop.port();
+}
 
 std::string TestHttpServer::url(const std::string& target) const {
   return "http://127.0.0.1:" + std::to_string(port()) + target;
@@ -199,9 +214,13 @@ size_t TestHttpServer::requestCount() const {
   return impl_->exchanges.size();
 }
 
-size_t TestHttpServer::repliesSent() const { return impl_->sent.load(); }
+size_t TestHttpServer::repliesSent() const {
+  return impl_->sent.load();
+}
 
-size_t TestHttpServer::heldCount() const { return impl_->held.load(); }
+size_t TestHttpServer::heldCount() const {
+  return impl_->held.load();
+}
 
 void TestHttpServer::releaseHeld() {
   asio::post(impl_->loop.io(), [impl = impl_.get()] {

@@ -17,10 +17,10 @@ namespace test_support {
 /// One request as the server read it.
 struct HttpExchange {
   std::string method;
-  std::string target;  ///< path and query as sent
-  std::string path;    ///< target without the query
+  std::string target;                          ///< path and query as sent
+  std::string path;                            ///< target without the query
   std::map<std::string, std::string> headers;  ///< names lower-cased
-  std::string body;    ///< bytes as received, NUL bytes included
+  std::string body;                            ///< bytes as received, NUL bytes included
 };
 
 /// What the server answers.

@@ -32,19 +32,23 @@ namespace {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(TestWebSocketServer::Impl& server, tcp::socket socket) : server_(server), ws_(std::move(socket)) {}
+  WsSession(TestWebSocketServer::Impl& server, tcp::socket socket)
+      : server_(server), ws_(std::move(socket)) {}
 
   void start() {
-    http::async_read(ws_.next_layer(), buffer_, request_, [self = shared_from_this()](beast::error_code ec, size_t) {
-      if (ec || !websocket::is_upgrade(self->request_)) return;
-      // Recorded before the answer goes out: a client that sees the connection open must find
-      // its target here.
-      {
-        std::lock_guard<std::mutex> lock(self->server_.mutex);
-        self->server_.targets.emplace_back(self->request_.target());
-      }
-      self->ws_.async_accept(self->request_, [self](beast::error_code ec2) { self->onAccepted(ec2); });
-    });
+    http::async_read(ws_.next_layer(), buffer_, request_,
+                     [self = shared_from_this()](beast::error_code ec, size_t) {
+                       if (ec || !websocket::is_upgrade(self->request_)) return;
+                       // Recorded before the answer goes out: a client that sees the connection open must find
+                       // its target here.
+                       {
+                         std::lock_guard<std::mutex> lock(self->server_.mutex);
+                         self->server_.targets.emplace_back(self->request_.target());
+                       }
+                       self->ws_.async_accept(self->request_, [self](beast::error_code ec2) {
+                         self->onAccepted(ec2);
+                       });
+                     });
   }
 
  private:
@@ -55,7 +59,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   }
 
   void read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
+    ws_.async_read(buffer_,
+                   [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
   }
 
   void onRead(beast::error_code ec) {
@@ -74,7 +79,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     }
     if (!message.binary && message.bytes == "server:close") {
       closing_ = true;
-      ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+      ws_.async_close(websocket::close_code::normal,
+                      [self = shared_from_this()](beast::error_code) {});
       read();  // completes with closed once the client answers
       return;
     }
@@ -110,9 +116,13 @@ TestWebSocketServer::TestWebSocketServer() : impl_(std::make_unique<Impl>()) {
   });
 }
 
-TestWebSocketServer::~TestWebSocketServer() { impl_->loop.stop(); }
+TestWebSocketServer::~TestWebSocketServer() {
+  impl_->loop.stop();
+}
 
-uint16_t TestWebSocketServer::port() const { return impl_->loop.port(); }
+uint16_t TestWebSocketServer::port() const {
+  return impl_->loop.port();
+}
 
 std::string TestWebSocketServer::url(const std::string& target) const {
   return "ws://127.0.0.1:" + std::to_string(port()) + target;
@@ -128,6 +138,8 @@ std::vector<std::string> TestWebSocketServer::handshakeTargets() const {
   return impl_->targets;
 }
 
-size_t TestWebSocketServer::closedByClient() const { return impl_->closedByClient.load(); }
+size_t TestWebSocketServer::closedByClient() const {
+  return impl_->closedByClient.load();
+}
 
 }  // namespace test_support

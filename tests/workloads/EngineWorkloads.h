@@ -14,7 +14,7 @@
 namespace engine::workloads {
 
 inline constexpr int kFrameNodes = 2000;
-inline constexpr int kGroups = 20;  // parents under the scene
+inline constexpr int kGroups = 20;                                // parents under the scene
 inline constexpr int kNodesPerGroup = kFrameNodes / kGroups - 1;  // 99 children + the parent
 inline constexpr int kFrameActions = 500;
 inline constexpr int kFrameCallbacks = 100;
@@ -46,15 +46,17 @@ inline Scene* buildBusyFrame(Counters* counters) {
         ActionInterval* loop = nullptr;
         switch (actions % 3) {
           case 0:
-            loop = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(-10, 0)), nullptr);
+            loop = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
+                                    MoveBy::create(0.5f, Vec2(-10, 0)), nullptr);
             break;
           case 1:
             loop = Sequence::create(FadeTo::create(0.4f, 64), FadeTo::create(0.4f, 255), nullptr);
             break;
           default:
-            loop = Sequence::create(Spawn::create(MoveBy::create(0.3f, Vec2(0, 5)), FadeOut::create(0.3f), nullptr),
-                                    Spawn::create(MoveBy::create(0.3f, Vec2(0, -5)), FadeIn::create(0.3f), nullptr),
-                                    DelayTime::create(0.1f), nullptr);
+            loop = Sequence::create(
+                Spawn::create(MoveBy::create(0.3f, Vec2(0, 5)), FadeOut::create(0.3f), nullptr),
+                Spawn::create(MoveBy::create(0.3f, Vec2(0, -5)), FadeIn::create(0.3f), nullptr),
+                DelayTime::create(0.1f), nullptr);
             break;
         }
         node->runAction(RepeatForever::create(loop));
@@ -89,7 +91,8 @@ inline Scene* buildTapTargets(Counters* counters) {
       Rect bounds(0, 0, button->getContentSize().width, button->getContentSize().height);
       return bounds.containsPoint(local) && !button->isVisible();  // visible buttons pass it on
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          button);
   }
   Director::getInstance()->runWithScene(scene);
   Director::getInstance()->mainLoop(1.f / 60.f);

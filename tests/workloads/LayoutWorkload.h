@@ -38,7 +38,8 @@ inline std::string makeLayoutWorkload(int elementCount = kWorkloadElementCount, 
   };
   text += "<Node" + identity() + " width=\"1024\" height=\"768\">\n";
   while (next < elementCount) {
-    text += " <Node" + identity() + " positionX=\"0.5\" positionY=\"0.5\" positionUnit=\"Percent\"" +
+    text += " <Node" + identity() +
+            " positionX=\"0.5\" positionY=\"0.5\" positionUnit=\"Percent\"" +
             " positionType=\"Center\" width=\"0.5\" height=\"0.5\" sizeType=\"Percent\">\n";
     for (int i = 0; i < kWorkloadGroupChildren && next < elementCount; ++i) {
       text += "  " + std::string(kLeaves[(next + i) % kLeafKinds]) + identity() + "/>\n";

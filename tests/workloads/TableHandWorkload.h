@@ -279,7 +279,8 @@ inline void playToMidHand() {
   e = envelope(protocol::RMessageWrapper::RCardActionResult);
   *e.mutable_cardactionresult() = play(2, {53, 54}, 7, 15);
   feed(e);
-  auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene()->getChildren().at(0));
+  auto* scene = dynamic_cast<GameScene*>(
+      engine::Director::getInstance()->getRunningScene()->getChildren().at(0));
   if (BaseGameLayer* layer = scene != nullptr ? scene->getTableLayer() : nullptr) {
     addOwnRow(layer);
     engine::Director::getInstance()->mainLoop(kFrameSeconds);

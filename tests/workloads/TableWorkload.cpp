@@ -130,8 +130,9 @@ void appendHand(int hand, std::vector<RMessageWrapper>* out) {
     protocol::RCardEndResult_RScoreEnd* score = settle->add_scoreend();
     score->set_positionid(seat);
     score->set_score(seat == hand % 3 ? 2400 : -1200);
-    score->set_wintype(seat == hand % 3 ? protocol::RCardEndResult_RScoreEnd_RCardWinType_DIZHU_WIN
-                                        : protocol::RCardEndResult_RScoreEnd_RCardWinType_NONGMIN_LOSE);
+    score->set_wintype(seat == hand % 3
+                           ? protocol::RCardEndResult_RScoreEnd_RCardWinType_DIZHU_WIN
+                           : protocol::RCardEndResult_RScoreEnd_RCardWinType_NONGMIN_LOSE);
     score->set_totalscore(123456 + score->score());
   }
   settle->set_dzpos(hand % 3);

@@ -78,7 +78,8 @@ inline void buildButtonScreen(Scene* scene, int count, int* clicks) {
   for (int i = 0; i < count; ++i) {
     ui::Button* button = ui::Button::create();
     button->setContentSize(Size(40.f, 40.f));
-    button->setPosition(20.f + 50.f * static_cast<float>(i % 20), 20.f + 50.f * static_cast<float>(i / 20));
+    button->setPosition(20.f + 50.f * static_cast<float>(i % 20),
+                        20.f + 50.f * static_cast<float>(i / 20));
     button->addClickEventListener([clicks](Ref*) { ++*clicks; });
     scene->addChild(button);
   }

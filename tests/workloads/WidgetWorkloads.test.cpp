@@ -16,7 +16,8 @@ TEST_F(WidgetTest, TableWorkloadRecyclesWhileScrolling) {
   // A 600-point view over rows of 40: 15 cells in sight.
   EXPECT_EQ(rows.cellsMade, 15);
   for (int i = 1; i <= 50; ++i) {
-    table->setContentOffset(Vec2(0.f, table->minContainerOffset().y + 40.f * static_cast<float>(i)));
+    table->setContentOffset(
+        Vec2(0.f, table->minContainerOffset().y + 40.f * static_cast<float>(i)));
   }
   EXPECT_LE(rows.cellsMade, 16);  // one row in flight at most
   tap(Vec2(200.f, 300.f));

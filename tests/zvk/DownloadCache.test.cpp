@@ -42,8 +42,9 @@ TEST(DownloadCacheName, NeverHoldsAPathSeparatorOrPadding) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   const std::string name = zvk::cacheFileName(all.substr(0, 120));
-  EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-            std::string::npos);
+  EXPECT_EQ(
+      name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+      std::string::npos);
 }
 
 TEST(DownloadCacheName, LongUrlsAreShortenedWithAHashOfTheWholeUrl) {

@@ -38,7 +38,8 @@ TEST_F(DrawElements, StencilIsANewNodeBuiltFromItsChildren) {
   ASSERT_NE(shape, nullptr);
   EXPECT_EQ(shape->getParent(), stencil);
   // Not under a clipping node: nothing, and its children are skipped.
-  engine::Node* node = loadChild(R"(<Node><ClippingStencil><Sprite name="lost"/></ClippingStencil></Node>)");
+  engine::Node* node =
+      loadChild(R"(<Node><ClippingStencil><Sprite name="lost"/></ClippingStencil></Node>)");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(m_pReader->getRef("lost"), nullptr);
 }
@@ -88,7 +89,8 @@ TEST_F(DrawElements, EachDrawingIsRecordedOnTheEnclosingDrawNode) {
 }
 
 TEST_F(DrawElements, ADrawingOutsideADrawNodeDrawsAndYieldsNothing) {
-  engine::Node* node = loadChild(R"(<Node><DrawLine toX="5"><Sprite name="under"/></DrawLine></Node>)");
+  engine::Node* node =
+      loadChild(R"(<Node><DrawLine toX="5"><Sprite name="under"/></DrawLine></Node>)");
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(m_pReader->getRef("under"), nullptr);
 }

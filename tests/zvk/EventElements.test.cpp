@@ -27,11 +27,14 @@ class EventElementsTest : public zvk::testing::EventHandlerTest {
     const auto& handlers = m_pReader->getEventHandlers();
     return index < handlers.size() ? handlers.at(index) : nullptr;
   }
-  static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+  static engine::Scene* runningScene() {
+    return engine::Director::getInstance()->getRunningScene();
+  }
 };
 
 // A 100 x 100 node at (100, 100): it covers 100..200 on both axes.
-constexpr const char* kBoxOpen = R"(<Node name="box" width="100" height="100" positionX="100" positionY="100">)";
+constexpr const char* kBoxOpen =
+    R"(<Node name="box" width="100" height="100" positionX="100" positionY="100">)";
 
 TEST_F(EventElementsTest, AHandlerWithAnActionAttributeAndActionChildrenKeepsTheirOrder) {
   loadOnStage(std::string(kBoxOpen) +
@@ -160,8 +163,9 @@ TEST_F(EventElementsTest, ReplaceSceneFromALayoutFadesForTheGivenTime) {
 
 TEST_F(EventElementsTest, ReplaceSceneWithoutParamsReplacesAtOnce) {
   writeResource("events_next.zvk", R"(<Scene name="next"/>)");
-  loadOnStage(std::string(kBoxOpen) +
-              R"(<EventHandler event="onTouch" action="replaceScene" target="events_next.zvk"/></Node>)");
+  loadOnStage(
+      std::string(kBoxOpen) +
+      R"(<EventHandler event="onTouch" action="replaceScene" target="events_next.zvk"/></Node>)");
   tap({150.f, 150.f});
   EXPECT_EQ(logCount("replaceScene events_next.zvk  0.500000"), 1u);
   step();
@@ -187,8 +191,9 @@ TEST_F(EventElementsTest, RunSceneReplacesTheRunningSceneAndAMissingFileChangesN
 
 TEST_F(EventElementsTest, PushSceneKeepsTheSceneBelow) {
   writeResource("events_next.zvk", R"(<Scene name="next"/>)");
-  loadOnStage(std::string(kBoxOpen) +
-              R"(<EventHandler event="onTouch" action="pushScene" target="events_next.zvk"/></Node>)");
+  loadOnStage(
+      std::string(kBoxOpen) +
+      R"(<EventHandler event="onTouch" action="pushScene" target="events_next.zvk"/></Node>)");
   tap({150.f, 150.f});
   step();
   EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 2);
@@ -270,8 +275,8 @@ TEST_F(EventElementsTest, ActionElementsOutsideAHandlerBuildNothingAndSkipTheirC
   for (const char* name : {"Action", "ActionScene", "KeyboardEvent"}) {
     SCOPED_TRACE(name);
     clearLog();
-    load(std::string("<Node><") + name + R"( name="onKeyPressed" keyCode="KEY_A"><Node name="inside"/></)" +
-         name + "></Node>");
+    load(std::string("<Node><") + name +
+         R"( name="onKeyPressed" keyCode="KEY_A"><Node name="inside"/></)" + name + "></Node>");
     EXPECT_EQ(m_pReader->getRef("inside"), nullptr);
     EXPECT_EQ(logCount(std::string(name) + " outside an EventHandler: ignored"), 1u);
   }

@@ -83,7 +83,6 @@ class EventHandlerTest : public ZvkTest {
   int keysBehind_ = 0;
 };
 
-
 class EventAnimationTest : public EventHandlerTest {
  protected:
   /// An animation `name` of the reader's manager on `node`: one rotation channel that turns the
@@ -102,7 +101,9 @@ class EventAnimationTest : public EventHandlerTest {
     manager()->addAnimation(animation);
     return animation;
   }
-  [[nodiscard]] zvk::ZVKAnimationManager* manager() const { return m_pReader->getAnimationManager(); }
+  [[nodiscard]] zvk::ZVKAnimationManager* manager() const {
+    return m_pReader->getAnimationManager();
+  }
 };
 
 }  // namespace zvk::testing

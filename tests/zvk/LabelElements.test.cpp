@@ -48,7 +48,8 @@ TEST_F(LabelElements, AlignmentsByName) {
       {"Left", "Top", engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP},
       {"Center", "Center", engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER},
       {"Right", "Bottom", engine::TextHAlignment::RIGHT, engine::TextVAlignment::BOTTOM},
-      {"right", "top", engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER},  // case matters
+      {"right", "top", engine::TextHAlignment::LEFT,
+       engine::TextVAlignment::CENTER},  // case matters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.hAlign) + "/" + c.vAlign);
@@ -61,7 +62,8 @@ TEST_F(LabelElements, AlignmentsByName) {
 }
 
 TEST_F(LabelElements, TheTextureNamesTheKindOfLabel) {
-  auto* ttf = dynamic_cast<Label*>(loadChild(R"(<Label texture="fonts/a.ttf" fontSize="24" text="t" hAlign="Right"/>)"));
+  auto* ttf = dynamic_cast<Label*>(
+      loadChild(R"(<Label texture="fonts/a.ttf" fontSize="24" text="t" hAlign="Right"/>)"));
   ASSERT_NE(ttf, nullptr);
   EXPECT_EQ(ttf->getLabelType(), Label::LabelType::TTF);
   EXPECT_EQ(ttf->getTTFConfig().fontFilePath, "fonts/a.ttf");
@@ -74,8 +76,8 @@ TEST_F(LabelElements, TheTextureNamesTheKindOfLabel) {
   EXPECT_EQ(fnt->getLabelType(), Label::LabelType::BMFONT);
 
   writePng("digits.png", 100, 20);
-  auto* charMap = dynamic_cast<Label*>(
-      loadChild(R"(<Label texture="digits.png" charWidth="10" charHeight="20" firstChar="0x" text="42"/>)"));
+  auto* charMap = dynamic_cast<Label*>(loadChild(
+      R"(<Label texture="digits.png" charWidth="10" charHeight="20" firstChar="0x" text="42"/>)"));
   ASSERT_NE(charMap, nullptr);
   EXPECT_EQ(charMap->getLabelType(), Label::LabelType::CHARMAP);
   EXPECT_EQ(charMap->getStartCharMap(), '0');  // the first character of "0x"
@@ -93,7 +95,8 @@ TEST_F(LabelElements, UnsupportedTexturesYieldNothing) {
   for (const std::string& xml : labels) {
     SCOPED_TRACE(xml);
     engine::Node* parent = makeParent(100, 100);
-    EXPECT_EQ(load(xml.substr(0, xml.size() - 2) + "><Node name=\"child\"/></Label>", parent), nullptr);
+    EXPECT_EQ(load(xml.substr(0, xml.size() - 2) + "><Node name=\"child\"/></Label>", parent),
+              nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     EXPECT_EQ(m_pReader->getRef("child"), nullptr);
   }

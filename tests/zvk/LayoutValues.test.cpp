@@ -42,30 +42,35 @@ TEST_F(LayoutValuesTest, PositionsFollowUnitAndTypeAgainstTheParentSize) {
     float expectedX, expectedY;  // the value read as positionX, then as positionY
   };
   const std::vector<Case> cases = {
-      {"", 300, 200, 12.5f, 12.5f, 12.5f},                        // no unit, no type: as written
-      {R"(positionUnit="Percent")", 300, 200, 0.5f, 150, 100},     // 0.5 x 300, 0.5 x 200
-      {R"(positionUnit="Pixels")", 300, 200, 7, 7, 7},             // another unit changes nothing
-      {R"(positionType="Center" positionUnit="Percent")", 300, 200, 0.5f, 300, 200},  // 150+150, 100+100
-      {R"(positionType="RightTop" positionUnit="Percent")", 300, 200, 0.5f, 150, 100},  // 300-150, 200-100
-      {R"(positionType="Center")", 301, 201, 0, 150, 100},        // 301 div 2 = 150, 201 div 2 = 100
-      {R"(positionType="Center")", 100.9f, 50.9f, 0, 50, 25},     // sizes truncated first: 100, 50
-      {R"(positionType="LeftTop")", 300, 200, 20, 20, 180},       // x kept, y = 200 - 20
-      {R"(positionType="LeftCenter")", 300, 200, 20, 20, 120},    // y = 20 + 100
+      {"", 300, 200, 12.5f, 12.5f, 12.5f},                      // no unit, no type: as written
+      {R"(positionUnit="Percent")", 300, 200, 0.5f, 150, 100},  // 0.5 x 300, 0.5 x 200
+      {R"(positionUnit="Pixels")", 300, 200, 7, 7, 7},          // another unit changes nothing
+      {R"(positionType="Center" positionUnit="Percent")", 300, 200, 0.5f, 300,
+       200},  // 150+150, 100+100
+      {R"(positionType="RightTop" positionUnit="Percent")", 300, 200, 0.5f, 150,
+       100},                                                    // 300-150, 200-100
+      {R"(positionType="Center")", 301, 201, 0, 150, 100},      // 301 div 2 = 150, 201 div 2 = 100
+      {R"(positionType="Center")", 100.9f, 50.9f, 0, 50, 25},   // sizes truncated first: 100, 50
+      {R"(positionType="LeftTop")", 300, 200, 20, 20, 180},     // x kept, y = 200 - 20
+      {R"(positionType="LeftCenter")", 300, 200, 20, 20, 120},  // y = 20 + 100
       {R"(positionType="LeftBottom")", 300, 200, 20, 20, 20},
-      {R"(positionType="CenterTop")", 300, 200, 20, 170, 180},    // x = 20 + 150
+      {R"(positionType="CenterTop")", 300, 200, 20, 170, 180},  // x = 20 + 150
       {R"(positionType="CenterBottom")", 300, 200, 20, 170, 20},
       {R"(positionType="RightCenter")", 300, 200, 20, 280, 120},  // x = 300 - 20
       {R"(positionType="RightBottom")", 300, 200, 20, 280, 20},
-      {R"(positionType="Middle" positionUnit="Percent")", 300, 200, 0.5f, 0.5f, 0.5f},  // unknown type
-      {R"(positionType="center")", 300, 200, 20, 20, 20},         // names are case-sensitive
+      {R"(positionType="Middle" positionUnit="Percent")", 300, 200, 0.5f, 0.5f,
+       0.5f},                                              // unknown type
+      {R"(positionType="center")", 300, 200, 20, 20, 20},  // names are case-sensitive
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
     ElementHolder holder(c.attributes);
     engine::Node* parent = engine::Node::create();
     parent->setContentSize({c.parentWidth, c.parentHeight});
-    EXPECT_FLOAT_EQ(zvk::getPositionXValue(parent, nullptr, holder.element(), c.value), c.expectedX);
-    EXPECT_FLOAT_EQ(zvk::getPositionYValue(parent, nullptr, holder.element(), c.value), c.expectedY);
+    EXPECT_FLOAT_EQ(zvk::getPositionXValue(parent, nullptr, holder.element(), c.value),
+                    c.expectedX);
+    EXPECT_FLOAT_EQ(zvk::getPositionYValue(parent, nullptr, holder.element(), c.value),
+                    c.expectedY);
   }
 }
 
@@ -97,12 +102,12 @@ TEST_F(LayoutValuesTest, SizesFollowTheSizeType) {
   };
   // Parent 201 x 101; the fixture's visible area is 1024 x 768.
   const std::vector<Case> cases = {
-      {"", 99.9f, 99, 99},                                   // truncated toward zero
+      {"", 99.9f, 99, 99},  // truncated toward zero
       {"", -3.7f, -3, -3},
-      {R"(sizeType="Percent")", 0.5f, 100, 50},             // 100.5 and 50.5 truncated
-      {R"(sizeType="VisiblePercent")", 0.25f, 256, 192},    // 0.25 x 1024, 0.25 x 768
-      {R"(sizeType="Pixels")", 42.7f, 42, 42},              // unknown type: the value
-      {"", 1e20f, INT_MAX, INT_MAX},                         // saturates instead of overflowing
+      {R"(sizeType="Percent")", 0.5f, 100, 50},           // 100.5 and 50.5 truncated
+      {R"(sizeType="VisiblePercent")", 0.25f, 256, 192},  // 0.25 x 1024, 0.25 x 768
+      {R"(sizeType="Pixels")", 42.7f, 42, 42},            // unknown type: the value
+      {"", 1e20f, INT_MAX, INT_MAX},                      // saturates instead of overflowing
       {"", -1e20f, INT_MIN, INT_MIN},
   };
   engine::Node* parent = engine::Node::create();
@@ -122,12 +127,12 @@ TEST(LayoutColours, TextsAreReadByLength) {
   };
   const std::vector<Case> cases = {
       {"#FF0000", {255, 0, 0, 255}},
-      {"#80FF0000", {255, 0, 0, 128}},   // alpha first: 0x80 = 128
-      {"#abcdef", {171, 205, 239, 255}}, // lower case: 0xab, 0xcd, 0xef
-      {"X112233", {17, 34, 51, 255}},    // the '#' is not checked
-      {"#zz0000", {0, 0, 0, 255}},       // no valid digit reads 0
-      {"#8z1020", {8, 16, 32, 255}},     // only the valid leading digit of "8z"
-      {"red", {255, 255, 255, 255}},     // other lengths: opaque white
+      {"#80FF0000", {255, 0, 0, 128}},    // alpha first: 0x80 = 128
+      {"#abcdef", {171, 205, 239, 255}},  // lower case: 0xab, 0xcd, 0xef
+      {"X112233", {17, 34, 51, 255}},     // the '#' is not checked
+      {"#zz0000", {0, 0, 0, 255}},        // no valid digit reads 0
+      {"#8z1020", {8, 16, 32, 255}},      // only the valid leading digit of "8z"
+      {"red", {255, 255, 255, 255}},      // other lengths: opaque white
       {"", {255, 255, 255, 255}},
       {"#1234567", {255, 255, 255, 255}},  // 8 characters
   };
@@ -163,8 +168,8 @@ TEST(LayoutNumbers, OpacityIsClampedNotWrapped) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {255, 255}, {256, 255}, {300, 255}, {1e30f, 255}, {44.9f, 44}, {0, 0}, {-5, 0},
-      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {255, 255},  {256, 255}, {300, 255}, {1e30f, 255},
+      {44.9f, 44}, {0, 0},     {-5, 0},    {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -178,7 +183,11 @@ TEST(LayoutNumbers, TruncationSaturatesAtTheIntRange) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {99.9f, 99}, {-99.9f, -99}, {0.f, 0}, {3e9f, INT_MAX}, {-3e9f, INT_MIN},
+      {99.9f, 99},
+      {-99.9f, -99},
+      {0.f, 0},
+      {3e9f, INT_MAX},
+      {-3e9f, INT_MIN},
       {std::numeric_limits<float>::infinity(), INT_MAX},
       {std::numeric_limits<float>::quiet_NaN(), 0},
   };

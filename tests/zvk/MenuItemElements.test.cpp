@@ -59,7 +59,8 @@ TEST_F(MenuItemElements, FontItemTakesItsOwnFontAndLeavesTheDefaults) {
 
 TEST_F(MenuItemElements, FontItemWithoutTextYieldsNothing) {
   engine::Node* parent = makeParent(100, 100);
-  EXPECT_EQ(load(R"(<MenuItemFont fontSize="20"><Node name="child"/></MenuItemFont>)", parent), nullptr);
+  EXPECT_EQ(load(R"(<MenuItemFont fontSize="20"><Node name="child"/></MenuItemFont>)", parent),
+            nullptr);
   EXPECT_EQ(parent->getChildrenCount(), 0u);
   EXPECT_EQ(m_pReader->getRef("child"), nullptr);
 }
@@ -71,7 +72,8 @@ TEST_F(MenuItemElements, AtlasFontItemIsBuiltFromItsCells) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->getString(), "12");
   EXPECT_EQ(item->getPositionX(), 3.f);
-  EXPECT_EQ(loadChild(R"(<MenuItemAtlasFont text="12" texture="digits.png"/>)"), nullptr);  // no cells
+  EXPECT_EQ(loadChild(R"(<MenuItemAtlasFont text="12" texture="digits.png"/>)"),
+            nullptr);  // no cells
 }
 
 TEST_F(MenuItemElements, LabelItemWrapsALabelBuiltAsForLabel) {

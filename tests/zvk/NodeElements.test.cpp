@@ -41,8 +41,8 @@ TEST_F(NodeElements, NodeIsAPlainNodeAttachedToItsParent) {
 }
 
 TEST_F(NodeElements, LayersBindTheInputTheyAskFor) {
-  auto* quiet = dynamic_cast<engine::Layer*>(
-      loadChild(R"(<Layer touchEnabled="false" keyboardEnabled="0" accelerometerEnabled="false"/>)"));
+  auto* quiet = dynamic_cast<engine::Layer*>(loadChild(
+      R"(<Layer touchEnabled="false" keyboardEnabled="0" accelerometerEnabled="false"/>)"));
   ASSERT_NE(quiet, nullptr);
   EXPECT_EQ(quiet->getSceneGraphListenerCount(), 0);
   EXPECT_TRUE(deviceRecord().accelerometerSwitches.empty());
@@ -95,16 +95,17 @@ TEST_F(NodeElements, MenuTakesLayerAttributesAndItsItems) {
 }
 
 TEST_F(NodeElements, ParallaxNodeIsAParallaxNode) {
-  auto* parallax = dynamic_cast<engine::ParallaxNode*>(loadChild(R"(<ParallaxNode positionX="8"/>)"));
+  auto* parallax =
+      dynamic_cast<engine::ParallaxNode*>(loadChild(R"(<ParallaxNode positionX="8"/>)"));
   ASSERT_NE(parallax, nullptr);
   EXPECT_EQ(parallax->getPositionX(), 8.f);
 }
 
 TEST_F(NodeElements, SceneIsReturnedAndNeverAttached) {
   engine::Node* parent = makeParent(300, 200);
-  auto* scene = dynamic_cast<engine::Scene*>(
-      load(R"(<Scene name="s" physicsDebug="All"><Node name="inside" positionX="0.5" positionUnit="Percent"/></Scene>)",
-           parent));
+  auto* scene = dynamic_cast<engine::Scene*>(load(
+      R"(<Scene name="s" physicsDebug="All"><Node name="inside" positionX="0.5" positionUnit="Percent"/></Scene>)",
+      parent));
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->getParent(), nullptr);
   EXPECT_EQ(parent->getChildrenCount(), 0u);

@@ -37,15 +37,22 @@ TEST_F(ParticleElement, EveryPresetByName) {
     bool (*is)(ParticleSystem*);
   };
   const std::vector<Case> cases = {
-      {"Flower", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleFlower*>(s) != nullptr; }},
+      {"Flower",
+       [](ParticleSystem* s) { return dynamic_cast<engine::ParticleFlower*>(s) != nullptr; }},
       {"Sun", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleSun*>(s) != nullptr; }},
       {"Fire", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleFire*>(s) != nullptr; }},
-      {"Fireworks", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleFireworks*>(s) != nullptr; }},
-      {"Galaxy", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleGalaxy*>(s) != nullptr; }},
-      {"Meteor", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleMeteor*>(s) != nullptr; }},
-      {"Spiral", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleSpiral*>(s) != nullptr; }},
-      {"Explosion", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleExplosion*>(s) != nullptr; }},
-      {"Smoke", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleSmoke*>(s) != nullptr; }},
+      {"Fireworks",
+       [](ParticleSystem* s) { return dynamic_cast<engine::ParticleFireworks*>(s) != nullptr; }},
+      {"Galaxy",
+       [](ParticleSystem* s) { return dynamic_cast<engine::ParticleGalaxy*>(s) != nullptr; }},
+      {"Meteor",
+       [](ParticleSystem* s) { return dynamic_cast<engine::ParticleMeteor*>(s) != nullptr; }},
+      {"Spiral",
+       [](ParticleSystem* s) { return dynamic_cast<engine::ParticleSpiral*>(s) != nullptr; }},
+      {"Explosion",
+       [](ParticleSystem* s) { return dynamic_cast<engine::ParticleExplosion*>(s) != nullptr; }},
+      {"Smoke",
+       [](ParticleSystem* s) { return dynamic_cast<engine::ParticleSmoke*>(s) != nullptr; }},
       {"Snow", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleSnow*>(s) != nullptr; }},
       {"Rain", [](ParticleSystem* s) { return dynamic_cast<engine::ParticleRain*>(s) != nullptr; }},
   };
@@ -103,8 +110,8 @@ TEST_F(ParticleElement, GravityModeTakesGravityAttributesAndIgnoresRadiusOnes) {
          startRadiusVar="4" endRadius="9" endRadiusVar="1" rotatePerSecond="30" rotatePerSecondVar="3")");
   ASSERT_NE(system, nullptr);
   ASSERT_EQ(system->getEmitterMode(), engine::ParticleConfig::EmitterMode::Gravity);
-  const engine::ParticleConfig preset = engine::makePresetConfig(engine::ParticlePreset::Fire,
-                                                                 system->getTotalParticles());
+  const engine::ParticleConfig preset =
+      engine::makePresetConfig(engine::ParticlePreset::Fire, system->getTotalParticles());
   EXPECT_EQ(system->getGravity(), engine::Vec2(3, -2));
   EXPECT_FLOAT_EQ(system->getSpeed(), 5.f);
   EXPECT_FLOAT_EQ(system->getSpeedVar(), 1.f);

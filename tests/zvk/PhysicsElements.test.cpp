@@ -101,7 +101,8 @@ TEST_F(PhysicsElements, PhysicsDebugNames) {
 }
 
 TEST_F(PhysicsElements, SceneWithoutPhysicsWorldIgnoresPhysicsDebug) {
-  engine::Ref* root = load(R"(<Scene physicsDebug="All"><Node name="n"><PhysicsBody/></Node></Scene>)");
+  engine::Ref* root =
+      load(R"(<Scene physicsDebug="All"><Node name="n"><PhysicsBody/></Node></Scene>)");
   ASSERT_NE(dynamic_cast<engine::Scene*>(root), nullptr);
   EXPECT_EQ(dynamic_cast<engine::PhysicsScene*>(root), nullptr);
   ASSERT_NE(bodyOf("n"), nullptr);
@@ -186,8 +187,8 @@ TEST_F(PhysicsElements, BodiesTaggedZeroOrLessAreNotEntered) {
 }
 
 TEST_F(PhysicsElements, BodyWithoutParentIsBuiltButNotEntered) {
-  auto* body = dynamic_cast<PhysicsBody*>(
-      load(R"(<PhysicsBody tag="7" dynamic="true"><BoxShape width="4" height="4"/></PhysicsBody>)"));
+  auto* body = dynamic_cast<PhysicsBody*>(load(
+      R"(<PhysicsBody tag="7" dynamic="true"><BoxShape width="4" height="4"/></PhysicsBody>)"));
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->getShapes().size(), 1u);
   EXPECT_EQ(body->getNode(), nullptr);

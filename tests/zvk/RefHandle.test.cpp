@@ -24,7 +24,7 @@ TEST_F(RefHandleTest, ANodeReadsAsGoneOnceDestroyed) {
   EXPECT_EQ(handle.get(), node);
   EXPECT_EQ(handle.getNode(), node);
   EXPECT_EQ(node->getReferenceCount(), 1u);  // not retained
-  node->release();  // destroyed
+  node->release();                           // destroyed
   EXPECT_EQ(handle.get(), nullptr);
   EXPECT_EQ(handle.getNode(), nullptr);
 }

@@ -17,18 +17,12 @@ TEST(RequestUrlScheme, AnySchemeFollowedByTwoSlashesIsAbsolute) {
     bool absolute;
   };
   const std::vector<Case> cases = {
-      {"http://host/a", true},
-      {"https://host/a", true},
-      {"ws://host:81/", true},
+      {"http://host/a", true},  {"https://host/a", true}, {"ws://host:81/", true},
       {"svn+ssh://host", true},  // '+' may follow the first letter
-      {"a.b-c://x", true},
-      {"HTTP://HOST", true},
-      {"/rest/GameService/zone_address", false},
+      {"a.b-c://x", true},      {"HTTP://HOST", true},    {"/rest/GameService/zone_address", false},
       {"host/http://x", false},  // "://" later in the text is no scheme
       {"1http://x", false},      // a scheme starts with a letter
-      {"http:/host", false},
-      {"://host", false},
-      {"", false},
+      {"http:/host", false},    {"://host", false},       {"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -48,12 +42,12 @@ TEST(RequestUrlEncoding, EverythingButUnreservedBytesIsEncoded) {
   };
   const std::vector<Case> cases = {
       {"socket", "socket"},
-      {"AZaz09-._~", "AZaz09-._~"},     // the unreserved set stays
-      {"a&b c", "a%26b%20c"},            // '&' 0x26, blank 0x20
+      {"AZaz09-._~", "AZaz09-._~"},        // the unreserved set stays
+      {"a&b c", "a%26b%20c"},              // '&' 0x26, blank 0x20
       {"k=v?x+y/z", "k%3Dv%3Fx%2By%2Fz"},  // '=' 3D, '?' 3F, '+' 2B, '/' 2F
       {"%", "%25"},
       {std::string("a\0b", 3), "a%00b"},
-      {"\xe4\xb8\xad", "%E4%B8%AD"},     // UTF-8 bytes of U+4E2D, upper-case hex
+      {"\xe4\xb8\xad", "%E4%B8%AD"},  // UTF-8 bytes of U+4E2D, upper-case hex
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -79,7 +73,8 @@ TEST(RequestUrlQuery, TheFormJoinsAfterTheQueryMark) {
       {"http://h/p", "id=7&type=socket", "http://h/p?id=7&type=socket"},
       {"http://h/p?v=1", "id=7", "http://h/p?v=1&id=7"},  // a second '?' would end in the value
       {"http://h/p#top", "id=7", "http://h/p?id=7#top"},  // the fragment stays last
-      {"http://h/p#a?b", "id=7", "http://h/p?id=7#a?b"},  // a '?' inside the fragment is not a query
+      {"http://h/p#a?b", "id=7",
+       "http://h/p?id=7#a?b"},  // a '?' inside the fragment is not a query
       {"http://h/p", "", "http://h/p"},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,8 @@ using zvk::testing::ZvkTest;
 class RichTextElements : public ZvkTest {};
 
 TEST_F(RichTextElements, RichTextTakesItsAdaptFlag) {
-  auto* fixed = dynamic_cast<ui::RichText*>(loadChild(R"(<RichText ignoreContentAdaptWithSize="false"/>)"));
+  auto* fixed =
+      dynamic_cast<ui::RichText*>(loadChild(R"(<RichText ignoreContentAdaptWithSize="false"/>)"));
   ASSERT_NE(fixed, nullptr);
   EXPECT_FALSE(fixed->isIgnoreContentAdaptWithSize());
   auto* adapting = dynamic_cast<ui::RichText*>(loadChild(R"(<RichText/>)"));

@@ -92,7 +92,8 @@ TEST_F(SpriteElements, NineSlicePreferredSizeComesOnlyFromTheValuesGiven) {
 }
 
 TEST_F(SpriteElements, NineSliceWithAMissingPictureIsLogged) {
-  auto* sprite = dynamic_cast<engine::Scale9Sprite*>(loadChild(R"(<Scale9Sprite texture="nope.png"/>)"));
+  auto* sprite =
+      dynamic_cast<engine::Scale9Sprite*>(loadChild(R"(<Scale9Sprite texture="nope.png"/>)"));
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(logCount("can't find sprite nope.png"), 1u);
 }

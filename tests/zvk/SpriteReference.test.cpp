@@ -25,7 +25,7 @@ TEST(SpriteReferenceForm, AtlasReferencesHaveThePlistMarkAfterTheFirstCharacter)
       {"ui/a.plist/sub/b.png", true},  // the frame name may hold a '/'
       {".plist/x.png", false},         // the mark at position 0
       {"btn_ok.png", false},
-      {"a.plist", false},              // no '/' after it
+      {"a.plist", false},  // no '/' after it
       {"a.plistx/b.png", false},
       {"", false},
       {nullptr, false},
@@ -65,7 +65,8 @@ TEST_F(SpriteReferenceTest, ACachedFrameNameComesBeforeAnImageFileOfThatName) {
   const zvk::SpritePicture picture = zvk::resolveSpriteReference("shared.png");
   ASSERT_NE(picture.frame, nullptr);
   EXPECT_EQ(picture.texture, nullptr);
-  EXPECT_EQ(picture.frame->getRect().size, engine::Size(10, 12));  // the frame, not the 20 x 20 file
+  EXPECT_EQ(picture.frame->getRect().size,
+            engine::Size(10, 12));  // the frame, not the 20 x 20 file
   engine::Sprite* sprite = zvk::createSprite("shared.png");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->getContentSize(), engine::Size(10, 12));

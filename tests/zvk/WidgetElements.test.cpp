@@ -49,7 +49,8 @@ TEST_F(WidgetElements, LayoutTypeAndClipping) {
       {"", ui::Layout::Type::ABSOLUTE, ui::Layout::ClippingType::STENCIL, false},  // untouched
       {R"(type="Absolute")", ui::Layout::Type::ABSOLUTE, ui::Layout::ClippingType::STENCIL, false},
       {R"(type="Vertical")", ui::Layout::Type::VERTICAL, ui::Layout::ClippingType::STENCIL, false},
-      {R"(type="Horizontal")", ui::Layout::Type::HORIZONTAL, ui::Layout::ClippingType::STENCIL, false},
+      {R"(type="Horizontal")", ui::Layout::Type::HORIZONTAL, ui::Layout::ClippingType::STENCIL,
+       false},
       {R"(type="Grid")", ui::Layout::Type::VERTICAL, ui::Layout::ClippingType::STENCIL, false},
       {R"(clipping="Scissor" enableClipping="true")", ui::Layout::Type::ABSOLUTE,
        ui::Layout::ClippingType::SCISSOR, true},
@@ -98,7 +99,8 @@ TEST_F(WidgetElements, ScrollAndListViewsTakeDirectionBounceAndInnerSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
-    auto* view = widget<ui::ScrollView>(std::string(R"(<ScrollView direction=")") + c.direction + R"("/>)");
+    auto* view =
+        widget<ui::ScrollView>(std::string(R"(<ScrollView direction=")") + c.direction + R"("/>)");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getDirection(), c.expected);
   }
@@ -109,7 +111,8 @@ TEST_F(WidgetElements, ScrollAndListViewsTakeDirectionBounceAndInnerSize) {
   EXPECT_EQ(scroll->getInnerContainerSize(), engine::Size(300, 400));
   // The inner size starts at (0, 0) for the element: only the height given, the width is raised
   // to the view's.
-  auto* partial = widget<ui::ScrollView>(R"(<ScrollView width="100" height="50" innerHeight="80"/>)");
+  auto* partial =
+      widget<ui::ScrollView>(R"(<ScrollView width="100" height="50" innerHeight="80"/>)");
   ASSERT_NE(partial, nullptr);
   EXPECT_EQ(partial->getInnerContainerSize(), engine::Size(100, 80));
   auto* list = widget<ui::ListView>(R"(<ListView direction="Horizontal" bounce="true"/>)");
@@ -119,7 +122,8 @@ TEST_F(WidgetElements, ScrollAndListViewsTakeDirectionBounceAndInnerSize) {
 }
 
 TEST_F(WidgetElements, ChildrenOfAScrollViewGoIntoItsInnerContainer) {
-  auto* scroll = widget<ui::ScrollView>(R"(<ScrollView><ImageView texture="pic.png" name="img"/></ScrollView>)");
+  auto* scroll = widget<ui::ScrollView>(
+      R"(<ScrollView><ImageView texture="pic.png" name="img"/></ScrollView>)");
   ASSERT_NE(scroll, nullptr);
   auto* image = dynamic_cast<engine::Node*>(m_pReader->getRef("img"));
   ASSERT_NE(image, nullptr);
@@ -166,7 +170,8 @@ TEST_F(WidgetElements, TextBMFontAndTextAtlas) {
 }
 
 TEST_F(WidgetElements, LoadingBarTakesPictureAmountAndDirection) {
-  auto* bar = widget<ui::LoadingBar>(R"(<LoadingBar texture="ui.plist/frame.png" percent="40" direction="LEFT"/>)");
+  auto* bar = widget<ui::LoadingBar>(
+      R"(<LoadingBar texture="ui.plist/frame.png" percent="40" direction="LEFT"/>)");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->getVirtualRendererSize(), engine::Size(10, 12));
   EXPECT_FLOAT_EQ(bar->getPercent(), 40.f);

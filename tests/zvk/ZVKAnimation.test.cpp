@@ -117,9 +117,10 @@ TEST_F(AnimationTest, LoopCountsRepeatTheChannel) {
   // -1 is a bounded 10000; 0 and 1 play once.
   const Case cases[] = {{"-1", true, 10000}, {"0", false, 0}, {"1", false, 0}, {"3", true, 3}};
   for (const Case& c : cases) {
-    ZVKAnimation* animation = build(std::string("<Animation><Channel type='Rotation' loop='") +
-                                    c.loop + "'><KeyFrame index='2' rotation='5'/></Channel>"
-                                             "</Animation>");
+    ZVKAnimation* animation =
+        build(std::string("<Animation><Channel type='Rotation' loop='") + c.loop +
+              "'><KeyFrame index='2' rotation='5'/></Channel>"
+              "</Animation>");
     engine::FiniteTimeAction* action = animation->getChannels().at(0)->getActions();
     auto* repeat = dynamic_cast<engine::Repeat*>(action);
     EXPECT_EQ(repeat != nullptr, c.repeated) << c.loop;
@@ -173,12 +174,15 @@ TEST_F(AnimationTest, RotationRotatesToTheFirstThenByTheDifferences) {
 
 TEST_F(AnimationTest, OpacityOutOfRangeIsClampedNotWrapped) {
   // Wrapping would give 300 - 256 = 44 and -1 -> 255.
-  const struct { const char* value; int expected; } cases[] = {{"300", 255}, {"-1", 0}, {"128", 128}};
+  const struct {
+    const char* value;
+    int expected;
+  } cases[] = {{"300", 255}, {"-1", 0}, {"128", 128}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    ZVKAnimation* animation = build(
-        std::string("<Animation><Channel type='Opacity'><KeyFrame index='0' opacity='") + c.value +
-        "'/></Channel></Animation>");
+    ZVKAnimation* animation =
+        build(std::string("<Animation><Channel type='Opacity'><KeyFrame index='0' opacity='") +
+              c.value + "'/></Channel></Animation>");
     animation->playAction();
     step();
     EXPECT_EQ(m_pNode->getOpacity(), c.expected);
@@ -360,8 +364,8 @@ TEST_F(AnimationTest, FramesWithoutAnActionAreSkippedWithALogLine) {
 }
 
 TEST_F(AnimationTest, SpriteFrameWithoutTextureLogsTheChannelType) {
-  ZVKAnimation* animation = build(
-      "<Animation><Channel type='Sprite'><KeyFrame index='0'/></Channel></Animation>");
+  ZVKAnimation* animation =
+      build("<Animation><Channel type='Sprite'><KeyFrame index='0'/></Channel></Animation>");
   EXPECT_EQ(logCount("Can't find resource Sprite"), 1u);
   EXPECT_EQ(animation->getChannels().at(0)->getFrames().size(), 0u);
 }
@@ -385,13 +389,13 @@ TEST_F(AnimationTest, BezierToEndsAtTheAbsolutePointAndBezierByRelativeToTheStar
     engine::Node* node = engine::Node::create();
     m_pParent->addChild(node);
     node->setPosition({100.f, 50.f});
-    ZVKAnimation* animation = build(
-        std::string("<Animation><Channel type='") + c.type +
-            "'><KeyFrame index='2' positionX='0' positionY='30'/>"
-            "<KeyFrame index='4' positionX='20' positionY='30'/>"
-            "<KeyFrame index='5' positionX='99' positionY='99'/>"
-            "<KeyFrame index='7' positionX='40' positionY='0'/></Channel></Animation>",
-        node);
+    ZVKAnimation* animation =
+        build(std::string("<Animation><Channel type='") + c.type +
+                  "'><KeyFrame index='2' positionX='0' positionY='30'/>"
+                  "<KeyFrame index='4' positionX='20' positionY='30'/>"
+                  "<KeyFrame index='5' positionX='99' positionY='99'/>"
+                  "<KeyFrame index='7' positionX='40' positionY='0'/></Channel></Animation>",
+              node);
     animation->playAction();
     // Waits 0.2 s, then the curve over (7 - 2) x 0.1 s.
     advance(0.15f);
@@ -438,11 +442,11 @@ TEST(AnimationEasing, NamesGiveTheirCodes) {
     int code;
   };
   const Case cases[] = {
-      {"LINERAR", 0},        {"INSTANT", 1},          {"SINE_EASEIN", 2},
-      {"SINE_EASEINOUT", 4}, {"QUAD_EASEOUT", 6},     {"CUBIC_EASEINOUT", 10},
-      {"QUINT_EASEIN", 14},  {"EXPO_EASEOUT", 18},    {"CIRC_EASEINOUT", 22},
-      {"ELASTIC_EASEIN", 23}, {"BACK_EASEOUT", 27},   {"BOUNCE_EASEINOUT", 31},
-      {"LINEAR", 0},         {"sine_easein", 0},      {"", 0},
+      {"LINERAR", 0},         {"INSTANT", 1},       {"SINE_EASEIN", 2},
+      {"SINE_EASEINOUT", 4},  {"QUAD_EASEOUT", 6},  {"CUBIC_EASEINOUT", 10},
+      {"QUINT_EASEIN", 14},   {"EXPO_EASEOUT", 18}, {"CIRC_EASEINOUT", 22},
+      {"ELASTIC_EASEIN", 23}, {"BACK_EASEOUT", 27}, {"BOUNCE_EASEINOUT", 31},
+      {"LINEAR", 0},          {"sine_easein", 0},   {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(easingCodeFromName(c.name), c.code) << c.name;
   EXPECT_EQ(easingCodeFromName(nullptr), 0);
@@ -466,16 +470,17 @@ TEST_F(AnimationTest, EasingShapesTheSegment) {
     float lowX, highX;  // where a 0 -> 100 move over 1 s stands at 0.5 s
   };
   // Linear: 50. Instant: held at 0 until the end. Quadratic in: 100 x 0.5^2 = 25.
-  const Case cases[] = {{"LINERAR", 48.f, 52.f}, {"INSTANT", 0.f, 0.f},
-                        {"QUAD_EASEIN", 23.f, 27.f}};
+  const Case cases[] = {
+      {"LINERAR", 48.f, 52.f}, {"INSTANT", 0.f, 0.f}, {"QUAD_EASEIN", 23.f, 27.f}};
   for (const Case& c : cases) {
     engine::Node* node = engine::Node::create();
     m_pParent->addChild(node);
-    ZVKAnimation* animation = build(
-        std::string("<Animation><Channel type='MoveTo'><KeyFrame index='0' positionX='0' "
-                    "positionY='0'/><KeyFrame index='10' positionX='100' positionY='0' "
-                    "easing='") + c.easing + "'/></Channel></Animation>",
-        node);
+    ZVKAnimation* animation =
+        build(std::string("<Animation><Channel type='MoveTo'><KeyFrame index='0' positionX='0' "
+                          "positionY='0'/><KeyFrame index='10' positionX='100' positionY='0' "
+                          "easing='") +
+                  c.easing + "'/></Channel></Animation>",
+              node);
     animation->playAction();
     advance(0.5f);
     EXPECT_GE(node->getPositionX(), c.lowX) << c.easing;
@@ -647,9 +652,10 @@ TEST_F(AnimationTest, EveryWrittenTagEntersTheReaderOnlyPositiveOnesTheManager) 
     bool inManager;
   } cases[] = {{"7", 7, true}, {"0", 0, false}, {"-3", -3, false}};
   for (const auto& c : cases) {
-    ZVKAnimation* animation = build(std::string("<Animation tag='") + c.tag +
-                                    "'><Channel type='Visible'><KeyFrame index='1' visible='false'/>"
-                                    "</Channel></Animation>");
+    ZVKAnimation* animation =
+        build(std::string("<Animation tag='") + c.tag +
+              "'><Channel type='Visible'><KeyFrame index='1' visible='false'/>"
+              "</Channel></Animation>");
     ASSERT_NE(animation, nullptr) << c.tag;
     EXPECT_EQ(animation->getActionTag(), c.value) << c.tag;
     EXPECT_EQ(m_pReader->getRefByTag(c.value), animation) << c.tag;
@@ -665,10 +671,12 @@ TEST_F(AnimationTest, EveryWrittenTagEntersTheReaderOnlyPositiveOnesTheManager) 
 }
 
 TEST_F(AnimationTest, ManagerStopsByNameAndAll) {
-  ZVKAnimation* a = build("<Animation name='a'><Channel type='Rotation'><KeyFrame index='9' "
-                          "rotation='9'/></Channel></Animation>");
-  ZVKAnimation* b = build("<Animation name='b'><Channel type='Scale'><KeyFrame index='9' "
-                          "scaleX='2' scaleY='2'/></Channel></Animation>");
+  ZVKAnimation* a = build(
+      "<Animation name='a'><Channel type='Rotation'><KeyFrame index='9' "
+      "rotation='9'/></Channel></Animation>");
+  ZVKAnimation* b = build(
+      "<Animation name='b'><Channel type='Scale'><KeyFrame index='9' "
+      "scaleX='2' scaleY='2'/></Channel></Animation>");
   ZVKAnimationManager* manager = m_pReader->getAnimationManager();
   EXPECT_EQ(manager->playByName("a"), 1);
   EXPECT_EQ(manager->playByName("b"), 1);
@@ -681,12 +689,15 @@ TEST_F(AnimationTest, ManagerStopsByNameAndAll) {
 }
 
 TEST_F(AnimationTest, PlayAutoPlaysTheMarkedOnesInOrder) {
-  ZVKAnimation* a = build("<Animation name='one' auto='true'><Channel type='Visible'>"
-                          "<KeyFrame index='1' visible='false'/></Channel></Animation>");
-  ZVKAnimation* b = build("<Animation name='two'><Channel type='Visible'>"
-                          "<KeyFrame index='1' visible='false'/></Channel></Animation>");
-  ZVKAnimation* c = build("<Animation name='three' auto='1'><Channel type='Visible'>"
-                          "<KeyFrame index='1' visible='false'/></Channel></Animation>");
+  ZVKAnimation* a = build(
+      "<Animation name='one' auto='true'><Channel type='Visible'>"
+      "<KeyFrame index='1' visible='false'/></Channel></Animation>");
+  ZVKAnimation* b = build(
+      "<Animation name='two'><Channel type='Visible'>"
+      "<KeyFrame index='1' visible='false'/></Channel></Animation>");
+  ZVKAnimation* c = build(
+      "<Animation name='three' auto='1'><Channel type='Visible'>"
+      "<KeyFrame index='1' visible='false'/></Channel></Animation>");
   record(a);
   record(b);
   record(c);
@@ -797,11 +808,12 @@ TEST_F(AnimationTest, LayoutFileAnimationsPlayOnLoadAndChain) {
 TEST_F(AnimationTest, MisplacedAnimationElementsAreIgnored) {
   // A channel outside an animation and a key frame outside both build nothing; a node inside
   // an animation or a channel is not built.
-  load("<Node><Channel type='MoveTo'><KeyFrame index='1' positionX='1' positionY='1'/>"
-       "</Channel><KeyFrame index='1' rotation='5'/>"
-       "<Animation name='a'><Node name='stray'/><Channel type='Rotation'><Node name='lost'/>"
-       "<KeyFrame index='1' rotation='5'/></Channel></Animation></Node>",
-       m_pParent);
+  load(
+      "<Node><Channel type='MoveTo'><KeyFrame index='1' positionX='1' positionY='1'/>"
+      "</Channel><KeyFrame index='1' rotation='5'/>"
+      "<Animation name='a'><Node name='stray'/><Channel type='Rotation'><Node name='lost'/>"
+      "<KeyFrame index='1' rotation='5'/></Channel></Animation></Node>",
+      m_pParent);
   EXPECT_EQ(logCount("Channel outside an Animation is ignored"), 1u);
   EXPECT_EQ(logCount("KeyFrame outside an Animation or Channel is ignored"), 1u);
   EXPECT_EQ(logCount("Node inside an Animation is ignored"), 1u);
@@ -809,8 +821,14 @@ TEST_F(AnimationTest, MisplacedAnimationElementsAreIgnored) {
   EXPECT_EQ(m_pReader->getRef("stray"), nullptr);
   EXPECT_EQ(m_pReader->getRef("lost"), nullptr);
   ASSERT_EQ(m_pReader->getAnimationManager()->getAnimations().size(), 1u);
-  EXPECT_EQ(m_pReader->getAnimationManager()->getAnimations().at(0)->getChannels().at(0)
-                ->getFrames().size(), 1u);
+  EXPECT_EQ(m_pReader->getAnimationManager()
+                ->getAnimations()
+                .at(0)
+                ->getChannels()
+                .at(0)
+                ->getFrames()
+                .size(),
+            1u);
 }
 
 TEST_F(AnimationTest, NegativeUnitTimeGivesNoNegativeSegments) {

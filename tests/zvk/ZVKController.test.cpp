@@ -22,9 +22,8 @@ using Events = std::vector<std::string>;
 class ZVKControllerTest : public zvk::testing::DirectorTest {};
 
 TEST_F(ZVKControllerTest, TheRootsControllerSeesItsReaderAndTheUserDataOnEntering) {
-  writeResource("panel.zvk",
-                R"(<Node name="panel"><Component name="RecordingController"/>)"
-                R"(<Node name="label"/></Node>)");
+  writeResource("panel.zvk", R"(<Node name="panel"><Component name="RecordingController"/>)"
+                             R"(<Node name="label"/></Node>)");
   int marker = 0;
   engine::Node* root = ZVKDirector::load(nullptr, "panel.zvk", &marker);
   ASSERT_NE(root, nullptr);
@@ -54,11 +53,10 @@ TEST_F(ZVKControllerTest, TheRootsControllerSeesItsReaderAndTheUserDataOnEnterin
 }
 
 TEST_F(ZVKControllerTest, EachListedNodeGetsItsOwnControllerInDocumentOrder) {
-  writeResource("bar.zvk",
-                R"(<Node name="bar">)"
-                R"(<Node name="left"><Component name="RecordingController"/></Node>)"
-                R"(<Node name="right"><Component name="RecordingController"/></Node>)"
-                R"(</Node>)");
+  writeResource("bar.zvk", R"(<Node name="bar">)"
+                           R"(<Node name="left"><Component name="RecordingController"/></Node>)"
+                           R"(<Node name="right"><Component name="RecordingController"/></Node>)"
+                           R"(</Node>)");
   engine::Node* root = ZVKDirector::load(nullptr, "bar.zvk", nullptr);
   ASSERT_NE(root, nullptr);
   engine::Node* left = root->getChildByName("left");
@@ -81,9 +79,8 @@ TEST_F(ZVKControllerTest, EachListedNodeGetsItsOwnControllerInDocumentOrder) {
 }
 
 TEST_F(ZVKControllerTest, AnUnregisteredNameIsLoggedAndTheLayoutStillLoads) {
-  writeResource("odd.zvk",
-                R"(<Node name="odd"><Component name="NoSuchController"/>)"
-                R"(<Component name="RecordingController"/></Node>)");
+  writeResource("odd.zvk", R"(<Node name="odd"><Component name="NoSuchController"/>)"
+                           R"(<Component name="RecordingController"/></Node>)");
   engine::Node* root = ZVKDirector::load(nullptr, "odd.zvk", nullptr);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(logCount("can't find component NoSuchController "), 1u);
@@ -115,7 +112,8 @@ TEST_F(ZVKControllerTest, TwoLoadsOfOneLayoutGetTwoControllers) {
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_NE(dynamic_cast<ZVKComponent*>(a)->getReader(), dynamic_cast<ZVKComponent*>(b)->getReader());
+  EXPECT_NE(dynamic_cast<ZVKComponent*>(a)->getReader(),
+            dynamic_cast<ZVKComponent*>(b)->getReader());
 }
 
 }  // namespace

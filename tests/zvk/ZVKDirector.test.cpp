@@ -179,7 +179,8 @@ TEST_F(ZVKDirectorTest, EveryTransitionNameBuildsItsKind) {
       {"TransitionFadeBL", is((TransitionFadeBL*)nullptr)},
       {"TransitionFadeUp", is((TransitionFadeUp*)nullptr)},
       {"TransitionFadeDown", is((TransitionFadeDown*)nullptr)},
-      {"TransitionPageTurn", [](Scene* s) {
+      {"TransitionPageTurn",
+       [](Scene* s) {
          auto* turn = dynamic_cast<TransitionPageTurn*>(s);
          return turn != nullptr && !turn->isBackwards();  // forward
        }},
@@ -213,7 +214,8 @@ TEST_F(ZVKDirectorTest, OtherNamesAndRefusedTransitionsGiveTheSceneItself) {
   EXPECT_EQ(logCount("getTransitionScene"), 0u);
   // A negative duration is refused by the engine: the scene shows without a transition.
   EXPECT_EQ(ZVKDirector::getTransitionScene("TransitionFade", -1.f, scene), scene);
-  EXPECT_EQ(logCount("getTransitionScene TransitionFade -1.000000: the transition was refused"), 1u);
+  EXPECT_EQ(logCount("getTransitionScene TransitionFade -1.000000: the transition was refused"),
+            1u);
   EXPECT_EQ(ZVKDirector::getTransitionScene("TransitionFade", 0.5f, nullptr), nullptr);
 }
 

@@ -65,7 +65,8 @@ class ZVKDirectorDownloadTest : public zvk::testing::DirectorTest {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 0xff);
     auto* image = new engine::Image();
     EXPECT_TRUE(image->initWithRawData(pixels.data(), pixels.size(), width, height));
-    const std::string path = resourceRoot() + "made-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+    const std::string path =
+        resourceRoot() + "made-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
     EXPECT_TRUE(image->saveToFile(path, false));
     image->release();
     return readFile(path);
@@ -104,8 +105,10 @@ TEST_F(ZVKDirectorDownloadTest, OverlappingDownloadsEachReachTheirOwnCaller) {
   m_oServer.route("/one", reply(200, "1"));
   m_oServer.route("/two", reply(200, "22"));
   std::string first, second;
-  director().downloadData("/one", [&](std::vector<unsigned char>& d) { first.assign(d.begin(), d.end()); });
-  director().downloadData("/two", [&](std::vector<unsigned char>& d) { second.assign(d.begin(), d.end()); });
+  director().downloadData("/one",
+                          [&](std::vector<unsigned char>& d) { first.assign(d.begin(), d.end()); });
+  director().downloadData(
+      "/two", [&](std::vector<unsigned char>& d) { second.assign(d.begin(), d.end()); });
   EXPECT_EQ(director().getPendingDownloadCount(), 2u);
   ASSERT_TRUE(pumpUntil([&] { return !first.empty() && !second.empty(); }));
   EXPECT_EQ(first, "1");
@@ -139,7 +142,8 @@ TEST_F(ZVKDirectorDownloadTest, AFileIsDownloadedOnceAndThenServedFromTheCache) 
   EXPECT_EQ(director().getCacheFilePath("/avatar.png"), expected);
 
   std::vector<std::string> paths;
-  ASSERT_TRUE(director().downloadFile("/avatar.png", [&](std::string path) { paths.push_back(path); }));
+  ASSERT_TRUE(
+      director().downloadFile("/avatar.png", [&](std::string path) { paths.push_back(path); }));
   EXPECT_TRUE(paths.empty());  // not from inside the call: nothing is cached yet
   EXPECT_EQ(logCount("downloadfile  save to  " + expected + " "), 1u);
   ASSERT_TRUE(pumpUntil([&] { return paths.size() == 1; }));
@@ -150,7 +154,8 @@ TEST_F(ZVKDirectorDownloadTest, AFileIsDownloadedOnceAndThenServedFromTheCache) 
   EXPECT_EQ(writableEntries(zvk::cacheFileName(m_oServer.url("/avatar.png"))).size(), 1u);
 
   // The same URL, absolute this time: served at once from the cache, without the network.
-  ASSERT_TRUE(director().downloadFile(m_oServer.url("/avatar.png"), [&](std::string path) { paths.push_back(path); }));
+  ASSERT_TRUE(director().downloadFile(m_oServer.url("/avatar.png"),
+                                      [&](std::string path) { paths.push_back(path); }));
   ASSERT_EQ(paths.size(), 2u);
   EXPECT_EQ(paths[1], expected);
   EXPECT_EQ(m_oServer.requestCount(), 1u);

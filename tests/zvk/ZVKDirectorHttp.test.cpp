@@ -40,7 +40,8 @@ zvk::HttpJsonCallback recordInto(JsonResult& result) {
     if (document.IsObject()) {
       result.kind = "object";
       result.size = document.MemberCount();
-      if (document.HasMember("url") && document["url"].IsString()) result.url = document["url"].GetString();
+      if (document.HasMember("url") && document["url"].IsString())
+        result.url = document["url"].GetString();
     } else if (document.IsArray()) {
       result.kind = "array";
       result.size = document.Size();
@@ -86,10 +87,12 @@ class ZVKDirectorHttpTest : public zvk::testing::DirectorTest {
 // --- URLs and bodies --------------------------------------------------------------------------
 
 TEST_F(ZVKDirectorHttpTest, TheZoneAddressLookupIsBaseUrlPathAndQueryInKeyOrder) {
-  m_oServer.route("/rest/GameService/zone_address", reply(200, R"({"url":"socket://10.0.0.2:9100"})"));
+  m_oServer.route("/rest/GameService/zone_address",
+                  reply(200, R"({"url":"socket://10.0.0.2:9100"})"));
   int controller = 0;
   JsonResult result;
-  ASSERT_TRUE(director().httpGetJson("/rest/GameService/zone_address", HttpParams{{"type", "socket"}, {"id", "7"}},
+  ASSERT_TRUE(director().httpGetJson("/rest/GameService/zone_address",
+                                     HttpParams{{"type", "socket"}, {"id", "7"}},
                                      recordInto(result), &controller));
   EXPECT_EQ(director().getPendingHttpCount(&controller), 1u);
   ASSERT_TRUE(pumpUntilCalled(result));
@@ -109,7 +112,8 @@ TEST_F(ZVKDirectorHttpTest, TheZoneAddressLookupIsBaseUrlPathAndQueryInKeyOrder)
 TEST_F(ZVKDirectorHttpTest, KeysAndValuesArePercentEncoded) {
   m_oServer.route("/echo", reply(200, "{}"));
   JsonResult result;
-  director().httpGetJson("/echo", HttpParams{{"name", "a&b c"}, {"x=y", "1+1"}}, recordInto(result));
+  director().httpGetJson("/echo", HttpParams{{"name", "a&b c"}, {"x=y", "1+1"}},
+                         recordInto(result));
   ASSERT_TRUE(pumpUntilCalled(result));
   ASSERT_EQ(m_oServer.requestCount(), 1u);
   // '&' 26, ' ' 20, '=' 3D, '+' 2B: the query keeps two pairs.
@@ -124,7 +128,8 @@ TEST_F(ZVKDirectorHttpTest, PostAndPutSendTheEncodedFormAsBody) {
   ASSERT_TRUE(pumpUntil([&] { return posted.calls == 1 && put.calls == 1; }));
   std::vector<HttpExchange> seen = m_oServer.exchanges();
   ASSERT_EQ(seen.size(), 2u);
-  std::sort(seen.begin(), seen.end(), [](const HttpExchange& a, const HttpExchange& b) { return a.method < b.method; });
+  std::sort(seen.begin(), seen.end(),
+            [](const HttpExchange& a, const HttpExchange& b) { return a.method < b.method; });
   EXPECT_EQ(seen[0].method, "POST");
   EXPECT_EQ(seen[0].target, "/form");  // no query: the pairs are the body
   EXPECT_EQ(seen[0].body, "id=7&nick=a%20b");
@@ -156,12 +161,15 @@ TEST_F(ZVKDirectorHttpTest, RawFormsHandTheEngineResponseOver) {
   std::vector<char> body;
   void* userData = nullptr;
   int owner = 0;
-  director().httpGet("/raw", HttpParams{}, [&](engine::network::HttpClient*, engine::network::HttpResponse* response) {
-    ++calls;
-    code = response->getResponseCode();
-    body = response->getResponseData();
-    userData = response->getHttpRequest()->getUserData();
-  }, &owner);
+  director().httpGet(
+      "/raw", HttpParams{},
+      [&](engine::network::HttpClient*, engine::network::HttpResponse* response) {
+        ++calls;
+        code = response->getResponseCode();
+        body = response->getResponseData();
+        userData = response->getHttpRequest()->getUserData();
+      },
+      &owner);
   ASSERT_TRUE(pumpUntil([&] { return calls == 1; }));
   EXPECT_EQ(code, 201);
   EXPECT_EQ(std::string(body.begin(), body.end()), std::string("a\0b", 3));
@@ -185,7 +193,7 @@ TEST_F(ZVKDirectorHttpTest, JsonRepliesGiveTheirResultCodes) {
       {"/number", 200, "5", 601, "other", "invalid json object"},
       {"/text", 200, R"("five")", 601, "other", "invalid json object"},
       {"/brace", 200, "{", 600, "", "json parse error"},
-      {"/empty", 200, "", 600, "", "json parse error 1"},        // kParseErrorDocumentEmpty
+      {"/empty", 200, "", 600, "", "json parse error 1"},          // kParseErrorDocumentEmpty
       {"/trailing", 200, "[1] x", 600, "", "json parse error 2"},  // root not singular
       // A NUL byte ends the text for the parser; the bytes after it still make it no JSON.
       {"/nul", 200, std::string("[1]\0[2]", 7), 600, "", "json parse error 2"},
@@ -258,7 +266,8 @@ TEST_F(ZVKDirectorHttpTest, AReplyForAWithdrawnTargetIsDroppedForEveryForm) {
   JsonResult json;
   int rawCalls = 0;
   director().httpGetJson("/slow", recordInto(json), &jsonTarget);
-  director().httpPost("/slow", HttpParams{}, [&](auto*, auto*) { ++rawCalls; }, &rawTarget);
+  director().httpPost(
+      "/slow", HttpParams{}, [&](auto*, auto*) { ++rawCalls; }, &rawTarget);
   ASSERT_TRUE(test_support::waitUntil([&] { return m_oServer.heldCount() == 2; }));
   director().cancelHttpRequest(&jsonTarget);
   director().cancelHttpRequest(&rawTarget);
@@ -336,7 +345,8 @@ TEST_F(ZVKDirectorHttpTest, AReplyNeverReachesADestroyedTargetOfAnyKind) {
   auto* node = new ProbeNode(&nodeGone);
   auto* ref = new ProbeRef(&refGone);
   auto* controller = new SideController(&controllerGone);
-  ASSERT_NE(static_cast<void*>(controller), static_cast<void*>(static_cast<ZVKComponent*>(controller)));
+  ASSERT_NE(static_cast<void*>(controller),
+            static_cast<void*>(static_cast<ZVKComponent*>(controller)));
   JsonResult toNode, toRef, toController;
   director().httpGetJson("/slow", recordInto(toNode), node);
   director().httpGetJson("/slow", recordInto(toRef), ref);
@@ -354,7 +364,8 @@ TEST_F(ZVKDirectorHttpTest, AReplyNeverReachesADestroyedTargetOfAnyKind) {
   ASSERT_TRUE(test_support::waitUntil([&] { return m_oServer.heldCount() == 3; }));
   m_oServer.releaseHeld();
   ASSERT_TRUE(pumpUntil([&] { return logCount("invalid target") == 3; }));
-  for (const std::string& address : addresses) EXPECT_EQ(logCount("invalid target  " + address), 1u) << address;
+  for (const std::string& address : addresses)
+    EXPECT_EQ(logCount("invalid target  " + address), 1u) << address;
   EXPECT_EQ(toNode.calls, 0);
   EXPECT_EQ(toRef.calls, 0);
   EXPECT_EQ(toController.calls, 0);
@@ -370,7 +381,8 @@ TEST_F(ZVKDirectorHttpTest, ATargetLetGoIsFreedAtOnceAndItsRepliesDropped) {
   JsonResult toNode;
   int rawCalls = 0;
   director().httpGetJson("/slow", recordInto(toNode), node);
-  director().httpPost("/slow", HttpParams{}, [&](auto*, auto*) { ++rawCalls; }, ref);
+  director().httpPost(
+      "/slow", HttpParams{}, [&](auto*, auto*) { ++rawCalls; }, ref);
   director().httpGetJson("/slow", recordInto(toNode), ref);
   // Watched, not held: the callers' references are the only ones.
   EXPECT_EQ(node->getReferenceCount(), 1u);
@@ -399,13 +411,14 @@ TEST_F(ZVKDirectorHttpTest, ATargetItsCallbackLetsGoLivesUntilTheCallbackReturns
   auto* node = new ProbeNode(&gone);
   bool goneInside = true;
   int calls = 0;
-  director().httpGetJson("/a",
-                         [&](int, rapidjson::Document&) {
-                           ++calls;
-                           node->release();  // the caller's last reference
-                           goneInside = gone;
-                         },
-                         node);
+  director().httpGetJson(
+      "/a",
+      [&](int, rapidjson::Document&) {
+        ++calls;
+        node->release();  // the caller's last reference
+        goneInside = gone;
+      },
+      node);
   ASSERT_TRUE(pumpUntil([&] { return calls == 1; }));
   EXPECT_FALSE(goneInside);
   EXPECT_TRUE(gone);  // once the callback returned

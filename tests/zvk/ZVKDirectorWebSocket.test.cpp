@@ -28,7 +28,8 @@ class ZVKDirectorWebSocketTest : public zvk::testing::DirectorTest {
           m_pLastClient = client;
         },
         [this](rapidjson::Document& document) {
-          m_vMessages.push_back(document.HasMember("n") && document["n"].IsInt() ? document["n"].GetInt() : -1);
+          m_vMessages.push_back(
+              document.HasMember("n") && document["n"].IsInt() ? document["n"].GetInt() : -1);
         });
   }
   WebSocket* openAndWait(const std::string& url) {

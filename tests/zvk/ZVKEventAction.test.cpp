@@ -251,9 +251,9 @@ TEST_F(EventHandlerTest, SceneChangeParamsAreCutAtEveryBlank) {
   } cases[] = {
       {"TransitionFade 0.25", "TransitionFade 0.250000"},
       {"TransitionFade  0.25", "TransitionFade 0.000000"},  // the second piece is empty
-      {" 0.25", " 0.250000"},                              // the first piece is empty
+      {" 0.25", " 0.250000"},                               // the first piece is empty
       {"TransitionFade 0.25 9", "TransitionFade 0.250000"},
-      {"TransitionFade ", "TransitionFade 0.500000"},      // a trailing blank ends the list
+      {"TransitionFade ", "TransitionFade 0.500000"},  // a trailing blank ends the list
       {"TransitionFade", "TransitionFade 0.500000"},
       {"", " 0.500000"},
   };
@@ -329,7 +329,7 @@ TEST_F(EventAnimationTest, CallbackCallsTheFunctionOrPerformsTheAction) {
   EXPECT_EQ(calls, std::vector<std::string>{"box cb"});
   EXPECT_TRUE(box->isVisible());
   run("callback", box, "hideIt");
-  EXPECT_FALSE(box->isVisible());  // at once, without a frame
+  EXPECT_FALSE(box->isVisible());   // at once, without a frame
   run("callback", box, "nothing");  // neither: nothing happens
   EXPECT_EQ(calls.size(), 1u);
 }

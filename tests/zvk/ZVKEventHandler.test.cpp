@@ -28,11 +28,11 @@ TEST(KeyCodeTest, NamesGiveTheCodesOfTheEnginesKeyEvents) {
     const char* name;
     int32_t code;
   } cases[] = {
-      {"KEY_PAUSE", 1},     {"KEY_ESCAPE", 6}, {"KEY_BACK", 6},   {"KEY_BACKSPACE", 7},
-      {"KEY_SHIFT", 12},    {"KEY_CTRL", 14},  {"KEY_ALT", 16},   {"KEY_MENU", 18},
-      {"KEY_HYPER", 19},    {"KEY_F1", 47},    {"KEY_F12", 58},   {"KEY_SPACE", 59},
-      {"KEY_0", 76},        {"KEY_A", 124},    {"KEY_Z", 149},    {"KEY_PLAY", 165},
-      {"KEY_F13", 0},       {"", 0},           {"key_pause", 0},  {"KEY_RIGHT_SHIFT", 0},
+      {"KEY_PAUSE", 1},  {"KEY_ESCAPE", 6}, {"KEY_BACK", 6},  {"KEY_BACKSPACE", 7},
+      {"KEY_SHIFT", 12}, {"KEY_CTRL", 14},  {"KEY_ALT", 16},  {"KEY_MENU", 18},
+      {"KEY_HYPER", 19}, {"KEY_F1", 47},    {"KEY_F12", 58},  {"KEY_SPACE", 59},
+      {"KEY_0", 76},     {"KEY_A", 124},    {"KEY_Z", 149},   {"KEY_PLAY", 165},
+      {"KEY_F13", 0},    {"", 0},           {"key_pause", 0}, {"KEY_RIGHT_SHIFT", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(zvk::getKeyCode(c.name), c.code) << c.name;
 }

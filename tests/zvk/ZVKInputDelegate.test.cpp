@@ -98,7 +98,8 @@ TEST_F(EventHandlerTest, KeypadAndAccelerometerForwardToTheirHandlers) {
     input.setKeypadEnabled(true);  // no change: still one listener
     press(KeyCode::KEY_A);
     input.setAccelerometerEnabled(true);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchAcceleration({2.0, 0.0, 0.0, 0.0});
+    engine::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(
+        {2.0, 0.0, 0.0, 0.0});
     // KEY_A is 124.
     EXPECT_EQ(input.seen,
               (std::vector<std::string>{"pressed 124", "released 124", "acceleration 2"}));

@@ -103,13 +103,12 @@ TEST_F(ReaderFiles, UnknownElementsInsideWrapTheirChildrenIntoTheEnclosingNode) 
 // never built into the enclosing tree; the stubs build nothing at all.
 TEST_F(ReaderFiles, NonNodeElementsAndStubsKeepNodesWrittenInsideThemOutOfTheTree) {
   const std::vector<std::string> names = {
-      "Animation", "Channel", "KeyFrame", "CircleShape", "EdgeChainShape",
-      "JointPin", "JointSpring",
-      "MenuItemSprite", "UI", "Armature", "Component"};
+      "Animation",   "Channel",        "KeyFrame", "CircleShape", "EdgeChainShape", "JointPin",
+      "JointSpring", "MenuItemSprite", "UI",       "Armature",    "Component"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    auto* root = dynamic_cast<engine::Node*>(load("<Node><" + name + R"( name="x"><Node name="inside"/></)" +
-                                                  name + "></Node>"));
+    auto* root = dynamic_cast<engine::Node*>(
+        load("<Node><" + name + R"( name="x"><Node name="inside"/></)" + name + "></Node>"));
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(contentChildren(root).empty());
     EXPECT_EQ(m_pReader->getRef("inside"), nullptr);
@@ -191,7 +190,8 @@ TEST_F(ReaderAttributes, PositionsReferToTheParentAsItIsWhenRead) {
 class ReaderTables : public ZvkTest {};
 
 TEST_F(ReaderTables, NamesAndTagsFindTheLatestEntry) {
-  load(R"(<Node><Node name="twin" tag="3"/><Sprite name="twin" tag="3"/><Node name="solo"/></Node>)");
+  load(
+      R"(<Node><Node name="twin" tag="3"/><Sprite name="twin" tag="3"/><Node name="solo"/></Node>)");
   auto* twin = dynamic_cast<engine::Sprite*>(m_pReader->getRef("twin"));
   EXPECT_NE(twin, nullptr);  // the later one, a sprite
   EXPECT_EQ(m_pReader->getRefByTag(3), twin);
@@ -204,8 +204,9 @@ TEST_F(ReaderTables, NamesAndTagsFindTheLatestEntry) {
 TEST_F(ReaderTables, NodesAreHeldWeaklySoAGoneNodeIsNeverHandedOut) {
   engine::Scene* scene = engine::Scene::create();
   runScene(scene);
-  load(R"(<Node name="root"><Node name="kept"/><Node name="removed" tag="2"/><Node name="detached"/></Node>)",
-       scene);
+  load(
+      R"(<Node name="root"><Node name="kept"/><Node name="removed" tag="2"/><Node name="detached"/></Node>)",
+      scene);
   step();  // only the tree holds the nodes from here on
   auto* kept = dynamic_cast<engine::Node*>(m_pReader->getRef("kept"));
   auto* removed = dynamic_cast<engine::Node*>(m_pReader->getRef("removed"));
@@ -241,7 +242,8 @@ TEST_F(ReaderTables, ARootDroppedWithoutCleanupLeavesNoDanglingEntry) {
 TEST_F(ReaderTables, RunsOfARichTextAreRetainedWithTheReader) {
   engine::Node* parent = makeParent(100, 100);
   parent->retain();
-  load(R"(<RichText name="rich"><RichTextElement text="hi" name="run" tag="4"/></RichText>)", parent);
+  load(R"(<RichText name="rich"><RichTextElement text="hi" name="run" tag="4"/></RichText>)",
+       parent);
   engine::Ref* run = m_pReader->getRef("run");
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(m_pReader->getRefByTag(4), run);
@@ -279,8 +281,8 @@ TEST_F(ReaderAttach, ParallaxChildrenTakeRatioOffsetAndAnIncreasingZOrder) {
 
 TEST_F(ReaderAttach, ASpriteUnderAProgressTimerBecomesItsSprite) {
   writePng("bar.png", 40, 10);
-  auto* timer = dynamic_cast<engine::ProgressTimer*>(
-      loadChild(R"(<ProgressTimer><Sprite src="bar.png" name="s"/><Node name="n"/></ProgressTimer>)"));
+  auto* timer = dynamic_cast<engine::ProgressTimer*>(loadChild(
+      R"(<ProgressTimer><Sprite src="bar.png" name="s"/><Node name="n"/></ProgressTimer>)"));
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->getSprite(), m_pReader->getRef("s"));
   const std::vector<engine::Node*> children = contentChildren(timer);
@@ -305,7 +307,7 @@ TEST_F(ReaderComposition, IncludedFilesJoinTheReaderAndHoldItOncePerFile) {
   auto* root = dynamic_cast<engine::Node*>(m_pReader->read(nullptr, "twice.zvk"));
   ASSERT_NE(root, nullptr);
   const std::vector<engine::Node*> children = contentChildren(root);
-  ASSERT_EQ(children.size(), 2u);  // one part root per include
+  ASSERT_EQ(children.size(), 2u);                         // one part root per include
   EXPECT_EQ(m_pReader->getRef("partRoot"), children[1]);  // the later include wins
   EXPECT_EQ(m_pReader->getRefByTag(41), m_pReader->getRef("partSprite"));
   EXPECT_EQ(m_pReader->getReferenceCount(), 4u);  // the fixture + one clean-up node per file
@@ -373,9 +375,8 @@ TEST_F(ReaderComposition, OneLoadIncludesAtMostItsCapOfFiles) {
   constexpr int kLevels = 10;
   for (int level = 0; level <= kLevels; ++level) {
     const std::string next = "fan_" + std::to_string(level + 1) + ".zvk";
-    const std::string body = level < kLevels ? "<Include src=\"" + next + "\"/><Include src=\"" +
-                                                   next + "\"/>"
-                                             : "";
+    const std::string body =
+        level < kLevels ? "<Include src=\"" + next + "\"/><Include src=\"" + next + "\"/>" : "";
     writeResource("fan_" + std::to_string(level) + ".zvk", "<Node>" + body + "</Node>");
   }
   auto* root = dynamic_cast<engine::Node*>(m_pReader->read(nullptr, "fan_0.zvk"));
@@ -517,7 +518,8 @@ class RecordingFactory : public zvk::ComponentFactory {
 class ReaderComponents : public ZvkTest {};
 
 TEST_F(ReaderComponents, NodesAreListedWeaklyByClassName) {
-  load(R"(<Node name="root"><Node name="a"><Component name="Ctl"><Node name="skipped"/></Component></Node>
+  load(
+      R"(<Node name="root"><Node name="a"><Component name="Ctl"><Node name="skipped"/></Component></Node>
            <Node name="b"><Component name="Ctl"/><Component name="Other"/></Node><Component/>
            <Node name="plain"/></Node>)");
   auto* a = dynamic_cast<engine::Node*>(m_pReader->getRef("a"));
@@ -539,7 +541,8 @@ TEST_F(ReaderComponents, EachListedNodeGetsItsOwnComponentAndTheListsEmpty) {
   engine::Node* parent = makeParent(100, 100);
   parent->retain();
   load(R"(<Node name="root"><Node name="a"><Component name="Ctl"/></Node>
-           <Node name="b"><Component name="Ctl"/><Component name="Other"/></Node></Node>)", parent);
+           <Node name="b"><Component name="Ctl"/><Component name="Other"/></Node></Node>)",
+       parent);
   RecordingFactory factory;
   EXPECT_EQ(m_pReader->attachComponents(factory), 2);
   EXPECT_EQ(factory.requests, (std::vector<std::string>{"Ctl", "Ctl", "Other"}));

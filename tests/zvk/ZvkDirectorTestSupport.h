@@ -59,7 +59,8 @@ class RecordingController : public ZVKController {
   ~RecordingController() override { controllerEvents().push_back("destroy"); }
 };
 
-inline ClassInfo RecordingController::ms_classinfo("RecordingController", &RecordingController::createObject);
+inline ClassInfo RecordingController::ms_classinfo("RecordingController",
+                                                   &RecordingController::createObject);
 
 class DirectorTest : public engine::testing::EngineTest {
  protected:

@@ -99,17 +99,20 @@ class ZvkTest : public engine::testing::EngineTest {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
         "<key>frames</key><dict>";
     for (const AtlasFrame& frame : frames) {
-      const std::string rect = "{{" + number(frame.rect.origin.x) + "," + number(frame.rect.origin.y) +
-                               "},{" + number(frame.rect.size.width) + "," +
-                               number(frame.rect.size.height) + "}}";
+      const std::string rect = "{{" + number(frame.rect.origin.x) + "," +
+                               number(frame.rect.origin.y) + "},{" + number(frame.rect.size.width) +
+                               "," + number(frame.rect.size.height) + "}}";
       const std::string size =
           "{" + number(frame.rect.size.width) + "," + number(frame.rect.size.height) + "}";
       text += "<key>" + frame.name + "</key><dict><key>frame</key><string>" + rect +
               "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-              "<key>sourceSize</key><string>" + size + "</string></dict>";
+              "<key>sourceSize</key><string>" +
+              size + "</string></dict>";
     }
-    text += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-            "<key>textureFileName</key><string>" + texture + "</string></dict></dict></plist>";
+    text +=
+        "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+        "<key>textureFileName</key><string>" +
+        texture + "</string></dict></dict></plist>";
     writeResource(plist, text);
   }
 

@@ -38,9 +38,9 @@ bool DevServer::start() {
   if (!dailyGifts_ || !inbox_) return false;
   table_ = std::make_unique<TableServer>(io_, log_, *store_, *users_, config_.tables,
                                          config_.maxTableFrameBytes);
-  services_ = std::make_unique<LobbyServices>(LobbyServices{log_, *store_, hasher_, config_.lobby,
-                                                            *table_, *users_, io_, workers_,
-                                                            *dailyGifts_, *inbox_});
+  services_ =
+      std::make_unique<LobbyServices>(LobbyServices{log_, *store_, hasher_, config_.lobby, *table_,
+                                                    *users_, io_, workers_, *dailyGifts_, *inbox_});
   lobby_ = std::make_unique<LobbyServer>(io_, *services_);
   http_ = std::make_unique<HttpServer>(io_, log_, *table_);
   if (!lobby_->bind(config_.lobbyPort) || !table_->bind(config_.tablePort) ||

@@ -26,7 +26,7 @@ struct DevServerConfig {
   LobbySettings lobby;
   std::size_t maxTableFrameBytes = 64 * 1024;  ///< largest table envelope read
   TableSettings tables;
-  ServerLog::Sink logSink;                     ///< empty: log lines go to stderr
+  ServerLog::Sink logSink;  ///< empty: log lines go to stderr
 };
 
 }  // namespace devserver

@@ -37,7 +37,8 @@ jmethodID findStaticMethod(JNIEnv* env, jclass cls, const char* method, const ch
 
 }  // namespace
 
-JniHostBridge::JniHostBridge(JavaVM* vm, jobject classLoader) : m_pVm(vm), m_pClassLoader(classLoader) {}
+JniHostBridge::JniHostBridge(JavaVM* vm, jobject classLoader)
+    : m_pVm(vm), m_pClassLoader(classLoader) {}
 
 JniHostBridge::~JniHostBridge() {
   if (m_pClassLoader == nullptr) return;
@@ -72,8 +73,8 @@ jclass JniHostBridge::findClass(JNIEnv* env, const char* name) const {
     if (c == '/') c = '.';
   }
   LocalRef loaderClass(env, env->GetObjectClass(m_pClassLoader));
-  jmethodID loadClass =
-      env->GetMethodID(static_cast<jclass>(loaderClass.get()), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  jmethodID loadClass = env->GetMethodID(static_cast<jclass>(loaderClass.get()), "loadClass",
+                                         "(Ljava/lang/String;)Ljava/lang/Class;");
   if (loadClass == nullptr) {
     env->ExceptionClear();
     return nullptr;
@@ -90,8 +91,8 @@ jclass JniHostBridge::findClass(JNIEnv* env, const char* name) const {
 }
 
 template <typename Call>
-void JniHostBridge::withStaticMethod(const char* className, const char* method, const char* signature,
-                                     Call call) const {
+void JniHostBridge::withStaticMethod(const char* className, const char* method,
+                                     const char* signature, Call call) const {
   JNIEnv* env = getEnv();
   if (env == nullptr) return;
   LocalRef cls(env, findClass(env, className));
@@ -103,10 +104,11 @@ void JniHostBridge::withStaticMethod(const char* className, const char* method, 
 }
 
 void JniHostBridge::callConnect(const char* method, const std::string& host, int port) {
-  withStaticMethod(kPlatformClass, method, "(Ljava/lang/String;I)V", [&](JNIEnv* env, jclass cls, jmethodID id) {
-    LocalRef hostName(env, string2jstring(env, host));
-    env->CallStaticVoidMethod(cls, id, hostName.get(), static_cast<jint>(port));
-  });
+  withStaticMethod(kPlatformClass, method, "(Ljava/lang/String;I)V",
+                   [&](JNIEnv* env, jclass cls, jmethodID id) {
+                     LocalRef hostName(env, string2jstring(env, host));
+                     env->CallStaticVoidMethod(cls, id, hostName.get(), static_cast<jint>(port));
+                   });
 }
 
 void JniHostBridge::callSend(const char* method, const unsigned char* bytes, std::size_t length) {
@@ -121,32 +123,44 @@ void JniHostBridge::callSend(const char* method, const unsigned char* bytes, std
       engine::log("JniHostBridge could not make an array of %zu bytes", length);
       return;  // the allocation's exception is cleared with the method's
     }
-    env->SetByteArrayRegion(static_cast<jbyteArray>(array.get()), 0, size, reinterpret_cast<const jbyte*>(bytes));
+    env->SetByteArrayRegion(static_cast<jbyteArray>(array.get()), 0, size,
+                            reinterpret_cast<const jbyte*>(bytes));
     env->CallStaticVoidMethod(cls, id, array.get());
   });
 }
 
-void JniHostBridge::connectMaster(const std::string& host, int port) { callConnect("connectMaster", host, port); }
-
-void JniHostBridge::connectRoom(const std::string& host, int port) { callConnect("connectRoom", host, port); }
-
-void JniHostBridge::disconnectRoom() {
-  withStaticMethod(kPlatformClass, "disconnectRoom", "()V",
-                   [](JNIEnv* env, jclass cls, jmethodID id) { env->CallStaticVoidMethod(cls, id); });
+void JniHostBridge::connectMaster(const std::string& host, int port) {
+  callConnect("connectMaster", host, port);
 }
 
-void JniHostBridge::sendMaster(const unsigned char* bytes, std::size_t length) { callSend("sendMaster", bytes, length); }
+void JniHostBridge::connectRoom(const std::string& host, int port) {
+  callConnect("connectRoom", host, port);
+}
 
-void JniHostBridge::sendRoom(const unsigned char* bytes, std::size_t length) { callSend("sendRoom", bytes, length); }
+void JniHostBridge::disconnectRoom() {
+  withStaticMethod(
+      kPlatformClass, "disconnectRoom", "()V",
+      [](JNIEnv* env, jclass cls, jmethodID id) { env->CallStaticVoidMethod(cls, id); });
+}
+
+void JniHostBridge::sendMaster(const unsigned char* bytes, std::size_t length) {
+  callSend("sendMaster", bytes, length);
+}
+
+void JniHostBridge::sendRoom(const unsigned char* bytes, std::size_t length) {
+  callSend("sendRoom", bytes, length);
+}
 
 std::string JniHostBridge::callLocalString(const std::string& name, const std::string& args) {
   std::string result;
-  withStaticMethod(kFunctionClass, "callLocalString", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
-                   [&](JNIEnv* env, jclass cls, jmethodID id) {
-                     LocalRef jname(env, string2jstring(env, name));
-                     LocalRef jargs(env, string2jstring(env, args));
-                     LocalRef answer(env, env->CallStaticObjectMethod(cls, id, jname.get(), jargs.get()));
-                     if (!env->ExceptionCheck()) result = jstring2string(env, static_cast<jstring>(answer.get()));
-                   });
+  withStaticMethod(
+      kFunctionClass, "callLocalString", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+      [&](JNIEnv* env, jclass cls, jmethodID id) {
+        LocalRef jname(env, string2jstring(env, name));
+        LocalRef jargs(env, string2jstring(env, args));
+        LocalRef answer(env, env->CallStaticObjectMethod(cls, id, jname.get(), jargs.get()));
+        if (!env->ExceptionCheck())
+          result = jstring2string(env, static_cast<jstring>(answer.get()));
+      });
   return result;
 }

@@ -44,7 +44,8 @@ class JniHostBridge : public HostBridge {
   // Looks the static method up and runs `call(env, cls, id)` with it; nothing when the class or
   // the method is missing. An exception the method throws is cleared afterwards.
   template <typename Call>
-  void withStaticMethod(const char* className, const char* method, const char* signature, Call call) const;
+  void withStaticMethod(const char* className, const char* method, const char* signature,
+                        Call call) const;
   void callConnect(const char* method, const std::string& host, int port);
   void callSend(const char* method, const unsigned char* bytes, std::size_t length);
 

@@ -32,8 +32,12 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-bool isHighSurrogate(jchar unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(jchar unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(jchar unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(jchar unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -52,7 +56,8 @@ std::string jstring2string(JNIEnv* env, jstring text) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     const jchar unit = units[i];
     if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
-      appendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      appendUtf8(
+          out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
       ++i;
     } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
       appendUtf8(out, kReplacement);
@@ -72,7 +77,8 @@ jstring chars2jstring(JNIEnv* env, const char* text) {
     env->ExceptionClear();
     return nullptr;
   }
-  jmethodID constructor = env->GetMethodID(static_cast<jclass>(stringClass.get()), "<init>", "([BLjava/lang/String;)V");
+  jmethodID constructor =
+      env->GetMethodID(static_cast<jclass>(stringClass.get()), "<init>", "([BLjava/lang/String;)V");
   if (constructor == nullptr) {
     env->ExceptionClear();
     return nullptr;
@@ -85,7 +91,8 @@ jstring chars2jstring(JNIEnv* env, const char* text) {
   }
   env->SetByteArrayRegion(static_cast<jbyteArray>(bytes.get()), 0, static_cast<jsize>(size),
                           reinterpret_cast<const jbyte*>(text));
-  jobject result = env->NewObject(static_cast<jclass>(stringClass.get()), constructor, bytes.get(), charset.get());
+  jobject result = env->NewObject(static_cast<jclass>(stringClass.get()), constructor, bytes.get(),
+                                  charset.get());
   if (env->ExceptionCheck()) {
     env->ExceptionClear();
     if (result != nullptr) env->DeleteLocalRef(result);
@@ -94,4 +101,6 @@ jstring chars2jstring(JNIEnv* env, const char* text) {
   return static_cast<jstring>(result);
 }
 
-jstring string2jstring(JNIEnv* env, const std::string& text) { return chars2jstring(env, text.c_str()); }
+jstring string2jstring(JNIEnv* env, const std::string& text) {
+  return chars2jstring(env, text.c_str());
+}

@@ -40,58 +40,72 @@ JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callMasterConnecte
   NativeCalls::callMasterConnected();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callMasterDisconnected(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callMasterDisconnected(JNIEnv*,
+                                                                                     jclass) {
   NativeCalls::callMasterDisconnected();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callMasterConnectFailed(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callMasterConnectFailed(JNIEnv*,
+                                                                                      jclass) {
   NativeCalls::callMasterConnectFailed();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callMasterRecv(JNIEnv* env, jclass, jbyteArray data) {
-  withBytes(env, data, "callMasterRecv",
-            [](const void* bytes, std::size_t length) { NativeCalls::callMasterRecv(bytes, length); });
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callMasterRecv(JNIEnv* env, jclass,
+                                                                             jbyteArray data) {
+  withBytes(env, data, "callMasterRecv", [](const void* bytes, std::size_t length) {
+    NativeCalls::callMasterRecv(bytes, length);
+  });
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRoomConnected(JNIEnv*, jclass) {
   NativeCalls::callRoomConnected();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRoomDisconnected(JNIEnv*, jclass, jboolean flagged) {
+JNIEXPORT void JNICALL
+Java_com_corvane_game_vyx_PlatformImpl_callRoomDisconnected(JNIEnv*, jclass, jboolean flagged) {
   NativeCalls::callRoomDisconnected(flagged == JNI_TRUE);
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRoomConnectFailed(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRoomConnectFailed(JNIEnv*,
+                                                                                    jclass) {
   NativeCalls::callRoomConnectFailed();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRoomRecv(JNIEnv* env, jclass, jbyteArray data) {
-  withBytes(env, data, "callRoomRecv",
-            [](const void* bytes, std::size_t length) { NativeCalls::callRoomRecv(bytes, length); });
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRoomRecv(JNIEnv* env, jclass,
+                                                                           jbyteArray data) {
+  withBytes(env, data, "callRoomRecv", [](const void* bytes, std::size_t length) {
+    NativeCalls::callRoomRecv(bytes, length);
+  });
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callLoginOk(JNIEnv*, jclass) {
   NativeCalls::callLoginOk();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callLoginThirdOk(JNIEnv* env, jclass, jstring platform,
-                                                                                jstring credential, jstring action) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callLoginThirdOk(JNIEnv* env, jclass,
+                                                                               jstring platform,
+                                                                               jstring credential,
+                                                                               jstring action) {
   NativeCalls::callLoginThirdOk(jstring2string(env, platform), jstring2string(env, credential),
                                 jstring2string(env, action));
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callLoginThirdFail(JNIEnv* env, jclass, jstring platform,
-                                                                                  jstring message) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callLoginThirdFail(JNIEnv* env,
+                                                                                 jclass,
+                                                                                 jstring platform,
+                                                                                 jstring message) {
   NativeCalls::callLoginThirdFail(jstring2string(env, platform), jstring2string(env, message));
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callShareResult(JNIEnv* env, jclass, jstring platform,
-                                                                               jstring result) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callShareResult(JNIEnv* env, jclass,
+                                                                              jstring platform,
+                                                                              jstring result) {
   NativeCalls::callShareResult(jstring2string(env, platform), jstring2string(env, result));
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callPayOk(JNIEnv* env, jclass, jstring platform,
-                                                                         jstring orderNo) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callPayOk(JNIEnv* env, jclass,
+                                                                        jstring platform,
+                                                                        jstring orderNo) {
   NativeCalls::callPayOk(jstring2string(env, platform), jstring2string(env, orderNo));
 }
 
@@ -99,7 +113,8 @@ JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callPayCancel(JNIE
   NativeCalls::callPayCancel();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRemoveChargeLoading(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callRemoveChargeLoading(JNIEnv*,
+                                                                                      jclass) {
   NativeCalls::callRemoveChargeLoading();
 }
 
@@ -107,12 +122,16 @@ JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callStatusChange(J
   NativeCalls::callStatusChange();
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callAvatarChange(JNIEnv* env, jclass, jbyteArray data) {
-  withBytes(env, data, "callAvatarChange",
-            [](const void* bytes, std::size_t length) { NativeCalls::callAvatarChange(bytes, length); });
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callAvatarChange(JNIEnv* env, jclass,
+                                                                               jbyteArray data) {
+  withBytes(env, data, "callAvatarChange", [](const void* bytes, std::size_t length) {
+    NativeCalls::callAvatarChange(bytes, length);
+  });
 }
 
-JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callAvatarSelected(JNIEnv* env, jclass, jstring path) {
+JNIEXPORT void JNICALL Java_com_corvane_game_vyx_PlatformImpl_callAvatarSelected(JNIEnv* env,
+                                                                                 jclass,
+                                                                                 jstring path) {
   NativeCalls::callAvatarSelected(jstring2string(env, path));
 }
 

@@ -36,7 +36,9 @@ inline bool named(const tinyxml2::XMLAttribute& attribute, const char* name) {
 /// number or lies outside the type's range, so no infinity or NaN gets in), and booleans as
 /// "true"/"True"/"TRUE", "false"/"False"/"FALSE" or an integer where 0 is false. They stand in for
 /// TinyXML-2's typed readers, which go through sscanf and cost more than the rest of a load.
-inline int intValue(const char* text) { return text != nullptr ? StringUtil::stringToInt(text) : 0; }
+inline int intValue(const char* text) {
+  return text != nullptr ? StringUtil::stringToInt(text) : 0;
+}
 inline float floatValue(const char* text) {
   return text != nullptr ? StringUtil::stringToFloat(text) : 0.f;
 }
@@ -47,7 +49,9 @@ inline bool boolValue(const char* text) {
   }
   return StringUtil::stringToInt(text) != 0;
 }
-inline int intValue(const tinyxml2::XMLAttribute& attribute) { return intValue(attribute.Value()); }
+inline int intValue(const tinyxml2::XMLAttribute& attribute) {
+  return intValue(attribute.Value());
+}
 inline float floatValue(const tinyxml2::XMLAttribute& attribute) {
   return floatValue(attribute.Value());
 }
@@ -84,11 +88,11 @@ void applyAttributes(ZVKReader& reader, engine::Ref* parent, engine::Node* node,
 /// The usual end of a node builder: applyAttributes, then the node attached to `parent`;
 /// returns the node.
 template <typename Own>
-engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent,
-                        const tinyxml2::XMLElement& element, engine::Node* node, Own own);
+engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element,
+                        engine::Node* node, Own own);
 /// As above, every attribute taken as a common node attribute.
-engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent,
-                        const tinyxml2::XMLElement& element, engine::Node* node);
+engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element,
+                        engine::Node* node);
 
 // --- nodes and layers (NodeElements.cpp) ------------------------------------------------------
 engine::Ref* buildNode(ZVKReader&, engine::Ref*, const tinyxml2::XMLElement&);
@@ -176,8 +180,8 @@ void applyAttributes(ZVKReader& reader, engine::Ref* parent, engine::Node* node,
 }
 
 template <typename Own>
-engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent,
-                        const tinyxml2::XMLElement& element, engine::Node* node, Own own) {
+engine::Ref* finishNode(ZVKReader& reader, engine::Ref* parent, const tinyxml2::XMLElement& element,
+                        engine::Node* node, Own own) {
   applyAttributes(reader, parent, node, element, own);
   reader.addChildNode(parent, node, element);
   return node;

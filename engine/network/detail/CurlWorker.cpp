@@ -21,11 +21,15 @@ bool initialiseLibcurl() {
 
 }  // namespace
 
-bool CurlTransfer::header(const char*, size_t) { return true; }
+bool CurlTransfer::header(const char*, size_t) {
+  return true;
+}
 
 void CurlTransfer::progress(int64_t, int64_t) {}
 
-std::string curlCodeText(CURLcode code) { return curl_easy_strerror(code); }
+std::string curlCodeText(CURLcode code) {
+  return curl_easy_strerror(code);
+}
 
 long toMilliseconds(float seconds) {
   constexpr float kMaxSeconds = 24.0f * 60.0f * 60.0f;
@@ -53,8 +57,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
   return transfer->header(data, length) ? length : 0;
 }
 
-int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
-  static_cast<CurlTransfer*>(user)->progress(static_cast<int64_t>(downloaded), static_cast<int64_t>(downloadTotal));
+int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t,
+               curl_off_t) {
+  static_cast<CurlTransfer*>(user)->progress(static_cast<int64_t>(downloaded),
+                                             static_cast<int64_t>(downloadTotal));
   return 0;
 }
 
@@ -138,7 +144,8 @@ void CurlWorker::begin(uint64_t id, std::unique_ptr<CurlTransfer> transfer) {
     target->finish(CURLE_FAILED_INIT, 0, "libcurl could not make a transfer");
     return;
   }
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // timeouts must not raise signals in a threaded process
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL,
+                   1L);  // timeouts must not raise signals in a threaded process
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, target);
@@ -182,7 +189,7 @@ void CurlWorker::collectFinished() {
 void CurlWorker::remove(Active* active) {
   curl_multi_remove_handle(multi_, active->easy);
   curl_easy_cleanup(active->easy);  // may write a configured cookie file
-  active_.erase(active->id);       // destroys the transfer
+  active_.erase(active->id);        // destroys the transfer
 }
 
 }  // namespace engine::network::detail

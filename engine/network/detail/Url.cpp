@@ -74,7 +74,8 @@ bool splitUrl(const std::string& url, UrlParts& out) {
   }
 
   size_t fragment = url.find('#', authorityEnd);
-  parts.target = url.substr(authorityEnd, fragment == std::string::npos ? std::string::npos : fragment - authorityEnd);
+  parts.target = url.substr(
+      authorityEnd, fragment == std::string::npos ? std::string::npos : fragment - authorityEnd);
   if (parts.target.empty() || parts.target[0] != '/') parts.target.insert(0, "/");
   out = std::move(parts);
   return true;

@@ -12,7 +12,8 @@ namespace engine::network::detail {
 struct UrlParts {
   std::string scheme;  ///< lower-cased, without "://"
   std::string host;    ///< without brackets for an IPv6 literal
-  uint16_t port = 0;   ///< the explicit port, or the scheme's default (80 for http/ws, 443 for https/wss)
+  uint16_t port =
+      0;  ///< the explicit port, or the scheme's default (80 for http/ws, 443 for https/wss)
   std::string target;  ///< path and query as sent on the request line; "/" when the URL has no path
 };
 

@@ -24,18 +24,28 @@ inline constexpr double kMaxAnchorDistance = 1e6;
 inline constexpr double kMinGyrationSquared = 1e-2;
 inline constexpr double kPi = 3.14159265358979323846;
 
-inline cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
-inline Vec2 fromCp(cpVect v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+inline cpVect toCp(const Vec2& v) {
+  return cpv(v.x, v.y);
+}
+inline Vec2 fromCp(cpVect v) {
+  return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
 
 /// Our angles are degrees, clockwise positive like a node's rotation; chipmunk's are radians,
 /// counter-clockwise positive.
-inline double toCpAngle(float clockwiseDegrees) { return -clockwiseDegrees * kPi / 180.0; }
-inline float fromCpAngle(double radians) { return static_cast<float>(-radians * 180.0 / kPi); }
+inline double toCpAngle(float clockwiseDegrees) {
+  return -clockwiseDegrees * kPi / 180.0;
+}
+inline float fromCpAngle(double radians) {
+  return static_cast<float>(-radians * 180.0 / kPi);
+}
 
 [[nodiscard]] inline bool isSane(double value) {
   return std::isfinite(value) && std::fabs(value) <= kMaxMagnitude;
 }
-[[nodiscard]] inline bool isSane(const Vec2& v) { return isSane(v.x) && isSane(v.y); }
+[[nodiscard]] inline bool isSane(const Vec2& v) {
+  return isSane(v.x) && isSane(v.y);
+}
 
 /// Each check logs one line "<owner>: <what> refused (<value>): <rule>" and returns false when
 /// the value breaks its rule; nothing is logged for a good value.

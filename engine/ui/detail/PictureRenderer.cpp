@@ -35,7 +35,9 @@ Size PictureRenderer::getPictureSize() const {
   return loaded_ ? sprite_->getOriginalSize() : Size::ZERO;
 }
 
-void PictureRenderer::setCapInsets(const Rect& insets) { sprite_->setCapInsets(insets); }
+void PictureRenderer::setCapInsets(const Rect& insets) {
+  sprite_->setCapInsets(insets);
+}
 
 void PictureRenderer::fit(const Size& size, float scale) {
   fit(size, Vec2(0.5f, 0.5f), Vec2(size.width / 2.f, size.height / 2.f), scale);
@@ -56,7 +58,9 @@ void PictureRenderer::fit(const Size& size, const Vec2& anchor, const Vec2& posi
   sprite_->setScale(sx * scale, sy * scale);
 }
 
-void PictureRenderer::setVisible(bool visible) { sprite_->setVisible(visible); }
+void PictureRenderer::setVisible(bool visible) {
+  sprite_->setVisible(visible);
+}
 
 PictureRenderer* pictureForState(const Widget& widget, PictureRenderer* normal,
                                  PictureRenderer* pressed, PictureRenderer* disabled) {

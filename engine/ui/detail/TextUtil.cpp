@@ -6,7 +6,9 @@
 namespace engine::ui::detail {
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
+bool isContinuation(unsigned char byte) {
+  return (byte & 0xC0u) == 0x80u;
+}
 
 // Bytes of the character starting at `i`: the sequence its lead byte announces when every
 // continuation byte is there, else 1.
@@ -48,7 +50,9 @@ std::string utf8Prefix(const std::string& text, std::size_t maxChars) {
   return text.substr(0, i);
 }
 
-std::string utf8First(const std::string& text) { return utf8Prefix(text, 1); }
+std::string utf8First(const std::string& text) {
+  return utf8Prefix(text, 1);
+}
 
 std::string maskText(const std::string& text, const std::string& pattern) {
   std::string masked;

@@ -10,7 +10,9 @@
 namespace engine::ui::detail {
 namespace {
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+  return *Director::getInstance()->getEventDispatcher();
+}
 
 }  // namespace
 
@@ -31,15 +33,20 @@ void TouchBinding::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (enabled) {
-    if (!listener_->isRegistered()) dispatcher().addEventListenerWithSceneGraphPriority(listener_, owner_);
+    if (!listener_->isRegistered())
+      dispatcher().addEventListenerWithSceneGraphPriority(listener_, owner_);
   } else if (listener_->isRegistered()) {
     dispatcher().removeEventListener(listener_);
   }
 }
 
-void TouchBinding::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
+void TouchBinding::setSwallowTouches(bool swallow) {
+  listener_->setSwallowTouches(swallow);
+}
 
-bool TouchBinding::isSwallowTouches() const { return listener_->isSwallowTouches(); }
+bool TouchBinding::isSwallowTouches() const {
+  return listener_->isSwallowTouches();
+}
 
 void TouchBinding::ownerEntered() {
   if (enabled_ && !listener_->isRegistered()) {

@@ -33,8 +33,9 @@ class ClientStateFixture : public engine::testing::EngineTest {
     DataManager::purgeDataManager();
     NetworkManager::purgeNetworkManager();
     // Its creation line is not the test's. The room lookup is the one the application installs.
-    NetworkManager::sharedNetworkManager()->setRoomLookup(
-        [](int roomNumber) { return DataManager::sharedDataManager()->getRoominfoByType(roomNumber); });
+    NetworkManager::sharedNetworkManager()->setRoomLookup([](int roomNumber) {
+      return DataManager::sharedDataManager()->getRoominfoByType(roomNumber);
+    });
     EventManager::sharedEventManager()->clear();
     Tencent::MtaServiceCC::clearRecordedCalls();
     m_bridge = std::make_shared<RecordingHostBridge>();
@@ -65,7 +66,8 @@ class ClientStateFixture : public engine::testing::EngineTest {
   static std::vector<int> drainLocalKinds() {
     std::vector<int> kinds;
     while (GameEvent* event = EventManager::sharedEventManager()->out()) {
-      if (event->getGameEventType() == kEventLocal) kinds.push_back(event->getGameMessage()->getMessageType());
+      if (event->getGameEventType() == kEventLocal)
+        kinds.push_back(event->getGameMessage()->getMessageType());
       delete event;
     }
     return kinds;
@@ -73,7 +75,8 @@ class ClientStateFixture : public engine::testing::EngineTest {
 
   /// One room of a room-list answer.
   static void addRoom(protocol::MRoomListResult& list, int id, int port,
-                      protocol::MRoomType type = protocol::AREA_NORMAL, const std::string& ip = "10.0.0.1") {
+                      protocol::MRoomType type = protocol::AREA_NORMAL,
+                      const std::string& ip = "10.0.0.1") {
     protocol::MRoomListResult_MRoomInfo* room = list.add_roomlist();
     room->set_roomid(id);
     room->set_roomname("room" + std::to_string(id));

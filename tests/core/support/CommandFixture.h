@@ -20,7 +20,8 @@ namespace testing_support {
 /// Answers "<answer>:<args>" and counts, in `deleted`, how often an object of it was destroyed.
 class AnsweringFunction : public fn::Function {
  public:
-  AnsweringFunction(std::string answer, std::atomic<int>* deleted) : m_sAnswer(std::move(answer)), m_pDeleted(deleted) {}
+  AnsweringFunction(std::string answer, std::atomic<int>* deleted)
+      : m_sAnswer(std::move(answer)), m_pDeleted(deleted) {}
   ~AnsweringFunction() override {
     if (m_pDeleted != nullptr) ++*m_pDeleted;
   }

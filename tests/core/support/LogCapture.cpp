@@ -12,7 +12,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { engine::setLogSink({}); }
+LogCapture::~LogCapture() {
+  engine::setLogSink({});
+}
 
 std::vector<std::string> LogCapture::getLines() const {
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -58,14 +58,16 @@ inline std::string describe(const GameEvent& event) {
   switch (event.getGameEventType()) {
     case kEventMaster: {
       const protocol::MMessageWrapper& m = *event.getMasterMessage();
-      return "master " + std::to_string(m.messagetype()) + " count=" + std::to_string(m.fuliresult().count());
+      return "master " + std::to_string(m.messagetype()) +
+             " count=" + std::to_string(m.fuliresult().count());
     }
     case kEventRoom: {
       const protocol::RMessageWrapper& r = *event.getRoomMessage();
       if (r.messagetype() == protocol::RMessageWrapper_RMessageType_RGameMessage) {
         return "room 27 chat=" + r.gamemessage().content();
       }
-      return "room " + std::to_string(r.messagetype()) + " seat=" + std::to_string(r.dizhuchupai().positionid());
+      return "room " + std::to_string(r.messagetype()) +
+             " seat=" + std::to_string(r.dizhuchupai().positionid());
     }
     case kEventLocal:
       return "local " + std::to_string(event.getGameMessage()->getMessageType()) + " " +
@@ -95,8 +97,12 @@ class NetworkFixture : public ::testing::Test {
   }
 
   static NetworkManager* net() { return NetworkManager::sharedNetworkManager(); }
-  void recvRoom(const std::string& bytes) { net()->recvRoom(bytes.data(), static_cast<unsigned>(bytes.size())); }
-  void recvMaster(const std::string& bytes) { net()->recvMaster(bytes.data(), static_cast<unsigned>(bytes.size())); }
+  void recvRoom(const std::string& bytes) {
+    net()->recvRoom(bytes.data(), static_cast<unsigned>(bytes.size()));
+  }
+  void recvMaster(const std::string& bytes) {
+    net()->recvMaster(bytes.data(), static_cast<unsigned>(bytes.size()));
+  }
 
   /// Takes every queued event out and describes it, oldest first.
   static std::vector<std::string> drain() {

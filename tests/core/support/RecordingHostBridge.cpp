@@ -20,7 +20,9 @@ void RecordingHostBridge::connectRoom(const std::string& host, int port) {
   record("connectRoom " + host + " " + std::to_string(port));
 }
 
-void RecordingHostBridge::disconnectMaster() { record("disconnectMaster"); }
+void RecordingHostBridge::disconnectMaster() {
+  record("disconnectMaster");
+}
 
 void RecordingHostBridge::disconnectRoom() {
   record("disconnectRoom");

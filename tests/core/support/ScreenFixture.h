@@ -38,16 +38,17 @@ class ScreenTest : public engine::testing::EngineTest {
     // The protected store binds the writable folder at first use; each test has its own.
     platform::SecretStore::reset();
     VisibleRect::resetCache();
-    for (const char* name : {"btn_ok.png", "btn_ok_hover.png", "btn_pay.png", "btn_pay_hover.png", "btn_blogout.png",
-                             "btn_blogout_hover.png", "btn_bquit.png", "btn_bquit_hover.png", "btn_cancel.png",
-                             "btn_cancel_hover.png", "btn_kuaijiedenglu.png", "btn_kuaijiedenglu_s.png",
-                             "btn_wxlogin_normal.png", "btn_wxlogin_selected.png", "btn_putongdenglu.png",
-                             "btn_putongdenglu_s.png"}) {
+    for (const char* name :
+         {"btn_ok.png", "btn_ok_hover.png", "btn_pay.png", "btn_pay_hover.png", "btn_blogout.png",
+          "btn_blogout_hover.png", "btn_bquit.png", "btn_bquit_hover.png", "btn_cancel.png",
+          "btn_cancel_hover.png", "btn_kuaijiedenglu.png", "btn_kuaijiedenglu_s.png",
+          "btn_wxlogin_normal.png", "btn_wxlogin_selected.png", "btn_putongdenglu.png",
+          "btn_putongdenglu_s.png"}) {
       frame(name, static_cast<int>(kButtonWidth), static_cast<int>(kButtonHeight));
     }
-    for (const char* name : {"message_bk.png", "logo.png", "loading.png", "loading_inner.png", "loading_point.png",
-                             "loading1.png", "loading2.png", "loading3.png", "loading4.png", "loading5.png",
-                             "loading6.png"}) {
+    for (const char* name : {"message_bk.png", "logo.png", "loading.png", "loading_inner.png",
+                             "loading_point.png", "loading1.png", "loading2.png", "loading3.png",
+                             "loading4.png", "loading5.png", "loading6.png"}) {
       frame(name, 8, 4);
     }
     bridge_ = std::make_shared<RecordingHostBridge>();
@@ -80,7 +81,8 @@ class ScreenTest : public engine::testing::EngineTest {
   /// Whether `node` is a sprite showing the cached frame `name`.
   static bool shows(const engine::Node* node, const std::string& name) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    const engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
+    const engine::SpriteFrame* wanted =
+        engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
     return sprite != nullptr && wanted != nullptr && sprite->isFrameDisplayed(wanted);
   }
 
@@ -97,7 +99,8 @@ class ScreenTest : public engine::testing::EngineTest {
   /// The image items of the first menu among `parent`'s children (empty when there is none).
   static std::vector<engine::MenuItemSprite*> buttonsOf(const engine::Node* parent) {
     const std::vector<engine::Menu*> menus = childrenOf<engine::Menu>(parent);
-    return menus.empty() ? std::vector<engine::MenuItemSprite*>{} : childrenOf<engine::MenuItemSprite>(menus.front());
+    return menus.empty() ? std::vector<engine::MenuItemSprite*>{}
+                         : childrenOf<engine::MenuItemSprite>(menus.front());
   }
 
   /// A plain tappable item (60 x 60) on the scene behind everything, at `point`; each tap

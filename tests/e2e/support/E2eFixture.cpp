@@ -53,12 +53,13 @@ std::unique_ptr<ChildProcess> E2eTest::startDesktop(const std::string& roads,
   EXPECT_TRUE(proxy_) << "startLobby() first";
   if (!proxy_) return nullptr;
   lastLog_ = logs_.file("desktop-" + std::to_string(++runs_) + ".log");
-  std::vector<std::string> args{DDZ_DESKTOP_BINARY, "--stepped",
-                                "--script",         roads,
-                                "--lobby",          "127.0.0.1:" + std::to_string(proxy_->port()),
-                                "--lookup",         "127.0.0.1:" + std::to_string(serverPorts().http),
-                                "--data",           clientData_.path(),
-                                "--timeout",        std::to_string(kRoadTimeoutSeconds)};
+  std::vector<std::string> args{
+      DDZ_DESKTOP_BINARY, "--stepped",
+      "--script",         roads,
+      "--lobby",          "127.0.0.1:" + std::to_string(proxy_->port()),
+      "--lookup",         "127.0.0.1:" + std::to_string(serverPorts().http),
+      "--data",           clientData_.path(),
+      "--timeout",        std::to_string(kRoadTimeoutSeconds)};
   args.insert(args.end(), extra.begin(), extra.end());
   std::string error;
   auto desktop = ChildProcess::start({args, "", lastLog_}, error);

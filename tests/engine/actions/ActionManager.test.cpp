@@ -50,7 +50,7 @@ TEST_F(ActionManagerTest, AZeroDurationDoesTheWholeUpdateOnTheFirstStep) {
 
 TEST_F(ActionManagerTest, RunningARunningActionAgainRestartsItFromTheCurrentState) {
   MoveBy* move = MoveBy::create(1.f, Vec2(60, 0));  // 1 point per frame
-  move->retain();  // kept past its end, to run it again
+  move->retain();                                   // kept past its end, to run it again
   node_->runAction(move);
   advance(30.f / 60.f);
   EXPECT_NEAR(node_->getPositionX(), 30.f, 1e-3);

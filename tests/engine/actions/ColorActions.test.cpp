@@ -18,7 +18,7 @@ TEST_F(ColorActionsTest, FadesStartFromTheCurrentOpacity) {
     uint8_t atHalf, atEnd;
   };
   const Case cases[] = {
-      {"FadeIn from 55", 55, 0, 155, 255},   // 55 + 200 · 0.5
+      {"FadeIn from 55", 55, 0, 155, 255},  // 55 + 200 · 0.5
       {"FadeOut from 100", 100, 1, 50, 0},
       {"FadeTo 200 from 0", 0, 2, 100, 200},
   };

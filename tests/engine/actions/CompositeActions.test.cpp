@@ -69,8 +69,8 @@ TEST_F(CompositeActionsTest, SequenceCreateStopsAtTheFirstNull) {
 }
 
 TEST_F(CompositeActionsTest, SpawnRunsTogetherAndLastsAsLongAsTheLongest) {
-  node_->runAction(Spawn::create(MoveBy::create(0.5f, Vec2(30, 0)), FadeTo::create(1.f, 0),
-                                 nullptr));
+  node_->runAction(
+      Spawn::create(MoveBy::create(0.5f, Vec2(30, 0)), FadeTo::create(1.f, 0), nullptr));
   stepFrames(30);
   EXPECT_NEAR(node_->getPositionX(), 30.f, 1e-3);
   EXPECT_EQ(node_->getOpacity(), 128);  // 255 + (0 - 255) · 0.5 = 127.5, rounded
@@ -88,7 +88,8 @@ TEST_F(CompositeActionsTest, SpawnRunsAnInstantOnce) {
 
 TEST_F(CompositeActionsTest, RepeatRestartsItsActionEachTime) {
   // A 0.1 s wait (6 frames) then a call, three times: frames 6, 12 and 18.
-  node_->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), recordFrame(), nullptr), 3));
+  node_->runAction(
+      Repeat::create(Sequence::create(DelayTime::create(0.1f), recordFrame(), nullptr), 3));
   stepFrames(24);
   EXPECT_EQ(calls_, (std::vector<int>{6, 12, 18}));
   EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
@@ -101,8 +102,8 @@ TEST_F(CompositeActionsTest, RepeatOfAnInstantRunsEveryTimeInTheFirstStep) {
 }
 
 TEST_F(CompositeActionsTest, RepeatForeverNeverEnds) {
-  node_->runAction(RepeatForever::create(
-      Sequence::create(DelayTime::create(0.1f), recordFrame(), nullptr)));
+  node_->runAction(
+      RepeatForever::create(Sequence::create(DelayTime::create(0.1f), recordFrame(), nullptr)));
   stepFrames(36);
   EXPECT_EQ(calls_, (std::vector<int>{6, 12, 18, 24, 30, 36}));
   EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
@@ -136,7 +137,8 @@ TEST_F(CompositeActionsTest, CompositesHoldTheirActionsRatherThanCopies) {
 TEST_F(CompositeActionsTest, ReversingASequenceReversesItsOrder) {
   // By 30 then by 10, reversed: by -10 then by -30.
   node_->setPosition(100, 0);
-  Sequence* seq = Sequence::create(MoveBy::create(0.1f, Vec2(30, 0)), MoveBy::create(0.1f, Vec2(10, 0)), nullptr);
+  Sequence* seq = Sequence::create(MoveBy::create(0.1f, Vec2(30, 0)),
+                                   MoveBy::create(0.1f, Vec2(10, 0)), nullptr);
   Sequence* back = seq->reverse();
   ASSERT_NE(back, nullptr);
   node_->runAction(back);

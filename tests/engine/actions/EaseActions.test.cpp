@@ -33,20 +33,25 @@ const Curve kCurves[] = {
     {"SineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, 0.5f, 0.5f},
     {"QuadIn", [](ActionInterval* a) { return EaseQuadraticActionIn::create(a); }, 0.5f, 0.25f},
     {"QuadOut", [](ActionInterval* a) { return EaseQuadraticActionOut::create(a); }, 0.5f, 0.75f},
-    {"QuadInOut", [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.25f, 0.125f},
+    {"QuadInOut", [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.25f,
+     0.125f},
     {"CubicIn", [](ActionInterval* a) { return EaseCubicActionIn::create(a); }, 0.5f, 0.125f},
     {"CubicOut", [](ActionInterval* a) { return EaseCubicActionOut::create(a); }, 0.5f, 0.875f},
-    {"CubicInOut", [](ActionInterval* a) { return EaseCubicActionInOut::create(a); }, 0.25f, 0.0625f},
+    {"CubicInOut", [](ActionInterval* a) { return EaseCubicActionInOut::create(a); }, 0.25f,
+     0.0625f},
     {"QuartIn", [](ActionInterval* a) { return EaseQuarticActionIn::create(a); }, 0.5f, 0.0625f},
     {"QuartOut", [](ActionInterval* a) { return EaseQuarticActionOut::create(a); }, 0.5f, 0.9375f},
     // t = 1.5 - 2 = -0.5: -0.5 · (0.0625 - 2) = 0.96875
-    {"QuartInOut", [](ActionInterval* a) { return EaseQuarticActionInOut::create(a); }, 0.75f, 0.96875f},
+    {"QuartInOut", [](ActionInterval* a) { return EaseQuarticActionInOut::create(a); }, 0.75f,
+     0.96875f},
     {"QuintIn", [](ActionInterval* a) { return EaseQuinticActionIn::create(a); }, 0.5f, 0.03125f},
     {"QuintOut", [](ActionInterval* a) { return EaseQuinticActionOut::create(a); }, 0.5f, 0.96875f},
-    {"QuintInOut", [](ActionInterval* a) { return EaseQuinticActionInOut::create(a); }, 0.75f, 0.984375f},
+    {"QuintInOut", [](ActionInterval* a) { return EaseQuinticActionInOut::create(a); }, 0.75f,
+     0.984375f},
     {"ExpoIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); }, 0.5f, 0.03125f},
     {"ExpoOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); }, 0.5f, 0.96875f},
-    {"ExpoInOut", [](ActionInterval* a) { return EaseExponentialInOut::create(a); }, 0.25f, 0.015625f},
+    {"ExpoInOut", [](ActionInterval* a) { return EaseExponentialInOut::create(a); }, 0.25f,
+     0.015625f},
     // 1 - sqrt(1 - 0.36) = 0.2
     {"CircIn", [](ActionInterval* a) { return EaseCircleActionIn::create(a); }, 0.6f, 0.2f},
     {"CircOut", [](ActionInterval* a) { return EaseCircleActionOut::create(a); }, 0.4f, 0.8f},
@@ -63,7 +68,8 @@ const Curve kCurves[] = {
     // second arc: 7.5625 · (0.5 - 1.5/2.75)^2 + 0.75 = 0.765625
     {"BounceOut", [](ActionInterval* a) { return EaseBounceOut::create(a); }, 0.5f, 0.765625f},
     {"BounceIn", [](ActionInterval* a) { return EaseBounceIn::create(a); }, 0.5f, 0.234375f},
-    {"BounceInOut", [](ActionInterval* a) { return EaseBounceInOut::create(a); }, 0.25f, 0.1171875f},
+    {"BounceInOut", [](ActionInterval* a) { return EaseBounceInOut::create(a); }, 0.25f,
+     0.1171875f},
 };
 
 TEST_F(EaseActionsTest, CurvesMatchTheirFormulas) {

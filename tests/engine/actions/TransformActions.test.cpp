@@ -30,11 +30,10 @@ TEST_F(TransformActionsTest, RotateToTakesTheShortWayRound) {
     float from, to, atHalf, atEnd;
   };
   const Case cases[] = {
-      {0.f, 90.f, 45.f, 90.f},
-      {350.f, 10.f, 360.f, 370.f},    // +20 through 360, not -340
-      {10.f, 350.f, 0.f, -10.f},      // -20 through 0
-      {720.f, 90.f, 45.f, 90.f},      // whole turns dropped first
-      {-90.f, 180.f, -135.f, -180.f}, // a half turn either way: kept as -90 - 90
+      {0.f, 90.f, 45.f, 90.f},        {350.f, 10.f, 360.f, 370.f},  // +20 through 360, not -340
+      {10.f, 350.f, 0.f, -10.f},                                    // -20 through 0
+      {720.f, 90.f, 45.f, 90.f},                                    // whole turns dropped first
+      {-90.f, 180.f, -135.f, -180.f},  // a half turn either way: kept as -90 - 90
   };
   for (const Case& c : cases) {
     node_->setRotation(c.from);

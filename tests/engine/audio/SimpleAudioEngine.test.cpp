@@ -68,7 +68,8 @@ TEST_F(SimpleAudioEngineTest, EffectsGetIdsAndKeepTheirOwnState) {
 }
 
 TEST_F(SimpleAudioEngineTest, VolumesAreClampedIntoZeroToOne) {
-  const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {-1.f, 0.f}, {2.f, 1.f}, {NAN, 0.f}, {0.f, 0.f}};
+  const std::pair<float, float> cases[] = {
+      {0.5f, 0.5f}, {-1.f, 0.f}, {2.f, 1.f}, {NAN, 0.f}, {0.f, 0.f}};
   EXPECT_EQ(audio->getBackgroundMusicVolume(), 1.f);
   EXPECT_EQ(audio->getEffectsVolume(), 1.f);
   for (auto [given, kept] : cases) {

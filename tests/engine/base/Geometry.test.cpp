@@ -14,10 +14,13 @@ TEST(Geometry, RectanglesIncludeTheirEdges) {
     Vec2 p;
     bool inside;
   };
-  const Case cases[] = {{{10, 20}, true}, {{40, 60}, true}, {{25, 40}, true},
-                        {{9.9f, 30}, false}, {{20, 60.1f}, false}};
+  const Case cases[] = {{{10, 20}, true},
+                        {{40, 60}, true},
+                        {{25, 40}, true},
+                        {{9.9f, 30}, false},
+                        {{20, 60.1f}, false}};
   for (const Case& c : cases) EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
-  EXPECT_TRUE(r.intersectsRect(Rect(40, 60, 5, 5)));   // touching corner
+  EXPECT_TRUE(r.intersectsRect(Rect(40, 60, 5, 5)));  // touching corner
   EXPECT_FALSE(r.intersectsRect(Rect(41, 20, 5, 5)));
   EXPECT_EQ(r.unionWithRect(Rect(0, 0, 5, 5)), Rect(0, 0, 40, 60));
 }

@@ -24,7 +24,7 @@ TEST_F(VectorTest, VectorRetainsOnInsertAndReleasesOnErase) {
   Vector<Node*> v;
   v.pushBack(a);
   v.pushBack(b);
-  v.insert(0, b);  // b twice
+  v.insert(0, b);                         // b twice
   EXPECT_EQ(a->getReferenceCount(), 2u);  // the pool's and the vector's
   EXPECT_EQ(b->getReferenceCount(), 3u);
   EXPECT_EQ(v.size(), 3u);

@@ -63,12 +63,13 @@ TEST_F(EventDispatcherTest, FixedNegativeThenSceneGraphFrontFirstThenFixedPositi
   dispatcher().addEventListenerWithFixedPriority(recorder("-1", true, false), -1);
   dispatcher().addEventListenerWithSceneGraphPriority(recorder("front", true, false), front);
   dispatcher().addEventListenerWithFixedPriority(recorder("+1", true, false), 1);
-  dispatcher().addEventListenerWithSceneGraphPriority(recorder("front child", true, false), frontChild);
+  dispatcher().addEventListenerWithSceneGraphPriority(recorder("front child", true, false),
+                                                      frontChild);
   dispatcher().addEventListenerWithFixedPriority(recorder("-5", true, false), -5);
   touchBegan(Vec2(1, 1));
-  EXPECT_EQ(journal_, (std::vector<std::string>{"-5 began", "-1 began", "front child began",
-                                                "front began", "back began", "+1 began",
-                                                "+2 began"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"-5 began", "-1 began", "front child began", "front began",
+                                      "back began", "+1 began", "+2 began"}));
 }
 
 TEST_F(EventDispatcherTest, DrawingOrderFollowsZOrderChanges) {
@@ -91,7 +92,9 @@ TEST_F(EventDispatcherTest, ASwallowedClaimReachesNoLaterListener) {
   };
   const Case cases[] = {
       {"claimed and swallowed", true, true, {"front began", "front moved", "front ended"}},
-      {"claimed, not swallowed", true, false,
+      {"claimed, not swallowed",
+       true,
+       false,
        {"front began", "back began", "front moved", "back moved", "front ended", "back ended"}},
       {"not claimed", false, true, {"front began", "back began", "back moved", "back ended"}},
   };
@@ -111,7 +114,9 @@ TEST_F(EventDispatcherTest, AllAtOnceListenersGetWhatNobodySwallowed) {
   all->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) {
     journal_.push_back("all began " + std::to_string(touches.size()));
   };
-  all->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) { journal_.push_back("all ended"); };
+  all->onTouchesEnded = [this](const std::vector<Touch*>&, Event*) {
+    journal_.push_back("all ended");
+  };
   dispatcher().addEventListenerWithFixedPriority(all, -10);  // priority does not put it first
   auto* swallower = recorder("one", true, true);
   dispatcher().addEventListenerWithSceneGraphPriority(swallower, onStage(0));
@@ -184,8 +189,8 @@ TEST_F(EventDispatcherTest, KeysArePressedThenReleasedAndStopPropagationStops) {
   dispatcher().addEventListenerWithSceneGraphPriority(back, onStage(0));
   dispatcher().addEventListenerWithSceneGraphPriority(front, onStage(1));
   press(KeyCode::KEY_BACK);  // the device's back key: code 6, shared with escape
-  EXPECT_EQ(journal_, (std::vector<std::string>{"front pressed 6", "back pressed",
-                                                "front released 6"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"front pressed 6", "back pressed", "front released 6"}));
   EXPECT_EQ(KeyCode::KEY_BACK, KeyCode::KEY_ESCAPE);
   EXPECT_EQ(static_cast<int>(KeyCode::KEY_MENU), 18);
   EXPECT_EQ(static_cast<int>(KeyCode::KEY_PLAY), 165);
@@ -194,15 +199,15 @@ TEST_F(EventDispatcherTest, KeysArePressedThenReleasedAndStopPropagationStops) {
 TEST_F(EventDispatcherTest, AccelerationAndCustomEvents) {
   double seenX = 0;
   dispatcher().addEventListenerWithFixedPriority(
-      EventListenerAcceleration::create([&seenX](Acceleration* acc, Event*) { seenX = acc->x; }), -1);
+      EventListenerAcceleration::create([&seenX](Acceleration* acc, Event*) { seenX = acc->x; }),
+      -1);
   dispatcher().dispatchAcceleration(Acceleration{0.5, 0, -1, 2});
   EXPECT_EQ(seenX, 0.5);
 
   int payload = 42;
   std::vector<int> seen;
-  dispatcher().addCustomEventListener("score", [&seen](EventCustom* e) {
-    seen.push_back(*static_cast<int*>(e->getUserData()));
-  });
+  dispatcher().addCustomEventListener(
+      "score", [&seen](EventCustom* e) { seen.push_back(*static_cast<int*>(e->getUserData())); });
   dispatcher().addCustomEventListener("other", [&seen](EventCustom*) { seen.push_back(-1); });
   dispatcher().dispatchCustomEvent("score", &payload);
   dispatcher().dispatchCustomEvent("nobody");

@@ -17,7 +17,7 @@ class NotificationCenterTest : public EngineTest {
     return [this, who](Ref*) { journal_.push_back(who); };
   }
   std::vector<std::string> journal_;
-  int a_ = 0, b_ = 0;            // observer identities
+  int a_ = 0, b_ = 0;             // observer identities
   bool objectDestroyed_ = false;  // outlives the pool, which lets go in TearDown
 };
 
@@ -34,7 +34,8 @@ TEST_F(NotificationCenterTest, ObserversHearTheirNameInRegistrationOrder) {
 TEST_F(NotificationCenterTest, ThePostedObjectIsPassedOn) {
   DestructionFlag* object = DestructionFlag::create(&objectDestroyed_);
   Ref* seen = nullptr;
-  center().addObserver(&a_, [&seen](Ref* o) { seen = o; }, "n");
+  center().addObserver(
+      &a_, [&seen](Ref* o) { seen = o; }, "n");
   center().postNotification("n", object);
   EXPECT_EQ(seen, object);
 }
@@ -52,12 +53,15 @@ TEST_F(NotificationCenterTest, RemovalByNameAndByTarget) {
 }
 
 TEST_F(NotificationCenterTest, ChangesDuringAPostApplyAfterIt) {
-  center().addObserver(&a_, [this](Ref*) {
-    journal_.push_back("a");
-    center().removeObserver(&b_, "n");
-    center().addObserver(&a_, record("late"), "n2");
-    center().addObserver(&b_, record("new b"), "n");
-  }, "n");
+  center().addObserver(
+      &a_,
+      [this](Ref*) {
+        journal_.push_back("a");
+        center().removeObserver(&b_, "n");
+        center().addObserver(&a_, record("late"), "n2");
+        center().addObserver(&b_, record("new b"), "n");
+      },
+      "n");
   center().addObserver(&b_, record("b"), "n");
   center().postNotification("n");
   EXPECT_EQ(journal_, std::vector<std::string>{"a"});

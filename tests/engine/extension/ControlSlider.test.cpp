@@ -17,12 +17,13 @@ class ControlSliderTest : public WidgetTest {
   // A 200 x 20 track centred on (300, 300): it covers x 200..400, y 290..310; the 30 x 30 thumb
   // lets touches begin 15 points beyond either end.
   ControlSlider* makeSlider() {
-    ControlSlider* slider = ControlSlider::create(
-        picture("slider_outer.png", 200, 20), picture("slider_inner.png", 200, 20),
-        picture("slider_thumb.png", 30, 30));
+    ControlSlider* slider = ControlSlider::create(picture("slider_outer.png", 200, 20),
+                                                  picture("slider_inner.png", 200, 20),
+                                                  picture("slider_thumb.png", 30, 30));
     slider->setPosition(300.f, 300.f);
     slider->addTargetWithActionForControlEvents(
-        nullptr, [this](Ref* sender, Control::EventType) {
+        nullptr,
+        [this](Ref* sender, Control::EventType) {
           values_.push_back(static_cast<ControlSlider*>(sender)->getValue());
         },
         Control::EventType::VALUE_CHANGED);

@@ -70,8 +70,7 @@ TEST_F(EditBoxTest, SetTextThenReturn) {
   EXPECT_TRUE(recorder_.calls.empty());
   tap(Vec2(300.f, 300.f));
   box->pressReturn();
-  EXPECT_EQ(recorder_.calls,
-            (std::vector<std::string>{"a began", "a ended", "a return player1"}));
+  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"a began", "a ended", "a return player1"}));
   EXPECT_FALSE(box->isEditing());
 }
 
@@ -80,8 +79,8 @@ TEST_F(EditBoxTest, TypingReportsEachChange) {
   box->typeText("ab");  // opens the keyboard first
   box->typeText("abc");
   box->closeKeyboard();
-  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"a began", "a changed ab", "a changed abc",
-                                                        "a ended"}));
+  EXPECT_EQ(recorder_.calls,
+            (std::vector<std::string>{"a began", "a changed ab", "a changed abc", "a ended"}));
   EXPECT_EQ(box->getText(), "abc");
 }
 
@@ -121,7 +120,10 @@ TEST_F(EditBoxTest, MaximumLengthCountsCharacters) {
       {"ab", "ab"},
       {"abcd", "abc"},
       {"\xE6\x89\x8B\xE6\x9C\xBA\xE5\x8F\xB7\xE7\xA0\x81", "\xE6\x89\x8B\xE6\x9C\xBA\xE5\x8F\xB7"},
-      {"a\xE6\x89\x8B" "bc", "a\xE6\x89\x8B" "b"},
+      {"a\xE6\x89\x8B"
+       "bc",
+       "a\xE6\x89\x8B"
+       "b"},
   };
   for (const auto& c : cases) {
     box->setText(c.given);

@@ -19,7 +19,9 @@ using engine::testing::WidgetTest;
 class Scrolls : public ScrollViewDelegate {
  public:
   std::vector<Vec2> offsets;
-  void scrollViewDidScroll(ScrollView* view) override { offsets.push_back(view->getContentOffset()); }
+  void scrollViewDidScroll(ScrollView* view) override {
+    offsets.push_back(view->getContentOffset());
+  }
 };
 
 class ExtensionScrollViewTest : public WidgetTest {

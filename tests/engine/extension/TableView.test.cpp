@@ -153,8 +153,8 @@ TEST_F(TableViewTest, ReloadRecyclesEveryCellAndKeepsTheOffsetInRange) {
   TableView* table = makeTable(scene_);
   rows_.count = 2;
   table->reloadData();
-  EXPECT_EQ(rows_.log, (std::vector<std::string>{"recycle 6", "recycle 7", "recycle 8",
-                                                 "recycle 9"}));
+  EXPECT_EQ(rows_.log,
+            (std::vector<std::string>{"recycle 6", "recycle 7", "recycle 8", "recycle 9"}));
   EXPECT_EQ(rows_.created, 4);  // both new cells came from the free list
   EXPECT_EQ(table->getContentSize(), Size(300.f, 100.f));
   // Shorter than the view: its top meets the view's top, offset 200 - 100.
@@ -194,16 +194,17 @@ TEST_F(TableViewTest, EnclosingPopupStillSeesWhereTheTouchBegan) {
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](Touch* touch, Event*) {
-    rows_.log.push_back("popup began at " + std::to_string(static_cast<int>(touch->getLocation().y)));
+    rows_.log.push_back("popup began at " +
+                        std::to_string(static_cast<int>(touch->getLocation().y)));
     return true;
   };
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                       popup);
+                                                                                        popup);
   makeTable(popup);
   tap(Vec2(200.f, 290.f));
   tap(Vec2(600.f, 600.f));  // outside the table: only the popup
-  EXPECT_EQ(rows_.log, (std::vector<std::string>{"popup began at 290", "touched 9",
-                                                 "popup began at 600"}));
+  EXPECT_EQ(rows_.log,
+            (std::vector<std::string>{"popup began at 290", "touched 9", "popup began at 600"}));
 }
 
 TEST_F(TableViewTest, TouchOutsideTheViewIsIgnored) {

@@ -86,7 +86,8 @@ TEST_F(BMFontConfigurationTest, DamagedFilesGiveNullAndOneLogLine) {
     clearLog();
     EXPECT_EQ(BMFontConfiguration::load(name), nullptr) << c.text;
     EXPECT_EQ(logLines().size(), 1u) << c.text;
-    EXPECT_TRUE(logContains(c.reason)) << c.text << ": " << (logLines().empty() ? "" : logLines()[0]);
+    EXPECT_TRUE(logContains(c.reason))
+        << c.text << ": " << (logLines().empty() ? "" : logLines()[0]);
   }
   clearLog();
   EXPECT_EQ(BMFontConfiguration::load("missing.fnt"), nullptr);
@@ -105,7 +106,8 @@ TEST_F(BMFontConfigurationTest, AFailedFileIsReadAgainOnceRepaired) {
 TEST_F(BMFontConfigurationTest, QuotedValuesMayHoldBlanks) {
   std::string error;
   auto font = BMFontConfiguration::parse(
-      "info face=\"Microsoft Yahei\" size=18\ncommon lineHeight=22\npage id=0 file=\"my font.png\"\n",
+      "info face=\"Microsoft Yahei\" size=18\ncommon lineHeight=22\npage id=0 file=\"my "
+      "font.png\"\n",
       error);
   ASSERT_NE(font, nullptr) << error;
   EXPECT_EQ(font->getFace(), "Microsoft Yahei");

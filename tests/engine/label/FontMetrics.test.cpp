@@ -33,7 +33,7 @@ TEST_F(FontMetricsTest, DefaultAdvancesAndLineHeight) {
   EXPECT_EQ(m.advance(0x2E7F, "", 20.f), 10.f);
   EXPECT_EQ(m.advance(0x2E80, "", 20.f), 20.f);
   EXPECT_EQ(m.advance(0x6597, "", 20.f), 20.f);  // 斗
-  EXPECT_EQ(m.lineHeight("", 20.f), 25.f);      // 20 x 1.25
+  EXPECT_EQ(m.lineHeight("", 20.f), 25.f);       // 20 x 1.25
   EXPECT_EQ(m.kerning(U'a', U'b', "", 20.f), 0.f);
 }
 
@@ -56,8 +56,11 @@ TEST_F(FontMetricsTest, GreedyBreaking) {
       // Exactly the width fits.
       {"a b", 30, false, {U"a b"}, {30}},
       // Four wide characters of 20 in 50: break between two wide ones.
-      {"\xE6\x96\x97\xE5\x9C\xB0\xE4\xB8\xBB\xE5\x95\x8A", 50, false,
-       {U"\u6597\u5730", U"\u4E3B\u554A"}, {40, 40}},
+      {"\xE6\x96\x97\xE5\x9C\xB0\xE4\xB8\xBB\xE5\x95\x8A",
+       50,
+       false,
+       {U"\u6597\u5730", U"\u4E3B\u554A"},
+       {40, 40}},
       // No opportunity between a narrow and a wide character: the line runs past the width.
       {"ab\xE6\x96\x97", 25, false, {U"ab\u6597"}, {40}},
       // One long word never breaks inside.
@@ -105,11 +108,11 @@ TEST_F(FontMetricsTest, Utf8DecodingReplacesEveryBadByte) {
       {"a\xC3\xA9", U"a\u00E9"},
       {"\xF0\x9F\x83\x8F", U"\U0001F0CF"},
       {"\xFF", U"\uFFFD"},
-      {"\xC3", U"\uFFFD"},                       // cut short
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},             // overlong '/'
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},   // a surrogate
+      {"\xC3", U"\uFFFD"},                                // cut short
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-      {"\xE6\x96x", U"\uFFFD\uFFFDx"},           // a bad continuation
+      {"\xE6\x96x", U"\uFFFD\uFFFDx"},                    // a bad continuation
   };
   for (const Case& c : cases) EXPECT_EQ(utf8ToUtf32(c.bytes), c.expected) << c.bytes;
 }

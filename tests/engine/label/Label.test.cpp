@@ -30,14 +30,14 @@ TEST_F(LabelTest, SystemFontSizesFromTheDefaultMetrics) {
   };
   // Narrow advance = size / 2, wide = size, line height = size x 1.25.
   const Case cases[] = {
-      {"abcd", 20, {0, 0}, {40, 25}, 1},                        // 4 x 10 by 25
+      {"abcd", 20, {0, 0}, {40, 25}, 1},                                  // 4 x 10 by 25
       {"\xE6\x96\x97\xE5\x9C\xB0\xE4\xB8\xBB", 24, {0, 0}, {72, 30}, 1},  // 3 x 24 by 30
-      {"ab\ncde", 20, {0, 0}, {30, 50}, 2},                     // widest 30, 2 lines
+      {"ab\ncde", 20, {0, 0}, {30, 50}, 2},                               // widest 30, 2 lines
       {"", 20, {0, 0}, {0, 0}, 0},
-      {"hello world", 20, {60, 0}, {60, 50}, 2},                // wraps at 60: the width is 60
-      {"hello world", 20, {60, 40}, {60, 40}, 2},               // both given: fixed height
-      {"ab", 20, {0, 40}, {20, 25}, 1},                         // a height alone does not fix it
-      {"abc", 20, {100, 0}, {100, 25}, 1},                      // the width is the dimension
+      {"hello world", 20, {60, 0}, {60, 50}, 2},   // wraps at 60: the width is 60
+      {"hello world", 20, {60, 40}, {60, 40}, 2},  // both given: fixed height
+      {"ab", 20, {0, 40}, {20, 25}, 1},            // a height alone does not fix it
+      {"abc", 20, {100, 0}, {100, 25}, 1},         // the width is the dimension
   };
   for (const Case& c : cases) {
     Label* label = Label::createWithSystemFont(c.text, "Arial", c.fontSize, c.dimensions);

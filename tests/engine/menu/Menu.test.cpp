@@ -145,7 +145,8 @@ TEST_F(MenuTest, ASwallowingLayerInFrontBlocksTheMenu) {
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, modal);
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                        modal);
   scene->addChild(modal, 2);
   tap(kCentre);
   EXPECT_TRUE(activations.empty());

@@ -33,9 +33,12 @@ class MenuItemTest : public EngineTest {
   // Which of the three pictures is visible: "n", "s", "d" or "-" (none).
   static std::string shown(const MenuItemSprite* item) {
     std::string out;
-    for (const Node* image : {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()}) {
-      if (image != nullptr && image->isVisible()) out += image == item->getNormalImage() ? "n"
-                                                      : image == item->getSelectedImage() ? "s" : "d";
+    for (const Node* image :
+         {item->getNormalImage(), item->getSelectedImage(), item->getDisabledImage()}) {
+      if (image != nullptr && image->isVisible())
+        out += image == item->getNormalImage()     ? "n"
+               : image == item->getSelectedImage() ? "s"
+                                                   : "d";
     }
     return out.empty() ? "-" : out;
   }
@@ -50,13 +53,14 @@ TEST_F(MenuItemTest, ASpriteItemShowsOnePictureForItsState) {
     const char* expected;
   };
   const Case cases[] = {
-      {true, true, true, false, "n"},  {true, true, true, true, "s"},
-      {true, true, false, false, "d"}, {false, true, true, true, "n"},
+      {true, true, true, false, "n"},   {true, true, true, true, "s"},
+      {true, true, false, false, "d"},  {false, true, true, true, "n"},
       {true, false, false, false, "n"}, {false, false, false, true, "n"},
   };
   for (const Case& c : cases) {
-    MenuItemSprite* item = MenuItemSprite::create(picture(30, 20), c.hasSelected ? picture(31, 21) : nullptr,
-                                                  c.hasDisabled ? picture(32, 22) : nullptr);
+    MenuItemSprite* item =
+        MenuItemSprite::create(picture(30, 20), c.hasSelected ? picture(31, 21) : nullptr,
+                               c.hasDisabled ? picture(32, 22) : nullptr);
     item->setEnabled(c.enabled);
     if (c.selected) item->selected();
     EXPECT_EQ(shown(item), c.expected) << c.hasSelected << c.hasDisabled << c.enabled << c.selected;
@@ -81,8 +85,8 @@ TEST_F(MenuItemTest, PicturesSitAtTheItemsOriginAndCanBeReplaced) {
 
 TEST_F(MenuItemTest, ADisabledImageItemIgnoresTapsInAMenu) {
   int taps = 0;
-  MenuItemImage* item = MenuItemImage::create("tiny.png", "tiny.png", "atlas.png",
-                                              [&](Ref*) { ++taps; });
+  MenuItemImage* item =
+      MenuItemImage::create("tiny.png", "tiny.png", "atlas.png", [&](Ref*) { ++taps; });
   item->setScale(50);  // 2 x 2 pixels scaled to 100 x 100 around the menu's origin
   Scene* scene = Scene::create();
   scene->addChild(Menu::create(item));
@@ -137,8 +141,8 @@ TEST_F(MenuItemTest, ActivatingALabelItemMidZoomRestoresItsScale) {
   Scene* scene = Scene::create();
   runScene(scene);
   int calls = 0;
-  MenuItemLabel* item = MenuItemLabel::create(Label::createWithSystemFont("x", "Arial", 20),
-                                              [&](Ref*) { ++calls; });
+  MenuItemLabel* item =
+      MenuItemLabel::create(Label::createWithSystemFont("x", "Arial", 20), [&](Ref*) { ++calls; });
   item->setScale(2.f);
   scene->addChild(item);
   item->selected();

@@ -21,8 +21,8 @@
 
 namespace {
 
-using engine::network::DownloadError;
 using engine::network::Downloader;
+using engine::network::DownloadError;
 using engine::network::DownloaderSettings;
 using engine::network::DownloadHandlers;
 using engine::network::DownloadTask;
@@ -50,11 +50,13 @@ struct Record {
 DownloadHandlers recordInto(Record& record) {
   const std::thread::id engineThread = std::this_thread::get_id();
   DownloadHandlers handlers;
-  handlers.onProgress = [&record, engineThread](const DownloadTask&, int64_t received, int64_t expected) {
+  handlers.onProgress = [&record, engineThread](const DownloadTask&, int64_t received,
+                                                int64_t expected) {
     record.onEngineThread = record.onEngineThread && std::this_thread::get_id() == engineThread;
     record.progress.emplace_back(received, expected);
   };
-  handlers.onDataSuccess = [&record, engineThread](const DownloadTask& task, std::vector<unsigned char>& data) {
+  handlers.onDataSuccess = [&record, engineThread](const DownloadTask& task,
+                                                   std::vector<unsigned char>& data) {
     record.onEngineThread = record.onEngineThread && std::this_thread::get_id() == engineThread;
     record.events.push_back("data");
     record.task = task;
@@ -65,7 +67,8 @@ DownloadHandlers recordInto(Record& record) {
     record.events.push_back("file");
     record.task = task;
   };
-  handlers.onError = [&record, engineThread](const DownloadTask& task, DownloadError error, long detail, const std::string&) {
+  handlers.onError = [&record, engineThread](const DownloadTask& task, DownloadError error,
+                                             long detail, const std::string&) {
     record.onEngineThread = record.onEngineThread && std::this_thread::get_id() == engineThread;
     record.events.push_back("error");
     record.task = task;
@@ -104,7 +107,8 @@ TEST_F(DownloaderTest, DataTaskDeliversTheBodyWithNulBytesToItsHandler) {
   server.route("/data", replyWith(200, body));
   Downloader downloader;
   Record record;
-  DownloadTaskId id = downloader.createDownloadDataTask(server.url("/data"), recordInto(record), "avatar");
+  DownloadTaskId id =
+      downloader.createDownloadDataTask(server.url("/data"), recordInto(record), "avatar");
   ASSERT_NE(id, 0u);
   EXPECT_EQ(downloader.getPendingCount(), 1u);
   ASSERT_TRUE(waitUntil([&] { return server.repliesSent() == 1; }));
@@ -128,7 +132,9 @@ TEST_F(DownloaderTest, FileTaskReplacesTheTargetOnlyWhenComplete) {
   writeFile("avatar.png", "old");
   Downloader downloader;
   Record record;
-  ASSERT_NE(downloader.createDownloadFileTask(server.url("/file"), folder + "/avatar.png", recordInto(record)), 0u);
+  ASSERT_NE(downloader.createDownloadFileTask(server.url("/file"), folder + "/avatar.png",
+                                              recordInto(record)),
+            0u);
   ASSERT_TRUE(pumpUntil([&] { return record.finished(); }));
   EXPECT_EQ(record.events, std::vector<std::string>{"file"});
   EXPECT_EQ(record.task.storagePath, folder + "/avatar.png");
@@ -143,7 +149,8 @@ TEST_F(DownloaderTest, FailedFileTasksLeaveTheTargetAsItWasAndNoTemporaryFile) {
   server.route("/cut", cut);
   server.route("/missing", replyWith(404, "not here"));
   server.route("/big", replyWith(200, std::string(33, 'b')));
-  const std::string refused = "http://127.0.0.1:" + std::to_string(test_support::closedPort()) + "/x";
+  const std::string refused =
+      "http://127.0.0.1:" + std::to_string(test_support::closedPort()) + "/x";
 
   DownloaderSettings settings;
   settings.maxFileBytes = 32;
@@ -164,7 +171,8 @@ TEST_F(DownloaderTest, FailedFileTasksLeaveTheTargetAsItWasAndNoTemporaryFile) {
     writeFile("target.bin", "old");
     Downloader downloader(settings);
     Record record;
-    ASSERT_NE(downloader.createDownloadFileTask(c.url, folder + "/target.bin", recordInto(record)), 0u);
+    ASSERT_NE(downloader.createDownloadFileTask(c.url, folder + "/target.bin", recordInto(record)),
+              0u);
     ASSERT_TRUE(pumpUntil([&] { return record.finished(); }));
     EXPECT_EQ(record.events, std::vector<std::string>{"error"});
     EXPECT_EQ(record.error, c.error);
@@ -196,7 +204,9 @@ TEST_F(DownloaderTest, FileTaskIntoAMissingFolderIsAFileError) {
   server.route("/file", replyWith(200, "content"));
   Downloader downloader;
   Record record;
-  ASSERT_NE(downloader.createDownloadFileTask(server.url("/file"), folder + "/no/such/dir/f.bin", recordInto(record)), 0u);
+  ASSERT_NE(downloader.createDownloadFileTask(server.url("/file"), folder + "/no/such/dir/f.bin",
+                                              recordInto(record)),
+            0u);
   ASSERT_TRUE(pumpUntil([&] { return record.finished(); }));
   EXPECT_EQ(record.events, std::vector<std::string>{"error"});
   EXPECT_EQ(record.error, DownloadError::FileOperation);
@@ -211,7 +221,8 @@ TEST_F(DownloaderTest, CancelledFileTaskCallsNothingAndRemovesItsTemporaryFile) 
   server.route("/slow", trickle);
   Downloader downloader;
   Record record;
-  DownloadTaskId id = downloader.createDownloadFileTask(server.url("/slow"), folder + "/slow.bin", recordInto(record));
+  DownloadTaskId id = downloader.createDownloadFileTask(server.url("/slow"), folder + "/slow.bin",
+                                                        recordInto(record));
   ASSERT_NE(id, 0u);
   // The first piece has reached the temporary file.
   ASSERT_TRUE(waitUntil([&] { return filesInFolder().size() == 1; }));
@@ -221,7 +232,8 @@ TEST_F(DownloaderTest, CancelledFileTaskCallsNothingAndRemovesItsTemporaryFile) 
   ASSERT_TRUE(waitUntil([&] { return filesInFolder().empty(); }));
   pumpFor(0.2);
   EXPECT_TRUE(record.events.empty());
-  EXPECT_TRUE(record.progress.empty() || record.progress.size() <= 1u);  // nothing after the cancel matters
+  EXPECT_TRUE(record.progress.empty() ||
+              record.progress.size() <= 1u);  // nothing after the cancel matters
 }
 
 TEST_F(DownloaderTest, DestroyingTheDownloaderDropsTasksAndTheirTemporaryFiles) {
@@ -230,7 +242,9 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderDropsTasksAndTheirTemporaryFiles) 
   server.route("/held", held);
   auto downloader = std::make_unique<Downloader>();
   Record record;
-  ASSERT_NE(downloader->createDownloadFileTask(server.url("/held"), folder + "/held.bin", recordInto(record)), 0u);
+  ASSERT_NE(downloader->createDownloadFileTask(server.url("/held"), folder + "/held.bin",
+                                               recordInto(record)),
+            0u);
   ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
   downloader.reset();
   EXPECT_TRUE(filesInFolder().empty());
@@ -268,7 +282,9 @@ TEST_F(DownloaderTest, TasksRunSideBySideEachWithItsOwnHandlers) {
   Record first;
   Record second;
   ASSERT_NE(downloader.createDownloadDataTask(server.url("/a"), recordInto(first), "a"), 0u);
-  ASSERT_NE(downloader.createDownloadFileTask(server.url("/b"), folder + "/b.txt", recordInto(second), "b"), 0u);
+  ASSERT_NE(downloader.createDownloadFileTask(server.url("/b"), folder + "/b.txt",
+                                              recordInto(second), "b"),
+            0u);
   ASSERT_TRUE(pumpUntil([&] { return first.finished() && second.finished(); }));
   EXPECT_EQ(first.events, std::vector<std::string>{"data"});
   EXPECT_EQ(std::string(first.data.begin(), first.data.end()), "alpha");
@@ -317,7 +333,8 @@ TEST_F(DownloaderTest, LogLinesCarryNoBodyAndNoQuery) {
   Downloader downloader;
   Record record;
   clearLog();
-  ASSERT_NE(downloader.createDownloadDataTask(server.url("/data?token=hunter2"), recordInto(record)), 0u);
+  ASSERT_NE(
+      downloader.createDownloadDataTask(server.url("/data?token=hunter2"), recordInto(record)), 0u);
   ASSERT_TRUE(pumpUntil([&] { return record.finished(); }));
   EXPECT_EQ(logCount("download /data: 12 bytes"), 1u);
   for (const std::string& line : logLines()) {

@@ -46,9 +46,11 @@ TEST_F(DownloaderThreadsTest, TasksSideBySideEndOnceOnTheEngineThread) {
     };
     handlers.onDataSuccess = [end](const DownloadTask&, std::vector<unsigned char>&) { end(); };
     handlers.onFileSuccess = [end](const DownloadTask&) { end(); };
-    handlers.onError = [end](const DownloadTask&, engine::network::DownloadError, long, const std::string&) { end(); };
+    handlers.onError = [end](const DownloadTask&, engine::network::DownloadError, long,
+                             const std::string&) { end(); };
     const std::string name = "f" + std::to_string(i);
-    DownloadTaskId id = i % 2 == 0 ? downloader.createDownloadFileTask(server.url("/d"), folder + "/" + name, handlers)
+    DownloadTaskId id = i % 2 == 0 ? downloader.createDownloadFileTask(
+                                         server.url("/d"), folder + "/" + name, handlers)
                                    : downloader.createDownloadDataTask(server.url("/d"), handlers);
     ASSERT_NE(id, 0u);
     if (i % 3 == 0) {

@@ -72,7 +72,8 @@ void routeCookies(test_support::TestHttpServer& server, const std::string& cooki
 
 class HttpClientTest : public engine::testing::EngineTest {
  protected:
-  HttpRequest* makeRequest(const std::string& url, Outcome& outcome, HttpRequest::Type type = HttpRequest::Type::Get,
+  HttpRequest* makeRequest(const std::string& url, Outcome& outcome,
+                           HttpRequest::Type type = HttpRequest::Type::Get,
                            const std::string& body = "") {
     HttpRequest* request = HttpRequest::create();
     request->setUrl(url);
@@ -84,7 +85,8 @@ class HttpClientTest : public engine::testing::EngineTest {
       outcome.succeed = response->isSucceed();
       outcome.code = response->getResponseCode();
       outcome.body.assign(response->getResponseData().begin(), response->getResponseData().end());
-      outcome.header.assign(response->getResponseHeader().begin(), response->getResponseHeader().end());
+      outcome.header.assign(response->getResponseHeader().begin(),
+                            response->getResponseHeader().end());
       outcome.error = response->getErrorBuffer();
       outcome.tag = response->getHttpRequest()->getTag();
       outcome.userData = response->getHttpRequest()->getUserData();
@@ -93,13 +95,15 @@ class HttpClientTest : public engine::testing::EngineTest {
     return request;
   }
 
-  HttpRequestId send(const std::string& url, Outcome& outcome, HttpRequest::Type type = HttpRequest::Type::Get,
+  HttpRequestId send(const std::string& url, Outcome& outcome,
+                     HttpRequest::Type type = HttpRequest::Type::Get,
                      const std::string& body = "") {
     return client.send(makeRequest(url, outcome, type, body));
   }
 
   // Sends and steps frames until the reply has been handled.
-  Outcome fetch(const std::string& url, HttpRequest::Type type = HttpRequest::Type::Get, const std::string& body = "") {
+  Outcome fetch(const std::string& url, HttpRequest::Type type = HttpRequest::Type::Get,
+                const std::string& body = "") {
     Outcome outcome;
     EXPECT_NE(send(url, outcome, type, body), 0u);
     EXPECT_TRUE(pumpUntil([&] { return outcome.calls > 0; }));
@@ -141,7 +145,9 @@ TEST_F(HttpClientTest, ReplyArrivesOnTheEngineThreadOnlyWhenAFrameRuns) {
 }
 
 TEST_F(HttpClientTest, EachMethodSendsItsBodyBytesAndHeaders) {
-  server.route("/echo", [](const HttpExchange& request) { return replyWith(200, request.method + ":" + request.body); });
+  server.route("/echo", [](const HttpExchange& request) {
+    return replyWith(200, request.method + ":" + request.body);
+  });
   const std::string body("k=v\0w", 5);  // a NUL in the middle must travel too
   struct Case {
     HttpRequest::Type type;
@@ -421,9 +427,12 @@ TEST_F(HttpClientTest, CookieFileCarriesCookiesToAFreshClient) {
 }
 
 TEST_F(HttpClientTest, LogLinesNameMethodPathStatusAndLengthButNoBodyOrQuery) {
-  server.route("/echo", [](const HttpExchange& request) { return replyWith(200, "SECRET-REPLY:" + request.body); });
+  server.route("/echo", [](const HttpExchange& request) {
+    return replyWith(200, "SECRET-REPLY:" + request.body);
+  });
   clearLog();
-  Outcome outcome = fetch(server.url("/echo?password=hunter2"), HttpRequest::Type::Post, "SECRET-BODY");
+  Outcome outcome =
+      fetch(server.url("/echo?password=hunter2"), HttpRequest::Type::Post, "SECRET-BODY");
   ASSERT_EQ(outcome.code, 200);
   // "SECRET-REPLY:SECRET-BODY" is 13 + 11 = 24 bytes.
   EXPECT_EQ(logCount("http POST /echo: status 200, 24 bytes"), 1u);

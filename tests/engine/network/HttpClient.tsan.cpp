@@ -63,7 +63,8 @@ TEST_F(HttpClientThreadsTest, ManyRequestsEachAnsweredOnceOnTheEngineThreadUnles
     }
   }
   // Held requests that were cancelled at once may never reach the server, so wait for the rest.
-  ASSERT_TRUE(test_support::pumpUntil([&] { return server.heldCount() >= static_cast<size_t>(expectedHeld); }));
+  ASSERT_TRUE(test_support::pumpUntil(
+      [&] { return server.heldCount() >= static_cast<size_t>(expectedHeld); }));
   server.releaseHeld();
   ASSERT_TRUE(test_support::pumpUntil([&] { return client.getPendingCount() == 0; }));
   test_support::pumpFor(0.1);

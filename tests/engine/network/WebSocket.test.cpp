@@ -32,7 +32,8 @@ class RecordingDelegate : public WebSocket::Delegate {
  public:
   void onOpen(WebSocket* ws) override { note(ws, "open"); }
   void onMessage(WebSocket* ws, const WebSocket::Data& data) override {
-    note(ws, std::string(data.isBinary ? "binary:" : "text:") + std::string(data.bytes, data.length));
+    note(ws,
+         std::string(data.isBinary ? "binary:" : "text:") + std::string(data.bytes, data.length));
   }
   void onClose(WebSocket* ws) override { note(ws, "close"); }
   void onError(WebSocket* ws, WebSocket::ErrorCode error) override {
@@ -68,7 +69,9 @@ class WebSocketTest : public engine::testing::EngineTest {
     delegate.expected = &ws;
     return ws.init(delegate, url, settings);
   }
-  bool waitFor(const std::string& event) { return pumpUntil([&] { return delegate.has(event); }); }
+  bool waitFor(const std::string& event) {
+    return pumpUntil([&] { return delegate.has(event); });
+  }
 
   TestWebSocketServer server;
   RecordingDelegate delegate;
@@ -91,7 +94,8 @@ TEST_F(WebSocketTest, TextAndBinaryEchoThenClientCloseInOrder) {
   EXPECT_EQ(ws.getReadyState(), WebSocket::State::Closing);
   ASSERT_TRUE(waitFor("close"));
 
-  const std::vector<std::string> expected = {"open", "text:hello", std::string("binary:\0\xff\0A", 11), "close"};
+  const std::vector<std::string> expected = {"open", "text:hello",
+                                             std::string("binary:\0\xff\0A", 11), "close"};
   EXPECT_EQ(delegate.events, expected);
   const std::vector<WebSocket::State> states = {WebSocket::State::Open, WebSocket::State::Open,
                                                 WebSocket::State::Open, WebSocket::State::Closed};
@@ -133,7 +137,7 @@ TEST_F(WebSocketTest, MessagesSentBeforeCloseAreDeliveredFirst) {
 TEST_F(WebSocketTest, EndingsEachFinishWithOneClose) {
   const struct {
     const char* name;
-    const char* command;  // sent once open
+    const char* command;            // sent once open
     std::vector<std::string> tail;  // the events after "open"
   } cases[] = {
       {"server closes", "server:close", {"close"}},
@@ -175,7 +179,8 @@ TEST_F(WebSocketTest, ConnectionsThatNeverOpenEndWithErrorThenClose) {
     std::string url;
     const char* error;
   } cases[] = {
-      {"refused", "ws://127.0.0.1:" + std::to_string(test_support::closedPort()) + "/", "error:connection"},
+      {"refused", "ws://127.0.0.1:" + std::to_string(test_support::closedPort()) + "/",
+       "error:connection"},
       {"handshake never answered", httpBase + "/silent", "error:timeout"},
       {"handshake rejected with 403", httpBase + "/forbidden", "error:connection"},
   };
@@ -196,11 +201,12 @@ TEST_F(WebSocketTest, MessageOverTheLimitEndsTheConnection) {
   small.maxMessageBytes = 8;
   ASSERT_TRUE(connect(server.url(), small));
   ASSERT_TRUE(waitFor("open"));
-  ASSERT_TRUE(ws.send("12345678"));   // 8 bytes: echoed back within the limit
+  ASSERT_TRUE(ws.send("12345678"));  // 8 bytes: echoed back within the limit
   ASSERT_TRUE(waitFor("text:12345678"));
   ASSERT_TRUE(ws.send("123456789"));  // 9 bytes: the echo is one byte too many
   ASSERT_TRUE(waitFor("close"));
-  EXPECT_EQ(delegate.events, (std::vector<std::string>{"open", "text:12345678", "error:unknown", "close"}));
+  EXPECT_EQ(delegate.events,
+            (std::vector<std::string>{"open", "text:12345678", "error:unknown", "close"}));
 }
 
 TEST_F(WebSocketTest, CloseWhileConnectingEndsWithCloseOnly) {
@@ -292,7 +298,8 @@ TEST_F(WebSocketTest, DelegateMayDestroyTheSocketInsideACallback) {
   // An error followed by a close: destroying in onError leaves the close undelivered.
   DestroyingDelegate onError;
   onError.socket = std::make_unique<WebSocket>();
-  ASSERT_TRUE(onError.socket->init(onError, "ws://127.0.0.1:" + std::to_string(test_support::closedPort()) + "/"));
+  ASSERT_TRUE(onError.socket->init(
+      onError, "ws://127.0.0.1:" + std::to_string(test_support::closedPort()) + "/"));
   ASSERT_TRUE(pumpUntil([&] { return !onError.events.empty(); }));
   pumpFor(0.1);
   EXPECT_EQ(onError.events, std::vector<std::string>{"error"});

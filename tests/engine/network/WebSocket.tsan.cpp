@@ -22,7 +22,8 @@ class Collector : public WebSocket::Delegate {
   void onOpen(WebSocket*) override { opened = true; }
   void onMessage(WebSocket*, const WebSocket::Data& data) override {
     onEngineThread = onEngineThread && std::this_thread::get_id() == engineThread;
-    messages.emplace_back(std::string(data.isBinary ? "b:" : "t:") + std::string(data.bytes, data.length));
+    messages.emplace_back(std::string(data.isBinary ? "b:" : "t:") +
+                          std::string(data.bytes, data.length));
   }
   void onClose(WebSocket*) override { closed = true; }
   void onError(WebSocket*, WebSocket::ErrorCode) override { errored = true; }

@@ -36,8 +36,8 @@ TEST_F(LayerColorTest, AGradientKeepsBothEndsAndItsDirection) {
   EXPECT_EQ(plain->getVector(), Vec2(0, -1));
   EXPECT_TRUE(plain->isCompressedInterpolation());
   EXPECT_EQ(plain->getContentSize(), Size(1024, 768));
-  LayerGradient* layer = LayerGradient::create(Color4B{255, 0, 0, 200}, Color4B{0, 0, 255, 50},
-                                               Vec2(1, 0));
+  LayerGradient* layer =
+      LayerGradient::create(Color4B{255, 0, 0, 200}, Color4B{0, 0, 255, 50}, Vec2(1, 0));
   EXPECT_EQ(layer->getStartColor(), Color3B::RED);
   EXPECT_EQ(layer->getEndColor(), Color3B::BLUE);
   EXPECT_EQ(layer->getStartOpacity(), 200);

@@ -49,9 +49,11 @@ TEST_F(ParticleConfigTest, RadiusModeTakesTheLargerRadiusAsTheBirthRadius) {
   ParticleConfig c;
   std::string error;
   ASSERT_TRUE(readParticleConfig(
-      parse("<dict><key>maxParticles</key><integer>10</integer><key>emitterType</key><integer>1</integer>"
+      parse("<dict><key>maxParticles</key><integer>10</integer><key>emitterType</key><integer>1</"
+            "integer>"
             "<key>maxRadius</key><real>80</real><key>minRadius</key><real>5</real>"
-            "<key>rotatePerSecond</key><real>-30</real><key>textureImageData</key><string>H4sI</string>"
+            "<key>rotatePerSecond</key><real>-30</real><key>textureImageData</key><string>H4sI</"
+            "string>"
             "</dict>"),
       c, error));
   EXPECT_EQ(c.emitterMode, ParticleConfig::EmitterMode::Radius);
@@ -68,7 +70,8 @@ TEST_F(ParticleConfigTest, DefinitionsThatCannotBeEmittersAreRefusedAndChangeNot
       "<dict><key>maxParticles</key><integer>-1</integer></dict>",
       "<dict><key>maxParticles</key><integer>100001</integer></dict>",
       "<dict><key>maxParticles</key><string>lots</string></dict>",
-      "<dict><key>maxParticles</key><integer>5</integer><key>emitterType</key><integer>2</integer></dict>",
+      "<dict><key>maxParticles</key><integer>5</integer><key>emitterType</key><integer>2</"
+      "integer></dict>",
   };
   for (const char* xml : refused) {
     ParticleConfig c;
@@ -80,15 +83,16 @@ TEST_F(ParticleConfigTest, DefinitionsThatCannotBeEmittersAreRefusedAndChangeNot
   }
   ParticleConfig c;
   std::string error;
-  EXPECT_TRUE(readParticleConfig(parse("<dict><key>maxParticles</key><integer>100000</integer></dict>"),
-                                 c, error));
+  EXPECT_TRUE(readParticleConfig(
+      parse("<dict><key>maxParticles</key><integer>100000</integer></dict>"), c, error));
 }
 
 TEST_F(ParticleConfigTest, PresetsEmitTheirCapacityOverOneLife) {
-  const ParticlePreset all[] = {ParticlePreset::Fire,      ParticlePreset::Fireworks, ParticlePreset::Sun,
-                                ParticlePreset::Galaxy,    ParticlePreset::Flower,    ParticlePreset::Meteor,
-                                ParticlePreset::Spiral,    ParticlePreset::Explosion, ParticlePreset::Smoke,
-                                ParticlePreset::Snow,      ParticlePreset::Rain};
+  const ParticlePreset all[] = {
+      ParticlePreset::Fire,   ParticlePreset::Fireworks, ParticlePreset::Sun,
+      ParticlePreset::Galaxy, ParticlePreset::Flower,    ParticlePreset::Meteor,
+      ParticlePreset::Spiral, ParticlePreset::Explosion, ParticlePreset::Smoke,
+      ParticlePreset::Snow,   ParticlePreset::Rain};
   for (ParticlePreset preset : all) {
     const int total = presetDefaultTotalParticles(preset);
     ParticleConfig c = makePresetConfig(preset, total);

@@ -33,7 +33,8 @@ TEST_F(ProgressTimerTest, TakesItsSpritesSizeAndStartsRadialAtZero) {
 
 TEST_F(ProgressTimerTest, SettersNormalise) {
   ProgressTimer* timer = ProgressTimer::create(nullptr);
-  const std::pair<float, float> percentages[] = {{-5, 0}, {0, 0}, {42.5f, 42.5f}, {100, 100}, {250, 100}, {NAN, 0}};
+  const std::pair<float, float> percentages[] = {{-5, 0},    {0, 0},     {42.5f, 42.5f},
+                                                 {100, 100}, {250, 100}, {NAN, 0}};
   for (auto [given, kept] : percentages) {
     timer->setPercentage(given);
     EXPECT_EQ(timer->getPercentage(), kept) << given;

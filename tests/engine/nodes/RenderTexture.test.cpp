@@ -89,7 +89,8 @@ TEST_F(RenderTextureTest, RefusedNamesReportFailureAfterTheFrame) {
   for (const char* name : {"", "../escape.png", "sub/../x.png"}) {
     Saved saved;
     clearLog();
-    EXPECT_FALSE(texture->saveToFile(name, RenderTexture::Format::PNG, true, recordInto(saved))) << name;
+    EXPECT_FALSE(texture->saveToFile(name, RenderTexture::Format::PNG, true, recordInto(saved)))
+        << name;
     EXPECT_EQ(logLines().size(), 1u) << name;
     step();
     EXPECT_EQ(saved.calls, 1) << name;

@@ -16,11 +16,13 @@ TEST_F(ScreenCaptureTest, WritesAnImageOfTheFrameSizeAfterTheFrame) {
   int calls = 0;
   bool ok = false;
   std::string path;
-  captureScreen([&](bool succeeded, const std::string& file) {
-    ++calls;
-    ok = succeeded;
-    path = file;
-  }, "capture.png");
+  captureScreen(
+      [&](bool succeeded, const std::string& file) {
+        ++calls;
+        ok = succeeded;
+        path = file;
+      },
+      "capture.png");
   EXPECT_EQ(calls, 0);
   step();
   ASSERT_EQ(calls, 1);
@@ -50,10 +52,12 @@ TEST_F(ScreenCaptureTest, RefusedNamesReportFailure) {
   for (const char* name : {"", "../out.png", "picture.gif"}) {
     int calls = 0;
     bool ok = true;
-    captureScreen([&](bool succeeded, const std::string&) {
-      ++calls;
-      ok = succeeded;
-    }, name);
+    captureScreen(
+        [&](bool succeeded, const std::string&) {
+          ++calls;
+          ok = succeeded;
+        },
+        name);
     step();
     EXPECT_EQ(calls, 1) << name;
     EXPECT_FALSE(ok) << name;

@@ -67,19 +67,34 @@ TEST_F(PhysicsBodyTest, ShapedBodiesTakeTheShapesMassAndKind) {
   };
   const std::vector<Case> cases = {
       // 100 pi x 1; moment m r^2 / 2.
-      {"circle", [] { return PhysicsBody::createCircle(10, {1, 0, 0}); },
+      {"circle",
+       [] {
+         return PhysicsBody::createCircle(10, {1, 0, 0});
+       },
        true, 100 * kPi, 100 * kPi * 50, PhysicsShape::Type::CIRCLE},
       // 4 x 3 x 2 = 24; moment 24 x (16 + 9) / 12 = 50.
-      {"box", [] { return PhysicsBody::createBox({4, 3}, {2, 0, 0}); },
+      {"box",
+       [] {
+         return PhysicsBody::createBox({4, 3}, {2, 0, 0});
+       },
        true, 24, 50, PhysicsShape::Type::BOX},
       // 2 x 2 square, area 4; moment 4 x 8 / 12.
-      {"polygon", [&] { return PhysicsBody::createPolygon(square, 4, {1, 0, 0}); },
+      {"polygon",
+       [&] {
+         return PhysicsBody::createPolygon(square, 4, {1, 0, 0});
+       },
        true, 4, 4 * 8.f / 12, PhysicsShape::Type::POLYGON},
       // Edge bodies stay put and keep the default mass (edges have none).
-      {"edge segment", [] { return PhysicsBody::createEdgeSegment({0, 0}, {5, 0}); },
+      {"edge segment",
+       [] {
+         return PhysicsBody::createEdgeSegment({0, 0}, {5, 0});
+       },
        false, PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment,
        PhysicsShape::Type::EDGESEGMENT},
-      {"edge box", [] { return PhysicsBody::createEdgeBox({5, 5}, {1, 0, 0}); },
+      {"edge box",
+       [] {
+         return PhysicsBody::createEdgeBox({5, 5}, {1, 0, 0});
+       },
        false, PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment, PhysicsShape::Type::EDGEBOX},
       {"edge polygon", [&] { return PhysicsBody::createEdgePolygon(square, 4); }, false,
        PhysicsBody::kDefaultMass, PhysicsBody::kDefaultMoment, PhysicsShape::Type::EDGEPOLYGON},
@@ -181,17 +196,35 @@ TEST_F(PhysicsBodyTest, SettersRefuseBadValuesOnceAndChangeNothing) {
       {"NaN mass", [&] { body->setMass(kNaN); }},
       {"infinite mass", [&] { body->setMass(kInfinity); }},
       {"zero moment", [&] { body->setMoment(0); }},
-      {"NaN velocity", [&] { body->setVelocity({kNaN, 0}); }},
-      {"huge velocity", [&] { body->setVelocity({1e13f, 0}); }},
+      {"NaN velocity",
+       [&] {
+         body->setVelocity({kNaN, 0});
+       }},
+      {"huge velocity",
+       [&] {
+         body->setVelocity({1e13f, 0});
+       }},
       {"infinite angular velocity", [&] { body->setAngularVelocity(kInfinity); }},
       {"negative velocity limit", [&] { body->setVelocityLimit(-1); }},
       {"negative angular limit", [&] { body->setAngularVelocityLimit(-1); }},
       {"negative damping", [&] { body->setLinearDamping(-0.5f); }},
       {"NaN angular damping", [&] { body->setAngularDamping(kNaN); }},
-      {"NaN force", [&] { body->applyForce({0, kNaN}); }},
-      {"NaN position offset", [&] { body->setPositionOffset({kNaN, 0}); }},
-      {"velocity of a fixed body", [&] { fixed->setVelocity({10, 0}); }},
-      {"impulse on a fixed body", [&] { fixed->applyImpulse({10, 0}); }},
+      {"NaN force",
+       [&] {
+         body->applyForce({0, kNaN});
+       }},
+      {"NaN position offset",
+       [&] {
+         body->setPositionOffset({kNaN, 0});
+       }},
+      {"velocity of a fixed body",
+       [&] {
+         fixed->setVelocity({10, 0});
+       }},
+      {"impulse on a fixed body",
+       [&] {
+         fixed->applyImpulse({10, 0});
+       }},
   };
   for (const auto& [name, call] : cases) {
     SCOPED_TRACE(name);

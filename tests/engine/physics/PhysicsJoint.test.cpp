@@ -193,7 +193,10 @@ TEST_F(PhysicsJointTest, BadJointsAreRefusedWithOneLogLineAndTouchNoBody) {
       {"the same body twice", [&] { return PhysicsJointDistance::construct(a, a, {}, {}); }},
       {"gear ratio 0", [&] { return PhysicsJointGear::construct(a, b, 0, 0); }},
       {"ratchet step 0", [&] { return PhysicsJointRatchet::construct(a, b, 0, 0); }},
-      {"NaN anchor", [&] { return PhysicsJointSpring::construct(a, b, {kNaN, 0}, {}, 1, 1); }},
+      {"NaN anchor",
+       [&] {
+         return PhysicsJointSpring::construct(a, b, {kNaN, 0}, {}, 1, 1);
+       }},
       {"negative stiffness", [&] { return PhysicsJointSpring::construct(a, b, {}, {}, -1, 1); }},
       {"negative damping", [&] { return PhysicsJointRotarySpring::construct(a, b, 1, -1); }},
       {"NaN limit", [&] { return PhysicsJointRotaryLimit::construct(a, b, kNaN, 1); }},

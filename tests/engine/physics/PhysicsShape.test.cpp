@@ -36,21 +36,61 @@ TEST_F(PhysicsShapeTest, SolidShapesComputeAreaMassAndMomentAboutTheBodyCentre) 
   const std::vector<Vec2> triangle = {{0, 0}, {4, 0}, {0, 3}};
   const std::vector<SolidCase> cases = {
       // pi r^2 = 100 pi; mass x2; moment m r^2 / 2 = 200 pi x 50.
-      {"circle r10 d2", [] { return PhysicsShapeCircle::create(10, {2, 0, 0}); },
-       PhysicsShape::Type::CIRCLE, 100 * kPi, 200 * kPi, 200 * kPi * 50, {0, 0}, 1},
+      {"circle r10 d2",
+       [] {
+         return PhysicsShapeCircle::create(10, {2, 0, 0});
+       },
+       PhysicsShape::Type::CIRCLE,
+       100 * kPi,
+       200 * kPi,
+       200 * kPi * 50,
+       {0, 0},
+       1},
       // 4 pi; moment m (r^2 / 2 + |offset|^2) = 4 pi x (2 + 25).
-      {"circle r2 offset (3,4)", [] { return PhysicsShapeCircle::create(2, {1, 0, 0}, {3, 4}); },
-       PhysicsShape::Type::CIRCLE, 4 * kPi, 4 * kPi, 4 * kPi * 27, {3, 4}, 1},
+      {"circle r2 offset (3,4)",
+       [] {
+         return PhysicsShapeCircle::create(2, {1, 0, 0}, {3, 4});
+       },
+       PhysicsShape::Type::CIRCLE,
+       4 * kPi,
+       4 * kPi,
+       4 * kPi * 27,
+       {3, 4},
+       1},
       // 4 x 2 = 8; mass 4; moment m (w^2 + h^2) / 12 = 4 x 20 / 12.
-      {"box 4x2 d0.5", [] { return PhysicsShapeBox::create({4, 2}, {0.5f, 0, 0}); },
-       PhysicsShape::Type::BOX, 8, 4, 4 * 20.f / 12, {0, 0}, 4},
+      {"box 4x2 d0.5",
+       [] {
+         return PhysicsShapeBox::create({4, 2}, {0.5f, 0, 0});
+       },
+       PhysicsShape::Type::BOX,
+       8,
+       4,
+       4 * 20.f / 12,
+       {0, 0},
+       4},
       // Parallel axes: m ((w^2 + h^2) / 12 + d^2) = 4 x (8 / 12 + 1).
-      {"box 2x2 offset (1,0)", [] { return PhysicsShapeBox::create({2, 2}, {1, 0, 0}, {1, 0}); },
-       PhysicsShape::Type::BOX, 4, 4, 4 * (8.f / 12 + 1), {1, 0}, 4},
+      {"box 2x2 offset (1,0)",
+       [] {
+         return PhysicsShapeBox::create({2, 2}, {1, 0, 0}, {1, 0});
+       },
+       PhysicsShape::Type::BOX,
+       4,
+       4,
+       4 * (8.f / 12 + 1),
+       {1, 0},
+       4},
       // Right triangle, legs 4 and 3: area 6; about the right-angle corner m (a^2 + b^2) / 6 =
       // 6 x 25 / 6; centroid (4/3, 1).
-      {"triangle", [&] { return PhysicsShapePolygon::create(triangle, {1, 0, 0}); },
-       PhysicsShape::Type::POLYGON, 6, 6, 25, {4.f / 3, 1}, 3},
+      {"triangle",
+       [&] {
+         return PhysicsShapePolygon::create(triangle, {1, 0, 0});
+       },
+       PhysicsShape::Type::POLYGON,
+       6,
+       6,
+       25,
+       {4.f / 3, 1},
+       3},
   };
   for (const SolidCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,18 +199,39 @@ TEST_F(PhysicsShapeTest, BadValuesAreRefusedWithOneLogLine) {
   const std::vector<std::pair<const char*, std::function<PhysicsShape*()>>> cases = {
       {"negative radius", [] { return PhysicsShapeCircle::create(-1); }},
       {"NaN radius", [] { return PhysicsShapeCircle::create(kNaN); }},
-      {"infinite offset", [&] { return PhysicsShapeCircle::create(1, {}, {inf, 0}); }},
-      {"zero-width box", [] { return PhysicsShapeBox::create({0, 5}); }},
-      {"negative density", [] { return PhysicsShapeBox::create({1, 1}, {-1, 0, 0}); }},
-      {"NaN restitution", [] { return PhysicsShapeCircle::create(1, {1, kNaN, 0}); }},
-      {"negative friction", [] { return PhysicsShapeCircle::create(1, {1, 0, -0.5f}); }},
+      {"infinite offset",
+       [&] {
+         return PhysicsShapeCircle::create(1, {}, {inf, 0});
+       }},
+      {"zero-width box",
+       [] {
+         return PhysicsShapeBox::create({0, 5});
+       }},
+      {"negative density",
+       [] {
+         return PhysicsShapeBox::create({1, 1}, {-1, 0, 0});
+       }},
+      {"NaN restitution",
+       [] {
+         return PhysicsShapeCircle::create(1, {1, kNaN, 0});
+       }},
+      {"negative friction",
+       [] {
+         return PhysicsShapeCircle::create(1, {1, 0, -0.5f});
+       }},
       {"two-vertex polygon", [&] { return PhysicsShapePolygon::create(two, 2); }},
       {"flat polygon", [&] { return PhysicsShapePolygon::create(flat, 3); }},
       {"NaN vertex", [&] { return PhysicsShapePolygon::create(withNaN, 3); }},
       {"null vertices", [] { return PhysicsShapeEdgeChain::create(nullptr, 3); }},
       {"one-point chain", [&] { return PhysicsShapeEdgeChain::create(two, 1); }},
-      {"negative border", [] { return PhysicsShapeEdgeSegment::create({0, 0}, {1, 0}, {}, -1); }},
-      {"negative edge box", [] { return PhysicsShapeEdgeBox::create({-1, 1}); }},
+      {"negative border",
+       [] {
+         return PhysicsShapeEdgeSegment::create({0, 0}, {1, 0}, {}, -1);
+       }},
+      {"negative edge box",
+       [] {
+         return PhysicsShapeEdgeBox::create({-1, 1});
+       }},
       {"one-point loop", [&] { return PhysicsShapeEdgePolygon::create(two, 1); }},
   };
   for (const auto& [name, make] : cases) {

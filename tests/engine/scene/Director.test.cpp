@@ -61,10 +61,12 @@ TEST_F(DirectorTest, AReplaceDuringAFrameTakesEffectAfterThatFramesUpdates) {
   runScene(a);
   RecordingScene* b = RecordingScene::create("B", &journal_);
   b->retain();
-  a->scheduleOnce([this, b](float) {
-    director().replaceScene(b);
-    journal_.push_back("replace requested");
-  }, 0.f, "swap");
+  a->scheduleOnce(
+      [this, b](float) {
+        director().replaceScene(b);
+        journal_.push_back("replace requested");
+      },
+      0.f, "swap");
   a->scheduleOnce([this](float) { journal_.push_back("later callback"); }, 0.f, "later");
   journal_.clear();
   step();
@@ -94,8 +96,8 @@ TEST_F(DirectorTest, PushAndPopKeepTheSceneBelow) {
   director().popScene();
   journal_.clear();
   step();
-  EXPECT_EQ(journal_, (std::vector<std::string>{"leaving B", "exit B", "cleanup B", "enter A",
-                                                "entered A"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"leaving B", "exit B", "cleanup B", "enter A", "entered A"}));
   EXPECT_TRUE(bDestroyed);
   EXPECT_EQ(director().getRunningScene(), a);
   step();
@@ -207,7 +209,9 @@ TEST_F(DirectorTest, TheRendererSeesTheRunningSceneEachFrameThenTheAfterDrawEven
    public:
     explicit CountingRenderer(std::vector<std::string>* journal) : journal_(journal) {}
     void beginFrame() override { journal_->push_back("begin"); }
-    void drawNode(Node& node, const AffineTransform&) override { journal_->push_back("draw " + node.getName()); }
+    void drawNode(Node& node, const AffineTransform&) override {
+      journal_->push_back("draw " + node.getName());
+    }
     void endFrame() override { journal_->push_back("end"); }
 
    private:

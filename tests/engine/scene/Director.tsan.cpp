@@ -25,11 +25,11 @@ TEST_F(DirectorThreadsTest, QueuedFunctionsRunOnceEachInPerThreadOrder) {
   for (int t = 0; t < kThreads; ++t) {
     workers.emplace_back([t, &seen, &allOnEngineThread, engineThread] {
       for (int i = 0; i < kPerThread; ++i) {
-        Director::getInstance()->performFunctionInEngineThread([t, i, &seen, &allOnEngineThread,
-                                                               engineThread] {
-          if (std::this_thread::get_id() != engineThread) allOnEngineThread = false;
-          seen[t].push_back(i);
-        });
+        Director::getInstance()->performFunctionInEngineThread(
+            [t, i, &seen, &allOnEngineThread, engineThread] {
+              if (std::this_thread::get_id() != engineThread) allOnEngineThread = false;
+              seen[t].push_back(i);
+            });
       }
     });
   }

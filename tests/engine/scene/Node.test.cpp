@@ -209,10 +209,10 @@ TEST_F(NodeTest, EnterExitAndCleanupWalkTheTreeInOrder) {
   stage()->addChild(a);
   // Children enter before their parent finishes entering; then, with no transition running,
   // the transition-finished hook follows at once.
-  EXPECT_EQ(journal, (std::vector<std::string>{
-                         "enter> A", "enter> B", "enter> D", "enter< D", "enter< B", "enter> C",
-                         "enter< C", "enter< A", "entered> A", "entered> B", "entered> D",
-                         "entered> C"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"enter> A", "enter> B", "enter> D", "enter< D", "enter< B",
+                                      "enter> C", "enter< C", "enter< A", "entered> A",
+                                      "entered> B", "entered> D", "entered> C"}));
   EXPECT_TRUE(a->isRunning() && b->isRunning() && c->isRunning() && d->isRunning());
 
   journal.clear();
@@ -220,9 +220,9 @@ TEST_F(NodeTest, EnterExitAndCleanupWalkTheTreeInOrder) {
   stage()->removeChild(a, true);
   EXPECT_EQ(journal, (std::vector<std::string>{
                          "leaving> A", "leaving> B", "leaving> D", "leaving> C", "exit> A",
-                         "exit> B", "exit> D", "exit< D", "exit< B", "exit> C", "exit< C",
-                         "exit< A", "cleanup> A", "cleanup> B", "cleanup> D", "cleanup< D",
-                         "cleanup< B", "cleanup> C", "cleanup< C", "cleanup< A"}));
+                         "exit> B",    "exit> D",    "exit< D",    "exit< B",    "exit> C",
+                         "exit< C",    "exit< A",    "cleanup> A", "cleanup> B", "cleanup> D",
+                         "cleanup< D", "cleanup< B", "cleanup> C", "cleanup< C", "cleanup< A"}));
   EXPECT_FALSE(a->isRunning() || b->isRunning() || c->isRunning() || d->isRunning());
   a->release();
 }
@@ -464,7 +464,9 @@ TEST_F(NodeTest, VisitDrawsNegativeZChildrenFirstAndSkipsHiddenSubtrees) {
   class NameRecorder : public Renderer {
    public:
     explicit NameRecorder(std::vector<std::string>* names) : names_(names) {}
-    void drawNode(Node& node, const AffineTransform&) override { names_->push_back(node.getName()); }
+    void drawNode(Node& node, const AffineTransform&) override {
+      names_->push_back(node.getName());
+    }
 
    private:
     std::vector<std::string>* names_;

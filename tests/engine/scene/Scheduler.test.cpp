@@ -54,7 +54,8 @@ TEST_F(SchedulerTest, TimingOfIntervalsDelaysAndRepeats) {
   for (const Case& c : cases) {
     frame_ = 0;
     std::vector<int> frames;
-    scheduler().schedule(recordFrames(&frames), &target_, c.interval, c.repeat, c.delay, false, "k");
+    scheduler().schedule(recordFrames(&frames), &target_, c.interval, c.repeat, c.delay, false,
+                         "k");
     stepFrames(40);
     EXPECT_EQ(frames, c.frames) << c.what;
     scheduler().unschedule("k", &target_);
@@ -99,11 +100,13 @@ TEST_F(SchedulerTest, EachFrameRunsActionsThenUpdatesThenKeyedCallbacks) {
   early->schedule([this](float) { journal_.push_back("keyed"); }, "k");
   early->scheduleUpdate();  // scheduled first: updates run in scheduling order
   late->scheduleUpdate();
-  early->runAction(RepeatForever::create(Sequence::create(
-      CallFunc::create([this] { journal_.push_back("action"); }), DelayTime::create(0.f), nullptr)));
+  early->runAction(RepeatForever::create(
+      Sequence::create(CallFunc::create([this] { journal_.push_back("action"); }),
+                       DelayTime::create(0.f), nullptr)));
   journal_.clear();
   step();
-  EXPECT_EQ(journal_, (std::vector<std::string>{"action", "update. early", "update. late", "keyed"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"action", "update. early", "update. late", "keyed"}));
 }
 
 TEST_F(SchedulerTest, PausedEntriesKeepTheirElapsedTime) {
@@ -140,10 +143,12 @@ TEST_F(SchedulerTest, PauseAllTargetsStopsActionsToo) {
 TEST_F(SchedulerTest, UnschedulingInsideACallbackStopsOnlyThatEntry) {
   std::vector<int> other;
   int calls = 0;
-  scheduler().schedule([this, &calls](float) {
-    ++calls;
-    scheduler().unschedule("self", &target_);
-  }, &target_, 0.f, false, "self");
+  scheduler().schedule(
+      [this, &calls](float) {
+        ++calls;
+        scheduler().unschedule("self", &target_);
+      },
+      &target_, 0.f, false, "self");
   scheduler().schedule(recordFrames(&other), &target_, 0.f, false, "other");
   stepFrames(3);
   EXPECT_EQ(calls, 1);
@@ -165,9 +170,9 @@ TEST_F(SchedulerTest, ALastCallMayScheduleItsKeyAgain) {
 
 TEST_F(SchedulerTest, EntriesAddedDuringAFrameStartNextFrame) {
   std::vector<int> frames;
-  scheduler().schedule([&](float) {
-    scheduler().schedule(recordFrames(&frames), &target_, 0.f, false, "later");
-  }, &target_, 0.f, 0, 0.f, false, "first");
+  scheduler().schedule(
+      [&](float) { scheduler().schedule(recordFrames(&frames), &target_, 0.f, false, "later"); },
+      &target_, 0.f, 0, 0.f, false, "first");
   stepFrames(2);
   EXPECT_EQ(frames, std::vector<int>{2});
 }

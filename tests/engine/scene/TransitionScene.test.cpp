@@ -81,7 +81,8 @@ TEST_F(TransitionSceneTest, EveryNamedKindFinishesTheSwap) {
       {"FlipAngular", [](float t, Scene* s) { return TransitionFlipAngular::create(t, s); }},
       {"ZoomFlipX", [](float t, Scene* s) { return TransitionZoomFlipX::create(t, s); }},
       {"ZoomFlipY", [](float t, Scene* s) { return TransitionZoomFlipY::create(t, s); }},
-      {"ZoomFlipAngular", [](float t, Scene* s) { return TransitionZoomFlipAngular::create(t, s); }},
+      {"ZoomFlipAngular",
+       [](float t, Scene* s) { return TransitionZoomFlipAngular::create(t, s); }},
       {"TurnOffTiles", [](float t, Scene* s) { return TransitionTurnOffTiles::create(t, s); }},
       {"SplitCols", [](float t, Scene* s) { return TransitionSplitCols::create(t, s); }},
       {"SplitRows", [](float t, Scene* s) { return TransitionSplitRows::create(t, s); }},
@@ -91,10 +92,14 @@ TEST_F(TransitionSceneTest, EveryNamedKindFinishesTheSwap) {
       {"FadeDown", [](float t, Scene* s) { return TransitionFadeDown::create(t, s); }},
       {"PageTurn", [](float t, Scene* s) { return TransitionPageTurn::create(t, s); }},
       {"Progress", [](float t, Scene* s) { return TransitionProgress::create(t, s); }},
-      {"ProgressRadialCCW", [](float t, Scene* s) { return TransitionProgressRadialCCW::create(t, s); }},
-      {"ProgressRadialCW", [](float t, Scene* s) { return TransitionProgressRadialCW::create(t, s); }},
-      {"ProgressHorizontal", [](float t, Scene* s) { return TransitionProgressHorizontal::create(t, s); }},
-      {"ProgressVertical", [](float t, Scene* s) { return TransitionProgressVertical::create(t, s); }},
+      {"ProgressRadialCCW",
+       [](float t, Scene* s) { return TransitionProgressRadialCCW::create(t, s); }},
+      {"ProgressRadialCW",
+       [](float t, Scene* s) { return TransitionProgressRadialCW::create(t, s); }},
+      {"ProgressHorizontal",
+       [](float t, Scene* s) { return TransitionProgressHorizontal::create(t, s); }},
+      {"ProgressVertical",
+       [](float t, Scene* s) { return TransitionProgressVertical::create(t, s); }},
       {"ProgressInOut", [](float t, Scene* s) { return TransitionProgressInOut::create(t, s); }},
       {"ProgressOutIn", [](float t, Scene* s) { return TransitionProgressOutIn::create(t, s); }},
   };
@@ -111,10 +116,12 @@ TEST_F(TransitionSceneTest, EveryNamedKindFinishesTheSwap) {
 
 TEST_F(TransitionSceneTest, KindsKeepTheirParameters) {
   runScene(Scene::create());
-  EXPECT_EQ(TransitionFade::create(1.f, Scene::create(), Color3B::WHITE)->getColor(), Color3B::WHITE);
+  EXPECT_EQ(TransitionFade::create(1.f, Scene::create(), Color3B::WHITE)->getColor(),
+            Color3B::WHITE);
   EXPECT_EQ(TransitionFade::create(1.f, Scene::create())->getColor(), Color3B::BLACK);
   EXPECT_EQ(TransitionFlipX::create(1.f, Scene::create(), TransitionOrientation::LEFT_OVER)
-                ->getOrientation(), TransitionOrientation::LEFT_OVER);
+                ->getOrientation(),
+            TransitionOrientation::LEFT_OVER);
   EXPECT_TRUE(TransitionPageTurn::create(1.f, Scene::create(), true)->isBackwards());
   EXPECT_EQ(TransitionFade::create(2.5f, Scene::create())->getDuration(), 2.5f);
 }

@@ -36,7 +36,8 @@ class AnimateTest : public EngineTest {
   }
   // Frames of 1, 1 and 2 units at 0.1 s a unit: they start at 0, 0.1 and 0.2 s of a 0.4 s loop.
   Animation* animation(unsigned int loops, bool restore) {
-    Vector<AnimationFrame*> list{AnimationFrame::create(frames[0], 1), AnimationFrame::create(frames[1], 1),
+    Vector<AnimationFrame*> list{AnimationFrame::create(frames[0], 1),
+                                 AnimationFrame::create(frames[1], 1),
                                  AnimationFrame::create(frames[2], 2)};
     Animation* a = Animation::create(list, 0.1f, loops);
     a->setRestoreOriginalFrame(restore);

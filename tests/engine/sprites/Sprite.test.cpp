@@ -39,7 +39,8 @@ TEST_F(SpriteTest, AFrameGivesItsTextureRectAndOriginalSize) {
   EXPECT_EQ(sprite->getTextureRect(), Rect(24, 2, 10, 12));
   EXPECT_TRUE(sprite->isTextureRectRotated());
   EXPECT_EQ(sprite->getOffsetPosition(), Vec2(1, -2));
-  EXPECT_EQ(sprite->getSpriteFrame(), SpriteFrameCache::getInstance()->findSpriteFrame("card_pic_1.png"));
+  EXPECT_EQ(sprite->getSpriteFrame(),
+            SpriteFrameCache::getInstance()->findSpriteFrame("card_pic_1.png"));
   EXPECT_EQ(sprite->getTexture()->getPath(), resourceRoot() + "images/atlas.png");
   EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
   EXPECT_TRUE(logLines().empty());
@@ -124,24 +125,30 @@ TEST_F(SpriteTest, EveryInitFormGivesASubclassTheSpriteDefaultsWithoutInit) {
   };
   const Case cases[] = {
       {"file", [](Sprite* s) { return s->initWithFile("tiny.png"); }, true},
-      {"file and rect", [](Sprite* s) { return s->initWithFile("atlas.png", Rect(0, 0, 4, 4)); }, true},
+      {"file and rect", [](Sprite* s) { return s->initWithFile("atlas.png", Rect(0, 0, 4, 4)); },
+       true},
       {"texture",
-       [](Sprite* s) { return s->initWithTexture(TextureCache::getInstance()->addImage("tiny.png")); },
+       [](Sprite* s) {
+         return s->initWithTexture(TextureCache::getInstance()->addImage("tiny.png"));
+       },
        true},
       {"texture and rect",
        [](Sprite* s) {
-         return s->initWithTexture(TextureCache::getInstance()->addImage("atlas.png"), Rect(0, 0, 4, 4), false);
+         return s->initWithTexture(TextureCache::getInstance()->addImage("atlas.png"),
+                                   Rect(0, 0, 4, 4), false);
        },
        true},
       {"frame",
        [](Sprite* s) {
-         return s->initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName("card_bk.png"));
+         return s->initWithSpriteFrame(
+             SpriteFrameCache::getInstance()->getSpriteFrameByName("card_bk.png"));
        },
        true},
       {"frame name", [](Sprite* s) { return s->initWithSpriteFrameName("card_bk.png"); }, true},
       // A refused form still leaves a sprite in its default state, as create() does.
       {"missing file", [](Sprite* s) { return s->initWithFile("missing.png"); }, false},
-      {"missing frame name", [](Sprite* s) { return s->initWithSpriteFrameName("none.png"); }, false},
+      {"missing frame name", [](Sprite* s) { return s->initWithSpriteFrameName("none.png"); },
+       false},
   };
   for (const Case& c : cases) {
     auto* sprite = new BareSprite();

@@ -95,8 +95,8 @@ TEST_F(FileUtilsTest, AnAbsoluteSearchPathIsTriedOnItsOwn) {
 TEST_F(FileUtilsTest, NamesWithParentComponentsAreRefused) {
   writeResource("inside.txt", "in");
   writeResource("dir/inside.txt", "in");
-  const char* refused[] = {"../inside.txt", "dir/../inside.txt", "..", "dir/..", "..\\inside.txt",
-                           "/tmp/../etc/passwd"};
+  const char* refused[] = {"../inside.txt", "dir/../inside.txt", "..",
+                           "dir/..",        "..\\inside.txt",    "/tmp/../etc/passwd"};
   for (const char* name : refused) {
     clearLog();
     EXPECT_EQ(files->fullPathForFilename(name), "") << name;

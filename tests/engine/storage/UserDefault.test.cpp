@@ -21,7 +21,9 @@ class UserDefaultTest : public EngineTest {
   std::string storePath() const { return writablePath() + "UserDefault.xml"; }
   // Forgets the in-memory values so the next read comes from the file alone.
   void reopen() { UserDefault::reset(); }
-  void writeStoreFile(const std::string& text) { std::ofstream(storePath(), std::ios::binary) << text; }
+  void writeStoreFile(const std::string& text) {
+    std::ofstream(storePath(), std::ios::binary) << text;
+  }
 };
 
 TEST_F(UserDefaultTest, StringsRoundTripThroughTheFileByteForByte) {

@@ -62,8 +62,12 @@ TEST_F(EngineFixtureTest, SlideBeginsMovesEvenlyAndEnds) {
 TEST_F(EngineFixtureTest, KeysGoDownAndUp) {
   std::vector<std::string> keys;
   auto* listener = EventListenerKeyboard::create();
-  listener->onKeyPressed = [&keys](KeyCode k, Event*) { keys.push_back("down " + std::to_string(static_cast<int>(k))); };
-  listener->onKeyReleased = [&keys](KeyCode k, Event*) { keys.push_back("up " + std::to_string(static_cast<int>(k))); };
+  listener->onKeyPressed = [&keys](KeyCode k, Event*) {
+    keys.push_back("down " + std::to_string(static_cast<int>(k)));
+  };
+  listener->onKeyReleased = [&keys](KeyCode k, Event*) {
+    keys.push_back("up " + std::to_string(static_cast<int>(k)));
+  };
   dispatcher().addEventListenerWithFixedPriority(listener, 1);
   press(KeyCode::KEY_MENU);
   keyDown(KeyCode::KEY_BACK);

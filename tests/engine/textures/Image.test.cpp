@@ -15,13 +15,15 @@ class ImageTest : public EngineTest {};
 // minimum code size of 2 is clear (4), 0, end (5) in 3-bit codes, packed low bit first:
 // 100 000 101 -> bytes 0x44 0x01.
 const unsigned char kWhitePixelGif[] = {
-    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen 1 x 1, 2-colour table
-    0xFF, 0xFF, 0xFF, 0, 0, 0,                              // white, black
-    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                        // image 1 x 1 at (0, 0)
-    2, 2, 0x44, 0x01, 0,                                    // LZW data
+    'G',  'I',  'F',  '8',  '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen 1 x 1, 2-colour table
+    0xFF, 0xFF, 0xFF, 0,    0,   0,                            // white, black
+    0x2C, 0,    0,    0,    0,   1,   0, 1, 0, 0,              // image 1 x 1 at (0, 0)
+    2,    2,    0x44, 0x01, 0,                                 // LZW data
     0x3B};
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytesOf(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 TEST_F(ImageTest, PngDecodesToRgbaTopRowFirst) {
   std::vector<uint8_t> png = bytesOf(readTestData("tiny.png"));
@@ -32,8 +34,8 @@ TEST_F(ImageTest, PngDecodesToRgbaTopRowFirst) {
   EXPECT_EQ(image.getFileType(), Image::Format::Png);
   EXPECT_TRUE(image.hasAlpha());
   // tiny.png was written as: red, green / blue, white at alpha 128.
-  const std::vector<uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 255,
-                                         0, 0, 255, 255, 255, 255, 255, 128};
+  const std::vector<uint8_t> expected = {255, 0, 0,   255, 0,   255, 0,   255,
+                                         0,   0, 255, 255, 255, 255, 255, 128};
   EXPECT_EQ(image.getData(), expected);
   EXPECT_EQ(image.getDataLen(), 16u);
 }

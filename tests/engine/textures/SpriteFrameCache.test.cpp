@@ -23,7 +23,9 @@ class SpriteFrameCacheTest : public EngineTest {
   // An atlas of one format-2 frame whose "frame" text is given.
   std::string atlasWithFrame(const std::string& frameText) {
     return "<plist><dict><key>frames</key><dict><key>f.png</key><dict>"
-           "<key>frame</key><string>" + frameText + "</string>"
+           "<key>frame</key><string>" +
+           frameText +
+           "</string>"
            "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>"
            "</dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
            "<key>textureFileName</key><string>atlas.png</string></dict></dict></plist>";
@@ -93,13 +95,15 @@ TEST_F(SpriteFrameCacheTest, AddingTheSameAtlasAgainDoesNothing) {
 }
 
 TEST_F(SpriteFrameCacheTest, TheTextureDefaultsToTheAtlasNameWithPng) {
-  writeResource("images/tiny.plist",
-                "<plist><dict><key>frames</key><dict><key>t.png</key><dict>"
-                "<key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key><string>{0,0}</string>"
-                "<key>sourceSize</key><string>{2,2}</string></dict></dict>"
-                "<key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>");
+  writeResource(
+      "images/tiny.plist",
+      "<plist><dict><key>frames</key><dict><key>t.png</key><dict>"
+      "<key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key><string>{0,0}</string>"
+      "<key>sourceSize</key><string>{2,2}</string></dict></dict>"
+      "<key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>");
   ASSERT_TRUE(cache->addSpriteFramesWithFile("tiny.plist"));
-  EXPECT_EQ(cache->findSpriteFrame("t.png")->getTexture()->getPath(), resourceRoot() + "images/tiny.png");
+  EXPECT_EQ(cache->findSpriteFrame("t.png")->getTexture()->getPath(),
+            resourceRoot() + "images/tiny.png");
   // Or the texture can be given.
   writeResource("images/again.plist", readTestData("cards.plist"));
   Texture2D* tiny = TextureCache::getInstance()->addImage("tiny.png");
@@ -187,7 +191,7 @@ TEST_F(SpriteFrameCacheTest, LookupsSayWhetherAMissIsAnError) {
 TEST_F(SpriteFrameCacheTest, RemovalByNameByFileAndWhenUnused) {
   ASSERT_TRUE(cache->addSpriteFramesWithFile("cards.plist"));
   ASSERT_TRUE(cache->addSpriteFramesWithFile("chips.plist"));
-  AutoreleasePool::getInstance().clear();  // the cache is now each frame's only holder
+  AutoreleasePool::getInstance().clear();       // the cache is now each frame's only holder
   EXPECT_EQ(cache->getSpriteFrameCount(), 4u);  // 2 cards + chip + its alias
 
   cache->removeSpriteFrameByName("card_bk.png");

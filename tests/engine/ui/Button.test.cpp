@@ -81,8 +81,8 @@ TEST_F(ButtonTest, DisabledButtonTakesNoTap) {
 }
 
 TEST_F(ButtonTest, PicturesFromSpriteFrames) {
-  Button* button = Button::create(frame("btn_ok.png", 80, 30), frame("btn_ok_hover.png", 80, 30), "",
-                                  TextureResType::PLIST);
+  Button* button = Button::create(frame("btn_ok.png", 80, 30), frame("btn_ok_hover.png", 80, 30),
+                                  "", TextureResType::PLIST);
   EXPECT_EQ(button->getContentSize(), Size(80.f, 30.f));
   EXPECT_EQ(shown(button), "normal");
 }

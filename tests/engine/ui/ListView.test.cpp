@@ -23,9 +23,9 @@ class ListViewTest : public WidgetTest {
     list->setDirection(direction);
     list->addEventListener([this](Ref* sender, ListView::EventType type) {
       auto* view = static_cast<ListView*>(sender);
-      events_.push_back(std::string(type == ListView::EventType::ON_SELECTED_ITEM_START ? "start "
-                                                                                         : "end ") +
-                        std::to_string(view->getCurSelectedIndex()));
+      events_.push_back(
+          std::string(type == ListView::EventType::ON_SELECTED_ITEM_START ? "start " : "end ") +
+          std::to_string(view->getCurSelectedIndex()));
     });
     scene_->addChild(list);
     return list;

@@ -33,8 +33,8 @@ TEST_F(WidgetTest, LoadingBarPercentStaysInRange) {
   const struct {
     float given;
     float kept;
-  } cases[] = {{50.f, 50.f}, {-5.f, 0.f}, {140.f, 100.f},
-               {std::numeric_limits<float>::quiet_NaN(), 0.f}};
+  } cases[] = {
+      {50.f, 50.f}, {-5.f, 0.f}, {140.f, 100.f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
   for (const auto& c : cases) {
     bar->setPercent(c.given);
     EXPECT_FLOAT_EQ(bar->getPercent(), c.kept);

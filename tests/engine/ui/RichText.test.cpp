@@ -73,8 +73,8 @@ TEST_F(WidgetTest, RichTextBreaksWideTextBetweenCharacters) {
 TEST_F(WidgetTest, RichTextNewLinesAndImages) {
   RichText* text = RichText::create();
   text->pushBackElement(run("a\nbb"));
-  text->pushBackElement(RichElementImage::create(2, Color3B{255, 255, 255}, 255,
-                                                 picture("exp1.png", 30, 40)));
+  text->pushBackElement(
+      RichElementImage::create(2, Color3B{255, 255, 255}, 255, picture("exp1.png", 30, 40)));
   text->pushBackElement(RichElementNewLine::create(3, Color3B{255, 255, 255}, 255));
   text->pushBackElement(run("c"));
   EXPECT_EQ(pieces(text), (std::vector<std::string>{"a", "bb", "[image]", "c"}));

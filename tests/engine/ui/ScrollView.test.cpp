@@ -16,16 +16,26 @@ using Event = ScrollView::EventType;
 
 const char* name(Event type) {
   switch (type) {
-    case Event::SCROLL_TO_TOP: return "top";
-    case Event::SCROLL_TO_BOTTOM: return "bottom";
-    case Event::SCROLL_TO_LEFT: return "left";
-    case Event::SCROLL_TO_RIGHT: return "right";
-    case Event::SCROLLING: return "scrolling";
-    case Event::BOUNCE_TOP: return "bounce-top";
-    case Event::BOUNCE_BOTTOM: return "bounce-bottom";
-    case Event::BOUNCE_LEFT: return "bounce-left";
-    case Event::BOUNCE_RIGHT: return "bounce-right";
-    case Event::AUTOSCROLL_ENDED: return "autoscroll-ended";
+    case Event::SCROLL_TO_TOP:
+      return "top";
+    case Event::SCROLL_TO_BOTTOM:
+      return "bottom";
+    case Event::SCROLL_TO_LEFT:
+      return "left";
+    case Event::SCROLL_TO_RIGHT:
+      return "right";
+    case Event::SCROLLING:
+      return "scrolling";
+    case Event::BOUNCE_TOP:
+      return "bounce-top";
+    case Event::BOUNCE_BOTTOM:
+      return "bounce-bottom";
+    case Event::BOUNCE_LEFT:
+      return "bounce-left";
+    case Event::BOUNCE_RIGHT:
+      return "bounce-right";
+    case Event::AUTOSCROLL_ENDED:
+      return "autoscroll-ended";
   }
   return "?";
 }
@@ -183,7 +193,7 @@ TEST_F(ScrollViewTest, DragThatStartsOnAButtonScrollsAndCancelsTheClick) {
     touches.push_back(type == Widget::TouchEventType::ENDED      ? "ended"
                       : type == Widget::TouchEventType::CANCELED ? "canceled"
                       : type == Widget::TouchEventType::BEGAN    ? "began"
-                                                                  : "moved");
+                                                                 : "moved");
   });
   int clicks = 0;
   button->addClickEventListener([&clicks](Ref*) { ++clicks; });

@@ -23,10 +23,18 @@ class SliderTest : public WidgetTest {
     slider->addEventListener([this](Ref* sender, Event type) {
       const int percent = static_cast<Slider*>(sender)->getPercent();
       switch (type) {
-        case Event::ON_PERCENTAGE_CHANGED: events_.push_back(std::to_string(percent)); break;
-        case Event::ON_SLIDEBALL_DOWN: events_.push_back("down"); break;
-        case Event::ON_SLIDEBALL_UP: events_.push_back("up"); break;
-        case Event::ON_SLIDEBALL_CANCEL: events_.push_back("cancel"); break;
+        case Event::ON_PERCENTAGE_CHANGED:
+          events_.push_back(std::to_string(percent));
+          break;
+        case Event::ON_SLIDEBALL_DOWN:
+          events_.push_back("down");
+          break;
+        case Event::ON_SLIDEBALL_UP:
+          events_.push_back("up");
+          break;
+        case Event::ON_SLIDEBALL_CANCEL:
+          events_.push_back("cancel");
+          break;
       }
     });
     scene_->addChild(slider);
@@ -45,10 +53,10 @@ TEST_F(SliderTest, SizedByTheBarAndTouchEnabled) {
 
 TEST_F(SliderTest, TouchSetsWholePercentsAndReportsChanges) {
   Slider* slider = makeSlider();
-  touchBegan(Vec2(250.f, 300.f));  // 50 of 200: 25 %
-  touchMoved(Vec2(250.4f, 300.f)); // 25.2 %: still 25, nothing reported
-  touchMoved(Vec2(351.2f, 300.f)); // 151.2 of 200: 75.6 %, rounded to 76
-  touchMoved(Vec2(900.f, 300.f));  // past the end: 100
+  touchBegan(Vec2(250.f, 300.f));   // 50 of 200: 25 %
+  touchMoved(Vec2(250.4f, 300.f));  // 25.2 %: still 25, nothing reported
+  touchMoved(Vec2(351.2f, 300.f));  // 151.2 of 200: 75.6 %, rounded to 76
+  touchMoved(Vec2(900.f, 300.f));   // past the end: 100
   touchEnded(Vec2(900.f, 300.f));
   EXPECT_EQ(events_, (std::vector<std::string>{"down", "25", "76", "100", "up"}));
   EXPECT_EQ(slider->getPercent(), 100);

@@ -48,7 +48,7 @@ TEST_F(TextFieldTest, PasswordModeShowsThePatternOncePerCharacter) {
   TextField* field = makeField();
   field->setPasswordEnabled(true);
   field->setPasswordStyleText("#ignored");  // only the first character counts
-  field->setString("p\xE5\xAF\x86w");        // three characters
+  field->setString("p\xE5\xAF\x86w");       // three characters
   EXPECT_EQ(shown(field), "###");
   EXPECT_EQ(field->getString(), "p\xE5\xAF\x86w");
   EXPECT_EQ(field->getStringLength(), 3);

@@ -21,10 +21,14 @@ using Type = Widget::TouchEventType;
 
 const char* name(Type type) {
   switch (type) {
-    case Type::BEGAN: return "began";
-    case Type::MOVED: return "moved";
-    case Type::ENDED: return "ended";
-    case Type::CANCELED: return "canceled";
+    case Type::BEGAN:
+      return "began";
+    case Type::MOVED:
+      return "moved";
+    case Type::ENDED:
+      return "ended";
+    case Type::CANCELED:
+      return "canceled";
   }
   return "?";
 }
@@ -103,8 +107,8 @@ TEST_F(WidgetTouchTest, MovingOutAndBackBeforeTheReleaseStillClicks) {
   touchMoved(Vec2(300.f, 300.f));
   touchMoved(Vec2(110.f, 100.f));
   touchEnded(Vec2(110.f, 100.f));
-  EXPECT_EQ(events_, (std::vector<std::string>{"w:began", "w:moved", "w:moved", "w:ended",
-                                               "w:click"}));
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"w:began", "w:moved", "w:moved", "w:ended", "w:click"}));
 }
 
 TEST_F(WidgetTouchTest, CancelledTouchReportsCanceled) {
@@ -148,7 +152,7 @@ TEST_F(WidgetTouchTest, ModalLayerInFrontBlocksTheWidget) {
   };
   scene_->addChild(modal, 10);
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                       modal);
+                                                                                        modal);
   tap(Vec2(100.f, 100.f));
   EXPECT_EQ(events_, (std::vector<std::string>{"modal:began"}));
 }
@@ -209,7 +213,7 @@ TEST_F(WidgetTouchTest, ClippingLayoutLimitsWhereChildrenTakeTouches) {
 
   tap(Vec2(120.f, 100.f));  // on the child, outside the layout
   EXPECT_TRUE(events_.empty());
-  tap(Vec2(80.f, 100.f));   // on the child, inside the layout
+  tap(Vec2(80.f, 100.f));  // on the child, inside the layout
   EXPECT_EQ(events_.size(), 3u);
 
   events_.clear();
@@ -269,9 +273,9 @@ TEST_F(WidgetTouchTest, PhasesAreOfferedToWidgetAncestorsFirst) {
   Widget* widget = makeWidget(plain, "w");
   widget->setName("child");
   tap(Vec2(100.f, 100.f));
-  EXPECT_EQ(events_, (std::vector<std::string>{"parent saw began from child", "w:began",
-                                               "parent saw ended from child", "w:ended",
-                                               "w:click"}));
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"parent saw began from child", "w:began",
+                                      "parent saw ended from child", "w:ended", "w:click"}));
 }
 
 TEST_F(WidgetTouchTest, ContentSizeGivenStopsFollowingThePicture) {

@@ -29,7 +29,9 @@ TEST_F(TableWorkloadTest, TheHandReachesTheOwnTurnWithTwentyCardsThreeRowsAClock
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(left->getCards(), (std::vector<int>{53, 54}));
   EXPECT_EQ(right->getCards().size(), 5u);
-  EXPECT_NE(dynamic_cast<CardShowSprite*>(layer->getChildByTag(BaseGameLayer::kTagRowBase + kPosSelf)), nullptr);
+  EXPECT_NE(
+      dynamic_cast<CardShowSprite*>(layer->getChildByTag(BaseGameLayer::kTagRowBase + kPosSelf)),
+      nullptr);
   EXPECT_NE(layer->getChildByTag(BaseGameLayer::kTagBottomCard + 2), nullptr);
   EXPECT_EQ(childrenOf<SuperBombLayer>(layer).size(), 1u);
   auto* clock = dynamic_cast<ClockSprite*>(layer->getChildByTag(BaseGameLayer::kTagClock));
