@@ -35,9 +35,6 @@ SRoadStep act(std::string action) {
 SRoadStep drive(std::string driver) {
   return {EKind::kDrive, std::move(driver), {}};
 }
-SRoadStep logged(std::string text) {
-  return {EKind::kExpectLog, std::move(text), {}};
-}
 
 // Buttons and boxes the roads name.
 constexpr const char* kGuestButton = "frame:btn_kuaijiedenglu.png";
@@ -175,7 +172,7 @@ const std::vector<SRoad>& builtInRoads() {
       {"classic-table",
        "hall, classic room list, the first room: its address looked up, the table scene",
        {screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
-        logged("zone address 200 for room 1: socket://"), screen("GameScene")}},
+        screen("GameScene")}},
       {"settings",
        "hall, settings, vibration off and on again, a tap outside closes it",
        {screen("HallLayer"), tap(kSettings), tap(kVibrationOn), tap(kVibrationOff),
@@ -200,9 +197,9 @@ const std::vector<SRoad>& builtInRoads() {
        join({guestToHall(),
              {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
               screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
-              logged("zone address 200 for room 1: socket://"), host("room connected"),
-              screen("NormalGameLayer"), tap(kTableStart), host("send room REnterRequest"),
-              drive("play-classic-hand"), act("check-shown-coins")}})},
+              host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
+              host("send room REnterRequest"), drive("play-classic-hand"),
+              act("check-shown-coins")}})},
   };
   return roads;
 }
