@@ -23,7 +23,6 @@
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
 #include "lobby/PlaceholderLayer.h"
-#include "lobby/TablePlaceholderLayer.h"
 
 namespace {
 
@@ -114,7 +113,6 @@ std::string className(const engine::Node* node) {
   // class and keep working when the real screen replaces it.
   if (const auto* placeholder = dynamic_cast<const PlaceholderLayer*>(node))
     return placeholder->getClassName();
-  if (dynamic_cast<const TablePlaceholderLayer*>(node) != nullptr) return "GameScene";
   const char* mangled = typeid(*node).name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(

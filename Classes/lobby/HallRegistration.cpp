@@ -11,7 +11,6 @@
 #include "lobby/LoginMobileLayer.h"
 #include "lobby/LoginQQLayer.h"
 #include "lobby/LoginUserPasswdLayer.h"
-#include "lobby/TablePlaceholderLayer.h"
 #include "lobby/ToolbarBottomLayer.h"
 #include "lobby/ZoneController.h"
 #include "zvk/ZVKComponent.h"
@@ -51,10 +50,6 @@ void registerHallScreens(ScreenRegistry& registry) {
                          [](const SPopupRequest&) { return ConfigLayer::create(); });
   registry.registerMasterAnswer(protocol::MMessageWrapper_MMessageType_MNoticeCreateResponse,
                                 takeNoticeCreated);
-  // Until the table registers its scene (it registers after the lobby and replaces this).
-  registry.registerTableScene([](int roomId, const std::string& address) {
-    return TablePlaceholderLayer::scene(roomId, address);
-  });
   if (ZVKComponent::findClassInfoOrNull(ZoneController::ms_classinfo.getClassName()) == nullptr)
     Register(&ZoneController::ms_classinfo);
 }

@@ -1,7 +1,7 @@
 // The registrations of the hall and what lies around it on the road to a table: the hall, the
 // room and match lists, the login forms and the QQ page, help, the settings popup, the room
-// choice's controller, the broadcast's answer, and the table scene's stand-in. Internal to the
-// lobby layer.
+// choice's controller and the broadcast's answer (the table registers the scene the room choice
+// opens). Internal to the lobby layer.
 #pragma once
 
 class ScreenRegistry;

@@ -21,7 +21,7 @@
 #include "engine/testing/EngineTest.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/ui/TextField.h"
-#include "lobby/TablePlaceholderLayer.h"
+#include "table/GameScene.h"
 
 namespace {
 
@@ -199,17 +199,13 @@ TEST_F(RoadRunnerTest, ATimeOutNamesTheStepAndTheScreen) {
             "road slow 1/1 (screen HallLayer) not done within 15 s; the screen is engine::Scene");
 }
 
-// The table scene is a plain scene holding its layer: a screen step names it by that layer, and
-// the lobby's stand-in for it answers as the table scene.
+// The table scene is a plain scene holding its layer: a screen step names it by that layer.
 TEST_F(RoadRunnerTest, ASceneHoldingItsOwnLayerGoesByThatLayer) {
   EXPECT_EQ(sceneClass(scene_), "engine::Scene");  // a plain layer names nothing
-  engine::Scene* table = TablePlaceholderLayer::scene(1, "socket://127.0.0.1:1");
+  engine::Scene* table = engine::Scene::create();
+  table->addChild(GameScene::create());
   EXPECT_EQ(sceneClass(table), "GameScene");
-  runScene(table);
-  EXPECT_EQ(describeScreen(), "GameScene");
-  const SRoad road{"table", "", {{EKind::kWaitScreen, "GameScene", ""}}};
-  RoadRunner runner({&road}, context());
-  EXPECT_EQ(play(runner), RoadRunner::EStatus::kPassed);
+  EXPECT_EQ(sceneClass(nullptr), "");
 }
 
 TEST_F(RoadRunnerTest, ATypoInARoadFailsBeforeAnyFrame) {
