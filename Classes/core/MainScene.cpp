@@ -192,36 +192,36 @@ void MainScene::showFirstLayer(int id) {
 // --- navigation ---------------------------------------------------------------------------------
 
 engine::Layer* MainScene::enterLayer(int id) {
-  if (m_bSliding) return nullptr;
-  const SRoute* route = findRoute(id);
-  if (route == nullptr || !route->forward) {
-    engine::log("enterLayer %d refused: no screen opens forward under that id", id);
-    return nullptr;
-  }
-  if (id == kScreenWeixinLogin) {
-    (void)fn::FunctionFactory::getInstance()->invoke("weixin", "login login");
-    return nullptr;
-  }
-  if (id == kScreenAccountForm) NetworkManager::sharedNetworkManager()->quitMaster();
-  engine::Layer* next = createLayer(id, currentTag());
-  if (next == nullptr) return nullptr;
-  return slideTo(next, id, 1.f, "enterLayer %d");
+  return openLayer(id, true);
 }
 
 engine::Layer* MainScene::backLayer(int id) {
+  return openLayer(id, false);
+}
+
+engine::Layer* MainScene::openLayer(int id, bool forward) {
   if (m_bSliding) return nullptr;
+  const char* const way = forward ? "enterLayer" : "backLayer";
   const SRoute* route = findRoute(id);
-  if (route == nullptr || !route->backward) {
-    engine::log("backLayer %d refused: no screen opens backward under that id", id);
+  if (route == nullptr || !(forward ? route->forward : route->backward)) {
+    engine::log("%s %d refused: no screen opens %s under that id", way, id,
+                forward ? "forward" : "backward");
     return nullptr;
   }
-  if (id == kScreenStart) {
+  int callerId = currentTag();
+  if (forward && id == kScreenWeixinLogin) {
+    (void)fn::FunctionFactory::getInstance()->invoke("weixin", "login login");
+    return nullptr;
+  }
+  if (forward && id == kScreenAccountForm) NetworkManager::sharedNetworkManager()->quitMaster();
+  if (!forward && id == kScreenStart) {
     m_bLoginError = false;
     NetworkManager::sharedNetworkManager()->quitMaster();
   }
-  engine::Layer* next = createLayer(id, id == kScreenActivities ? kCallerHall : currentTag());
+  if (!forward && id == kScreenActivities) callerId = kCallerHall;
+  engine::Layer* next = createLayer(id, callerId);
   if (next == nullptr) return nullptr;
-  return slideTo(next, id, -1.f, "backLayer %d");
+  return slideTo(next, id, forward ? 1.f : -1.f, way);
 }
 
 void MainScene::setCurrentLayer(engine::Layer* layer) {
@@ -247,8 +247,7 @@ LobbyToolbar* MainScene::findBottomToolbar() const {
   return dynamic_cast<LobbyToolbar*>(current->getChildByTag(LobbyToolbar::kTag));
 }
 
-engine::Layer* MainScene::slideTo(engine::Layer* next, int id, float direction,
-                                  const char* logFormat) {
+engine::Layer* MainScene::slideTo(engine::Layer* next, int id, float direction, const char* way) {
   const float width = VisibleRect::getVisibleSize().width;
   addChild(next);
   m_bSliding = true;
@@ -264,7 +263,7 @@ engine::Layer* MainScene::slideTo(engine::Layer* next, int id, float direction,
   // The action belongs to `next`, a child of this layer, so both pointers outlive it.
   next->runAction(tagged(engine::Sequence::create(
       slideMove(0.f), engine::CallFunc::create([this, next] { onSlideEnd(next); }))));
-  engine::log(logFormat, id);
+  engine::log("%s %d", way, id);
 
   Tencent::MtaServiceCC::Properties properties{{"username", maskedUsername()}};
   if (m_iCurrentLayerId > 0) {

@@ -195,9 +195,11 @@ class MainScene : public engine::Layer {
   void showFirstLayer(int id);
   void buildFirstLayer();
   void addBackground();
+  /// enterLayer (`forward`) and backLayer: the screen table's checks, then the slide.
+  engine::Layer* openLayer(int id, bool forward);
   /// Slides `next` in from `direction` x visible width (+1 right, -1 left) and the current
-  /// screen out the other way; logs `logFormat` with the id and reports the analytics.
-  engine::Layer* slideTo(engine::Layer* next, int id, float direction, const char* logFormat);
+  /// screen out the other way; logs "<way> <id>" and reports the analytics.
+  engine::Layer* slideTo(engine::Layer* next, int id, float direction, const char* way);
   void onSlideEnd(engine::Layer* layer);
   /// Ends a running slide at once: both slide actions stop, the outgoing screen is removed, the
   /// incoming one stands in place as the current screen. Its slide-end step does not run.

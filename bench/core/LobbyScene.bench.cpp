@@ -32,20 +32,11 @@
 #include "lobby/LobbyRegistration.h"
 #include "platform/analytics/MtaServiceCC.h"
 #include "platform/secrets/SecretStore.h"
+#include "tests/core/support/QuietHostBridge.h"
 
 namespace {
 
 constexpr float kFrameSeconds = 1.f / 60.f;
-
-class SilentHost : public HostBridge {
- public:
-  void connectMaster(const std::string&, int) override {}
-  void connectRoom(const std::string&, int) override {}
-  void disconnectRoom() override {}
-  void sendMaster(const unsigned char*, std::size_t) override {}
-  void sendRoom(const unsigned char*, std::size_t) override {}
-  std::string callLocalString(const std::string&, const std::string&) override { return {}; }
-};
 
 // A lobby in the hall on a 1024 x 768 view, its writable folder a fresh temporary one.
 class LobbyWorkload {
@@ -58,7 +49,7 @@ class LobbyWorkload {
     engine::testing::resetAllSingletons();
     engine::FileUtils::getInstance()->setWritablePath(m_sFolder + "/");
     platform::SecretStore::reset();
-    setHostBridge(std::make_shared<SilentHost>());
+    setHostBridge(std::make_shared<testing_support::QuietHostBridge>());
     ScreenRegistry::getInstance()->reset();
     registerCoreScreens(*ScreenRegistry::getInstance());
     registerLobby(*ScreenRegistry::getInstance());

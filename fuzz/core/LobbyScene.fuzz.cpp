@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -46,6 +47,7 @@
 #include "lobby/PlaceholderLayer.h"
 #include "platform/analytics/MtaServiceCC.h"
 #include "platform/secrets/SecretStore.h"
+#include "tests/core/support/QuietHostBridge.h"
 
 namespace {
 
@@ -60,20 +62,6 @@ constexpr int kSettleFrames = 40;
 void check(bool condition) {
   if (!condition) std::abort();
 }
-
-// Counts nothing and keeps nothing, so a long run cannot grow a recording. WeChat is "installed"
-// so the entry screen shows all three buttons.
-class QuietHost : public HostBridge {
- public:
-  void connectMaster(const std::string&, int) override {}
-  void connectRoom(const std::string&, int) override {}
-  void disconnectRoom() override {}
-  void sendMaster(const unsigned char*, std::size_t) override {}
-  void sendRoom(const unsigned char*, std::size_t) override {}
-  std::string callLocalString(const std::string& name, const std::string&) override {
-    return name == "weixin" ? "true" : "";
-  }
-};
 
 std::string& temporaryFolder() {
   static std::string folder;
@@ -443,7 +431,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // LOBBY_FUZZ_LOG=1 shows the scene's log, to read what an input did.
     if (std::getenv("LOBBY_FUZZ_LOG") == nullptr) engine::setLogSink([](const std::string&) {});
     makeTemporaryFolder();
-    setHostBridge(std::make_shared<QuietHost>());
+    // WeChat "installed", so the entry screen shows all three buttons.
+    setHostBridge(std::make_shared<testing_support::QuietHostBridge>(
+        std::map<std::string, std::string>{{"weixin", "true"}}));
     registerCoreScreens(*ScreenRegistry::getInstance());
     registerLobby(*ScreenRegistry::getInstance());
     return true;

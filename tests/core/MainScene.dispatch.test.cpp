@@ -15,6 +15,7 @@
 #include "core/MessageLayer.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/label/Label.h"
+#include "tests/core/support/FakeToolbar.h"
 #include "tests/core/support/LobbySceneFixture.h"
 
 namespace {
@@ -22,18 +23,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using protocol::MMessageWrapper;
 using namespace testing_support;
-
-class FakeToolbar : public engine::Layer, public LobbyToolbar {
- public:
-  static FakeToolbar* create() {
-    auto* toolbar = new FakeToolbar();
-    return engine::autoreleaseIfInitialised(toolbar, toolbar->init());
-  }
-  void refreshCoins() override { calls.push_back("refresh"); }
-  void enableButtons() override { calls.push_back("enable"); }
-  void disableButtons() override { calls.push_back("disable"); }
-  Lines calls;
-};
 
 MMessageWrapper envelopeOf(protocol::MMessageWrapper_MMessageType type) {
   MMessageWrapper envelope;

@@ -71,14 +71,11 @@ TEST_F(NativeCallsTest, EachCallQueuesItsLocalEvent) {
 TEST_F(NativeCallsTest, PayOkCarriesTheHostsReceiptWhenItGivesOne) {
   NativeCalls::callPayOk("alipay", "NO1", "RCPT-9");
   NativeCalls::callPayOk("alipay", "NO2");
-  const std::vector<testing_support::RecordingHostBridge::Bytes> frames = m_bridge->getMasterFrames();
-  ASSERT_EQ(frames.size(), 2u);
-  protocol::MMessageWrapper first, second;
-  ASSERT_TRUE(first.ParseFromArray(frames[0].data() + 1, static_cast<int>(frames[0].size() - 1)));
-  ASSERT_TRUE(second.ParseFromArray(frames[1].data() + 1, static_cast<int>(frames[1].size() - 1)));
-  EXPECT_EQ(first.charge().receipt(), "RCPT-9");
-  EXPECT_EQ(first.charge().orderno(), "NO1");
-  EXPECT_FALSE(second.charge().has_receipt());
+  const std::vector<protocol::MMessageWrapper> sent = m_bridge->getMasterEnvelopes();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].charge().receipt(), "RCPT-9");
+  EXPECT_EQ(sent[0].charge().orderno(), "NO1");
+  EXPECT_FALSE(sent[1].charge().has_receipt());
 }
 
 TEST_F(NativeCallsTest, PayOkSendsTheChargeThenQueues) {

@@ -13,6 +13,7 @@
 #include "core/LobbyToolbar.h"
 #include "core/MainScene.h"
 #include "engine/scene/Layer.h"
+#include "tests/core/support/FakeToolbar.h"
 #include "tests/core/support/ScreenFixture.h"
 
 namespace {
@@ -133,17 +134,7 @@ TEST_F(ScreenRegistryTest, TheLobbySceneOpensRegisteredScreensWithTheCurrentTagA
   EXPECT_EQ(logLines(), Lines{"no screen registered for id 109"});
 }
 
-class FakeToolbar : public engine::Layer, public LobbyToolbar {
- public:
-  static FakeToolbar* create() {
-    auto* toolbar = new FakeToolbar();
-    return engine::autoreleaseIfInitialised(toolbar, toolbar->init());
-  }
-  void refreshCoins() override { calls.push_back("refresh"); }
-  void enableButtons() override { calls.push_back("enable"); }
-  void disableButtons() override { calls.push_back("disable"); }
-  Lines calls;
-};
+using testing_support::FakeToolbar;
 
 TEST_F(ScreenRegistryTest, TheBottomToolbarIsTheCurrentScreensChildTagged105) {
   EXPECT_EQ(lobby_->findBottomToolbar(), nullptr);  // no screen

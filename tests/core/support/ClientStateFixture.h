@@ -56,15 +56,8 @@ class ClientStateFixture : public engine::testing::EngineTest {
 
   /// The lobby envelopes handed to the host, each parsed after its one- or two-byte size prefix.
   std::vector<protocol::MMessageWrapper> sentMasterEnvelopes() const {
-    std::vector<protocol::MMessageWrapper> sent;
-    for (const RecordingHostBridge::Bytes& f : m_bridge->getMasterFrames()) {
-      std::size_t prefix = 0;
-      while (prefix < f.size() && (f[prefix] & 0x80u) != 0) ++prefix;
-      ++prefix;
-      protocol::MMessageWrapper envelope;
-      EXPECT_TRUE(envelope.ParseFromArray(f.data() + prefix, static_cast<int>(f.size() - prefix)));
-      sent.push_back(envelope);
-    }
+    std::vector<protocol::MMessageWrapper> sent = m_bridge->getMasterEnvelopes();
+    EXPECT_EQ(sent.size(), m_bridge->getMasterFrames().size()) << "a frame sent did not parse";
     return sent;
   }
 

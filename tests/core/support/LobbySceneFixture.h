@@ -113,15 +113,8 @@ class LobbySceneTest : public LobbyTest {
   // --- what the scene sent ------------------------------------------------------------------------
   /// The lobby envelopes handed to the host, each parsed after its size prefix.
   [[nodiscard]] std::vector<protocol::MMessageWrapper> sent() const {
-    std::vector<protocol::MMessageWrapper> envelopes;
-    for (const RecordingHostBridge::Bytes& f : bridge_->getMasterFrames()) {
-      std::size_t prefix = 0;
-      while (prefix < f.size() && (f[prefix] & 0x80u) != 0) ++prefix;
-      ++prefix;
-      protocol::MMessageWrapper envelope;
-      EXPECT_TRUE(envelope.ParseFromArray(f.data() + prefix, static_cast<int>(f.size() - prefix)));
-      envelopes.push_back(envelope);
-    }
+    std::vector<protocol::MMessageWrapper> envelopes = bridge_->getMasterEnvelopes();
+    EXPECT_EQ(envelopes.size(), bridge_->getMasterFrames().size()) << "a frame sent did not parse";
     return envelopes;
   }
   [[nodiscard]] std::vector<int> sentTypes() const {

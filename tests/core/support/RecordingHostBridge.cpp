@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "MasterMessage.pb.h"
+
 namespace testing_support {
 
 void RecordingHostBridge::record(std::string line) {
@@ -62,6 +64,21 @@ std::vector<RecordingHostBridge::Bytes> RecordingHostBridge::getMasterFrames() c
 std::vector<RecordingHostBridge::Bytes> RecordingHostBridge::getRoomFrames() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_roomFrames;
+}
+
+std::vector<protocol::MMessageWrapper> RecordingHostBridge::getMasterEnvelopes() const {
+  std::vector<protocol::MMessageWrapper> envelopes;
+  for (const Bytes& frame : getMasterFrames()) {
+    std::size_t prefix = 0;
+    while (prefix < frame.size() && (frame[prefix] & 0x80u) != 0) ++prefix;
+    ++prefix;  // the prefix's last byte
+    if (prefix > frame.size()) continue;
+    protocol::MMessageWrapper envelope;
+    if (envelope.ParseFromArray(frame.data() + prefix, static_cast<int>(frame.size() - prefix))) {
+      envelopes.push_back(std::move(envelope));
+    }
+  }
+  return envelopes;
 }
 
 void RecordingHostBridge::setAnswer(const std::string& name, const std::string& answer) {

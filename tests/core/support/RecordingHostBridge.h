@@ -11,6 +11,10 @@
 
 #include "core/HostBridge.h"
 
+namespace protocol {
+class MMessageWrapper;
+}
+
 namespace testing_support {
 
 class RecordingHostBridge : public HostBridge {
@@ -30,6 +34,9 @@ class RecordingHostBridge : public HostBridge {
   [[nodiscard]] std::vector<std::string> getLines() const;
   [[nodiscard]] std::vector<Bytes> getMasterFrames() const;
   [[nodiscard]] std::vector<Bytes> getRoomFrames() const;
+  /// The lobby frames' envelopes, each parsed after its size prefix; a frame that does not
+  /// parse is left out (compare the count with getMasterFrames()).
+  [[nodiscard]] std::vector<protocol::MMessageWrapper> getMasterEnvelopes() const;
 
   /// What callLocalString answers for `name` (empty text when not set).
   void setAnswer(const std::string& name, const std::string& answer);
