@@ -6,16 +6,13 @@
 
 #include "core/MainScene.h"
 #include "core/ScreenRegistry.h"
+#include "lobby/AccountScreensRegistration.h"
 #include "lobby/PlaceholderLayer.h"
 
 namespace {
 
 using EAction = PlaceholderLayer::EAction;
 using SSpec = PlaceholderLayer::SSpec;
-
-// Tags of the screens that do not carry their own id.
-constexpr int kTagActivitiesFamily = 111;  // activities, inbox, rankings
-constexpr int kTagUserInfo = 115;          // the user-info frame's tabs
 
 std::vector<SSpec> placeholders() {
   const PlaceholderLayer::SButton backToHall{"back", EAction::kBackTo, MainScene::kScreenHall};
@@ -44,17 +41,12 @@ std::vector<SSpec> placeholders() {
        MainScene::kScreenLaiziMatches,
        MainScene::kScreenLaiziMatches,
        {backToHall}},
-      {"ActivityListLayer", MainScene::kScreenActivities, kTagActivitiesFamily, {backToCaller}},
       {"HelpLayer", MainScene::kScreenHelp, MainScene::kScreenHelp, {backToCaller}},
-      {"UserInfoSettingLayer", MainScene::kScreenUserInfo, kTagUserInfo, {backToCaller}},
-      {"MessageListLayer", MainScene::kScreenMessages, kTagActivitiesFamily, {backToCaller}},
       {"LoginUserPasswdLayer",
        MainScene::kScreenAccountForm,
        MainScene::kScreenAccountForm,
        {login, backToEntry},
        MainScene::kLoginFormAccount},
-      {"UserLoginSettingLayer", MainScene::kScreenLoginSettings, kTagUserInfo, {backToCaller}},
-      {"RankListLayer", MainScene::kScreenRankings, kTagActivitiesFamily, {backToCaller}},
       {"LoginMobileLayer",
        MainScene::kScreenPhoneForm,
        MainScene::kScreenPhoneForm,
@@ -71,4 +63,5 @@ void registerLobby(ScreenRegistry& registry) {
       return PlaceholderLayer::create(spec, callerId);
     });
   }
+  registerAccountScreens(registry);
 }
