@@ -33,6 +33,8 @@ std::string usageText() {
          "  --hash-threads N      credential hashing threads (default 2)\n"
          "  --add-account NAME    create a registered account, its credential read from the\n"
          "                        first line of stdin, then exit\n"
+         "  --sandbox             payments confirmed by the client (MCharge) grant their coins;\n"
+         "                        without it every confirmation is refused\n"
          "  --help                this text\n"
          "Once listening it prints: devserver listening lobby=PORT table=PORT http=PORT\n";
 }
@@ -44,6 +46,10 @@ std::variant<CommandLine, std::string> parseCommandLine(const std::vector<std::s
     const std::string& flag = args[i];
     if (flag == "--help" || flag == "-h") {
       line.help = true;
+      continue;
+    }
+    if (flag == "--sandbox") {
+      config.lobby.sandbox = true;
       continue;
     }
     if (i + 1 >= args.size()) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "devserver/lobby/AccountRules.h"
+
 namespace devserver {
 
 /// The product settings every logged-in client receives.
@@ -24,6 +26,10 @@ struct LobbySettings {
                               << 20;     ///< largest lobby envelope read (an avatar fits)
   std::size_t maxCredentialBytes = 256;  ///< longest account name or credential a login may carry
   ProductSettings product;
+  /// Payments: MCharge grants a pack's coins only in sandbox mode (--sandbox). No payment
+  /// provider stands behind the dev server, so outside it every confirmation is refused.
+  bool sandbox = false;
+  AccountRules account;  ///< SMS codes, nicknames, pictures
 };
 
 }  // namespace devserver

@@ -3,6 +3,7 @@
 
 #include "devserver/ServerLog.h"
 #include "devserver/store/Statement.h"
+#include "devserver/store/Transaction.h"
 
 #include <sqlite3.h>
 
@@ -113,39 +114,6 @@ struct Store::Statements {
   Statement findProperties, insertProperty;
 };
 
-namespace {
-
-// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() succeeded.
-class Transaction {
- public:
-  Transaction(Statement& begin, Statement& commit, Statement& rollback)
-      : commit_(commit), rollback_(rollback) {
-    Statement::Use use(begin);
-    open_ = use->run();
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  ~Transaction() {
-    if (!open_) return;
-    Statement::Use use(rollback_);
-    use->run();
-  }
-  [[nodiscard]] bool isOpen() const { return open_; }
-  bool commit() {
-    Statement::Use use(commit_);
-    if (!use->run()) return false;  // still open: the destructor rolls back
-    open_ = false;
-    return true;
-  }
-
- private:
-  Statement& commit_;
-  Statement& rollback_;
-  bool open_ = false;
-};
-
-}  // namespace
-
 std::unique_ptr<Store> Store::open(const std::string& dataDir, ServerLog& log) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -171,7 +139,9 @@ Store::Store(sqlite3* db, std::string path, ServerLog& log)
     : db_(db), path_(std::move(path)), log_(log) {}
 
 Store::~Store() {
-  statements_.reset();  // statements first: a connection with live statements does not close
+  // Statements first: a connection with live statements does not close.
+  records_.reset();
+  statements_.reset();
   sqlite3_close(db_);
 }
 
@@ -218,7 +188,7 @@ bool Store::prepare() {
     log_.write("store: " + path_ + ": cannot prepare the statements: " + sqlite3_errmsg(db_));
     return false;
   }
-  return true;
+  return prepareRecords();
 }
 
 void Store::logError(const char* what, const Statement& statement) {
