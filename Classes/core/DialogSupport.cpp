@@ -33,10 +33,10 @@ DialogTarget& DialogTarget::operator=(DialogTarget&& other) noexcept {
 DialogTarget::~DialogTarget() { clear(); }
 
 void DialogTarget::set(engine::Ref* target, SEL_CallFuncND withData, void* data, SEL_CallFunc withoutData) {
-  // Retain before releasing the old one: the same target may be set again.
-  if (target != nullptr) target->retain();
+  // Held before the old one goes: the same target may be set again.
+  engine::RefPtr<engine::Ref> held(target);
   clear();
-  m_pTarget = target;
+  m_pTarget = std::move(held);
   m_pWithData = withData;
   m_pData = data;
   m_pWithoutData = withoutData;
@@ -45,19 +45,18 @@ void DialogTarget::set(engine::Ref* target, SEL_CallFuncND withData, void* data,
 DialogTarget DialogTarget::take() { return std::move(*this); }
 
 void DialogTarget::runWithData() const {
-  if (m_pTarget != nullptr && m_pWithData != nullptr) (m_pTarget->*m_pWithData)(nullptr, m_pData);
+  if (m_pTarget != nullptr && m_pWithData != nullptr) (m_pTarget.get()->*m_pWithData)(nullptr, m_pData);
 }
 
 void DialogTarget::runWithoutData() const {
-  if (m_pTarget != nullptr && m_pWithoutData != nullptr) (m_pTarget->*m_pWithoutData)();
+  if (m_pTarget != nullptr && m_pWithoutData != nullptr) (m_pTarget.get()->*m_pWithoutData)();
 }
 
 void DialogTarget::clear() {
-  engine::Ref* target = std::exchange(m_pTarget, nullptr);
+  const engine::RefPtr<engine::Ref> target = std::exchange(m_pTarget, nullptr);  // let go last
   m_pWithData = nullptr;
   m_pData = nullptr;
   m_pWithoutData = nullptr;
-  if (target != nullptr) target->release();
 }
 
 namespace dialog {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/menu/MenuItem.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ class DialogTarget {
  private:
   void clear();
 
-  engine::Ref* m_pTarget = nullptr;  // retained
+  engine::RefPtr<engine::Ref> m_pTarget;
   SEL_CallFuncND m_pWithData = nullptr;
   void* m_pData = nullptr;
   SEL_CallFunc m_pWithoutData = nullptr;

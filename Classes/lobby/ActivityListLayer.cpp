@@ -281,7 +281,7 @@ void ActivityListLayer::tapRow(std::size_t position) {
       "activityClicked",
       {{"username", AccountMask::mask(player.username, DataManager::getStoredPassword())},
        {"activity", row.sTitle}});
-  act(row);
+  perform(row);
   const SKindRule rule = ruleOf(row);
   if (rule.dims) {
     m_oDimmed.insert(row.id);
@@ -290,7 +290,7 @@ void ActivityListLayer::tapRow(std::size_t position) {
   if (rule.claimNow) claim(row.id);
 }
 
-void ActivityListLayer::act(const ActivityInfo& row) {
+void ActivityListLayer::perform(const ActivityInfo& row) {
   fn::FunctionFactory* commands = fn::FunctionFactory::getInstance();
   switch (row.itype) {
     case 0:

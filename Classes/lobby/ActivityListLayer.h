@@ -69,6 +69,9 @@ class ActivityListLayer : public engine::Layer,
   void submitPaySuccess(float delay);
   /// What a tap on the row at `position` (in the order of the reply) does.
   void tapRow(std::size_t position);
+  /// The kind's own action for `row` (what a tap runs once the row is selected): a page, a host
+  /// command, a screen or a pack order. No claim, no dimming.
+  void perform(const ActivityInfo& row);
 
   [[nodiscard]] int getCallerId() const { return m_iCallerId; }
   [[nodiscard]] int getSelectedId() const { return m_iSelectedId; }
@@ -90,8 +93,6 @@ class ActivityListLayer : public engine::Layer,
 
  private:
   [[nodiscard]] int cellHeight() const { return m_iRowAreaHeight / 4 + 4; }
-  /// Runs the kind's action for `row`.
-  void act(const ActivityInfo& row);
   void claim(int activityId);
   void orderPack(const ActivityInfo& row);
   void refreshCell(std::size_t position);

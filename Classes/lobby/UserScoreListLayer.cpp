@@ -84,10 +84,10 @@ void UserScoreListLayer::buildContent() {
   engine::Menu* menu = lobbyframe::addMenu(this, 10);
   menu->setTag(kButtonsTag);
   menu->setVisible(false);  // until the first page comes
-  const auto addButton = [this, menu](int tag, const char* name, const engine::Vec2& at, int step) {
-    const std::string frame(name);
-    engine::MenuItemSprite* button = lobbyframe::createButton(
-        frame + ".png", frame + "_hover.png", frame + "_disable.png", [this, step](engine::Ref*) {
+  const auto addButton = [this, menu](int tag, const char* name, const char* normal, const char* pressed,
+                                      const char* disabled, const engine::Vec2& at, int step) {
+    engine::MenuItemSprite* button =
+        lobbyframe::createButton(normal, pressed, disabled, [this, step](engine::Ref*) {
           lobbyframe::playOk();
           requestPage(m_iCurrentPage + step);
         });
@@ -97,8 +97,10 @@ void UserScoreListLayer::buildContent() {
     button->setEnabled(false);
     menu->addChild(button);
   };
-  addButton(kPrevTag, "btn_prev", VisibleRect::leftBottom() + engine::Vec2(130.f, 82.f), -1);
-  addButton(kNextTag, "btn_next", VisibleRect::rightBottom() + engine::Vec2(-130.f, 82.f), 1);
+  addButton(kPrevTag, "btn_prev", "btn_prev.png", "btn_prev_hover.png", "btn_prev_disable.png",
+            VisibleRect::leftBottom() + engine::Vec2(130.f, 82.f), -1);
+  addButton(kNextTag, "btn_next", "btn_next.png", "btn_next_hover.png", "btn_next_disable.png",
+            VisibleRect::rightBottom() + engine::Vec2(-130.f, 82.f), 1);
 }
 
 void UserScoreListLayer::requestPage(int page) {

@@ -2,6 +2,9 @@
 // layout reader keep their objects through it. Engine thread only.
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/WeakPtr.h"
+
 namespace engine {
 class Node;
 class Ref;
@@ -9,28 +12,18 @@ class Ref;
 
 namespace zvk {
 
-class RefSentinel;
-
 /// Nodes are held weakly, everything else is retained:
 /// - a node is not retained, because a layout's reader is kept alive by a node inside the
-///   layout, and a retained node would keep that chain alive for ever. Instead the handle
-///   registers a sentinel listener (a custom listener nobody dispatches) at the node's
-///   scene-graph priority; the event dispatcher unregisters it when the node is cleaned up or
-///   destroyed, so get() gives null from then on. A node removed with cleanup therefore reads
-///   as gone even while something else still retains it.
+///   layout, and a retained node would keep that chain alive for ever. The handle reads null
+///   once the node is destroyed or cleaned up (a node removed with cleanup is on its way out,
+///   so it reads as gone even while something else still retains it).
 /// - other objects (rich-text runs, physics objects, animations) hold no path back to the
 ///   reader, so retaining them until the handle goes is safe.
-/// Copies share one hold (one sentinel per node, however many copies); the last copy to go
-/// takes the sentinel off a node that is still there.
+/// A handle is a small value: copies are independent and cost the node nothing.
 class RefHandle {
  public:
   RefHandle() = default;
   explicit RefHandle(engine::Ref* object);
-  RefHandle(const RefHandle& other);
-  RefHandle& operator=(const RefHandle& other);
-  RefHandle(RefHandle&& other) noexcept;
-  RefHandle& operator=(RefHandle&& other) noexcept;
-  ~RefHandle();
 
   /// The object, or null when it was null, or is a node that has been cleaned up or destroyed.
   [[nodiscard]] engine::Ref* get() const;
@@ -38,10 +31,9 @@ class RefHandle {
   [[nodiscard]] engine::Node* getNode() const;
 
  private:
-  void reset();
-
-  engine::Ref* m_pObject = nullptr;     // retained unless it is a node
-  RefSentinel* m_pSentinel = nullptr;  // shared by copies; nodes only
+  engine::WeakPtr<engine::Node> m_node;  // nodes
+  unsigned int m_uNodeCleanups = 0;      // the node's cleanup count when it was entered
+  engine::RefPtr<engine::Ref> m_object;  // everything else
 };
 
 }  // namespace zvk

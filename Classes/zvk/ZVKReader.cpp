@@ -210,7 +210,6 @@ ZVKReader* ZVKReader::create() {
 ZVKReader::~ZVKReader() {
   m_mapTags.clear();
   m_mapNames.clear();
-  m_lastHandle = RefHandle();
   m_vComponentNodes.clear();
   m_vChildReaders.clear();
   m_vEventHandlers.clear();
@@ -308,12 +307,12 @@ engine::Ref* ZVKReader::getRefByTag(int tag) const { return lookUp(m_mapTags, ta
 
 void ZVKReader::enterTag(int tag, engine::Ref* object) {
   if (object == nullptr) return;
-  m_mapTags.insert_or_assign(tag, handleFor(object));
+  m_mapTags.insert_or_assign(tag, RefHandle(object));
 }
 
 void ZVKReader::enterName(const std::string& name, engine::Ref* object) {
   if (object == nullptr || name.empty()) return;
-  m_mapNames.insert_or_assign(name, handleFor(object));
+  m_mapNames.insert_or_assign(name, RefHandle(object));
 }
 
 const PositionUnits& ZVKReader::positionUnitsFor(const tinyxml2::XMLElement& element) {
@@ -322,11 +321,6 @@ const PositionUnits& ZVKReader::positionUnitsFor(const tinyxml2::XMLElement& ele
     m_pUnitsElement = &element;
   }
   return m_positionUnits;
-}
-
-RefHandle ZVKReader::handleFor(engine::Ref* object) {
-  if (m_lastHandle.get() != object) m_lastHandle = RefHandle(object);
-  return m_lastHandle;
 }
 
 // --- attributes -----------------------------------------------------------------------------------

@@ -161,9 +161,6 @@ class ZVKReader : public engine::Ref {
                      const std::string& sourceName);
   /// Adds the clean-up node that keeps this reader with a root node.
   void attachCleanUpNode(engine::Node* root);
-  /// A handle on `object`, sharing the hold of the previous call when it was for the same object
-  /// (an element's "tag" and "name" enter one node twice).
-  RefHandle handleFor(engine::Ref* object);
   const PositionUnits& positionUnitsFor(const tinyxml2::XMLElement& element);
 
   std::vector<ComponentEntry> m_vComponentNodes;  // by first appearance of the class name
@@ -177,7 +174,6 @@ class ZVKReader : public engine::Ref {
   /// it never points into a freed document.
   const tinyxml2::XMLElement* m_pUnitsElement = nullptr;
   PositionUnits m_positionUnits;
-  RefHandle m_lastHandle;  // the latest handle made, shared by the next entry of the same object
   ZVKAnimationManager* m_pAnimationManager = nullptr;  // retained
   /// Files this reader is reading inside one another; the clean-up node of the outermost one
   /// runs the layout's enter and exit handlers, so they run once per entering however many

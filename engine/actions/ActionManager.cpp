@@ -8,6 +8,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -119,8 +120,9 @@ void ActionManager::update(float dt) {
   for (std::size_t i = 0; i < elementCount; ++i) {
     State::Element* e = s.elements[i].get();
     if (e->paused || State::isEmpty(*e)) continue;
-    Node* target = e->target;
-    target->retain();  // a callback may remove the target from its parent
+    // Held: a callback may remove the target from its parent. Letting go may destroy it, which
+    // removes its remaining actions.
+    const RefPtr<Node> target(e->target);
     const std::size_t actionCount = e->actions.size();
     for (std::size_t j = 0; j < actionCount && !e->paused; ++j) {
       Action* action = e->actions[j];
@@ -140,7 +142,6 @@ void ActionManager::update(float dt) {
         action->release();
       }
     }
-    target->release();  // may destroy the target, which removes its remaining actions
   }
   s.updating = false;
   s.compactUnlessUpdating();

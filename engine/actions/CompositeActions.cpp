@@ -116,8 +116,8 @@ void Sequence::update(float t) {
 bool Sequence::isDone() const { return !isFirstTick() && current_ >= actions_.size(); }
 
 void Sequence::advanceTo(double elapsed) {
-  // Retained for the walk: a callback inside may release this sequence's last owner.
-  retain();
+  // Held for the walk: a callback inside may release this sequence's last owner.
+  const RefPtr<Ref> keepAlive(this);
   while (current_ < actions_.size() && getTarget() != nullptr) {
     FiniteTimeAction* action = actions_.at(current_);
     const double start = current_ == 0 ? 0.0 : ends_[current_ - 1];
@@ -136,7 +136,6 @@ void Sequence::advanceTo(double elapsed) {
     action->update(static_cast<float>((elapsed - start) / (end - start)));
     break;
   }
-  release();
 }
 
 Sequence* Sequence::clone() const { return transformAll<Sequence>(actions_, false); }
@@ -200,7 +199,7 @@ bool Spawn::isDone() const {
 }
 
 void Spawn::advanceTo(double elapsed) {
-  retain();
+  const RefPtr<Ref> keepAlive(this);
   for (std::size_t i = 0; i < actions_.size() && getTarget() != nullptr; ++i) {
     if (finished_[i]) continue;
     FiniteTimeAction* action = actions_.at(i);
@@ -213,7 +212,6 @@ void Spawn::advanceTo(double elapsed) {
       action->update(static_cast<float>(elapsed / duration));
     }
   }
-  release();
 }
 
 Spawn* Spawn::clone() const { return transformAll<Spawn>(actions_, false); }
@@ -227,16 +225,13 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     return nullptr;
   }
   auto* repeat = new Repeat();
-  action->retain();
   repeat->inner_ = action;
   repeat->times_ = times;
   repeat->setDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
   return autoreleaseIfInitialised(repeat, true);
 }
 
-Repeat::~Repeat() {
-  if (inner_ != nullptr) inner_->release();
-}
+Repeat::~Repeat() = default;
 
 void Repeat::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -259,7 +254,7 @@ void Repeat::update(float t) {
 bool Repeat::isDone() const { return !isFirstTick() && completed_ >= times_; }
 
 void Repeat::advanceTo(double elapsed) {
-  retain();
+  const RefPtr<Ref> keepAlive(this);
   const double loop = inner_->getDuration();
   while (completed_ < times_ && getTarget() != nullptr) {
     const double loopEnd = loop * (completed_ + 1);
@@ -273,7 +268,6 @@ void Repeat::advanceTo(double elapsed) {
     inner_->update(static_cast<float>((elapsed - loop * completed_) / loop));
     break;
   }
-  release();
 }
 
 Repeat* Repeat::clone() const {
@@ -294,14 +288,11 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return nullptr;
   }
   auto* repeat = new RepeatForever();
-  action->retain();
   repeat->inner_ = action;
   return autoreleaseIfInitialised(repeat, true);
 }
 
-RepeatForever::~RepeatForever() {
-  if (inner_ != nullptr) inner_->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 void RepeatForever::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -314,7 +305,7 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-  retain();
+  const RefPtr<Ref> keepAlive(this);
   inner_->step(dt);
   if (inner_->isDone() && getTarget() != nullptr) {
     // Carry the overshoot into the next loop; a zero-length inner action runs once per frame.
@@ -322,7 +313,6 @@ void RepeatForever::step(float dt) {
     inner_->startWithTarget(getTarget());
     if (inner_->getDuration() > 0.f && overshoot > 0.0) inner_->step(static_cast<float>(overshoot));
   }
-  release();
 }
 
 RepeatForever* RepeatForever::clone() const {
@@ -343,15 +333,12 @@ Speed* Speed::create(ActionInterval* action, float speed) {
     return nullptr;
   }
   auto* result = new Speed();
-  action->retain();
   result->inner_ = action;
   result->speed_ = speed;
   return autoreleaseIfInitialised(result, true);
 }
 
-Speed::~Speed() {
-  if (inner_ != nullptr) inner_->release();
-}
+Speed::~Speed() = default;
 
 void Speed::startWithTarget(Node* target) {
   Action::startWithTarget(target);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 
 namespace engine {
@@ -123,7 +124,7 @@ class Repeat : public ActionInterval {
  private:
   void advanceTo(double elapsed);
 
-  FiniteTimeAction* inner_ = nullptr;  // retained
+  RefPtr<FiniteTimeAction> inner_;
   unsigned int times_ = 0;
   unsigned int completed_ = 0;
 };
@@ -146,7 +147,7 @@ class RepeatForever : public Action {
   ~RepeatForever() override;
 
  private:
-  ActionInterval* inner_ = nullptr;  // retained
+  RefPtr<ActionInterval> inner_;
 };
 
 /// Runs an interval action faster or slower: each step passes dt × speed.
@@ -169,7 +170,7 @@ class Speed : public Action {
   ~Speed() override;
 
  private:
-  ActionInterval* inner_ = nullptr;  // retained
+  RefPtr<ActionInterval> inner_;
   float speed_ = 1.f;
 };
 

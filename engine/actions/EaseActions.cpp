@@ -154,14 +154,11 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     log("Ease: the inner action is null");
     return false;
   }
-  action->retain();
   inner_ = action;
   return ActionInterval::initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase() {
-  if (inner_ != nullptr) inner_->release();
-}
+ActionEase::~ActionEase() = default;
 
 void ActionEase::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);

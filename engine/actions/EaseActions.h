@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ class ActionEase : public ActionInterval {
   [[nodiscard]] virtual float ease(float t) const { return t; }
 
  private:
-  ActionInterval* inner_ = nullptr;  // retained
+  RefPtr<ActionInterval> inner_;
 };
 
 /// An ease with a rate parameter (EaseIn: t^rate).

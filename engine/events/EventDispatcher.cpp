@@ -1,6 +1,8 @@
 // The event dispatcher. Listeners are kept per dispatch group with a cached delivery order, rebuilt
 // when registrations, priorities or the drawing order change. Each dispatch walks a snapshot, and
 // listeners removed during a dispatch are released only when the outermost dispatch ends.
+// Removal leaves a hole at the listener's registration slot, closed in one pass when holes pile
+// up or the order is rebuilt, so tearing down a tree of many listeners stays linear.
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventListenerAcceleration.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
@@ -31,11 +34,41 @@ const std::string kAccelerationID = EventListenerAcceleration::LISTENER_ID;
 
 struct EventDispatcher::State {
   struct Group {
-    std::vector<EventListener*> fixed;       // retained, registration order
-    std::vector<EventListener*> sceneGraph;  // retained, registration order
-    std::vector<EventListener*> sorted;      // delivery order (same references)
+    // Retained, in registration order; null at the slot of a removed listener until compacted.
+    std::vector<EventListener*> fixed;
+    std::vector<EventListener*> sceneGraph;
+    std::size_t holes = 0;               // null slots in the two lists
+    std::vector<EventListener*> sorted;  // delivery order (same references)
     bool dirty = true;
     unsigned long orderGeneration = 0;  // drawing-order generation `sorted` was built against
+
+    [[nodiscard]] std::size_t size() const { return fixed.size() + sceneGraph.size() - holes; }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    /// Every registered listener, fixed ones first, each list in registration order.
+    [[nodiscard]] std::vector<EventListener*> listeners() const {
+      std::vector<EventListener*> all;
+      all.reserve(size());
+      for (const auto* list : {&fixed, &sceneGraph}) {
+        for (EventListener* l : *list) {
+          if (l != nullptr) all.push_back(l);
+        }
+      }
+      return all;
+    }
+    /// Closes the holes, keeping the order of the rest, and renumbers their slots.
+    void compact() {
+      if (holes == 0) return;
+      for (auto* list : {&fixed, &sceneGraph}) {
+        std::size_t next = 0;
+        for (EventListener* l : *list) {
+          if (l == nullptr) continue;
+          l->setRegistrationSlot(next);
+          (*list)[next++] = l;
+        }
+        list->resize(next);
+      }
+      holes = 0;
+    }
   };
 
   std::unordered_map<std::string, Group> groups;
@@ -77,6 +110,7 @@ struct EventDispatcher::State {
   }
 
   void sortGroup(Group& group) {
+    group.compact();
     group.sorted.clear();
     std::vector<EventListener*> fixed = group.fixed;
     std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
@@ -177,11 +211,10 @@ void EventDispatcher::registerListener(EventListener* listener, Node* node, int 
   listener->setPaused(node != nullptr && !node->isRunning());
   State::Group& group = state_->groups[listener->getListenerID()];
   group.dirty = true;
-  if (node == nullptr) {
-    group.fixed.push_back(listener);
-    return;
-  }
-  group.sceneGraph.push_back(listener);
+  std::vector<EventListener*>& list = node == nullptr ? group.fixed : group.sceneGraph;
+  listener->setRegistrationSlot(list.size());
+  list.push_back(listener);
+  if (node == nullptr) return;
   state_->nodeListeners[node].push_back(listener);
   node->setSceneGraphListenerCount(node->getSceneGraphListenerCount() + 1);
   sceneGraphDirty_ = true;
@@ -203,10 +236,19 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
   if (groupIt != s.groups.end()) {
     State::Group& group = groupIt->second;
     auto& list = listener->getAssociatedNode() != nullptr ? group.sceneGraph : group.fixed;
-    list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+    std::size_t slot = listener->getRegistrationSlot();
+    if (slot >= list.size() || list[slot] != listener) {  // never expected; a search keeps it safe
+      slot = static_cast<std::size_t>(std::find(list.begin(), list.end(), listener) - list.begin());
+    }
+    if (slot < list.size()) {
+      list[slot] = nullptr;
+      ++group.holes;
+    }
     group.dirty = true;
-    if (group.fixed.empty() && group.sceneGraph.empty() && s.dispatchDepth == 0) {
+    if (group.empty() && s.dispatchDepth == 0) {
       s.groups.erase(groupIt);
+    } else if (group.holes > 16 && group.holes * 2 > group.fixed.size() + group.sceneGraph.size()) {
+      group.compact();  // amortised: each compaction follows as many removals as it keeps
     }
   }
   if (Node* node = listener->getAssociatedNode()) {
@@ -234,10 +276,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
   std::vector<EventListener*> matching;
   for (auto& [id, group] : state_->groups) {
-    for (EventListener* l : group.fixed) {
-      if (l->getType() == type) matching.push_back(l);
-    }
-    for (EventListener* l : group.sceneGraph) {
+    for (EventListener* l : group.listeners()) {
       if (l->getType() == type) matching.push_back(l);
     }
   }
@@ -259,16 +298,14 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
   auto it = state_->groups.find(eventName);
   if (it == state_->groups.end()) return;
-  std::vector<EventListener*> listeners = it->second.fixed;
-  listeners.insert(listeners.end(), it->second.sceneGraph.begin(), it->second.sceneGraph.end());
-  for (EventListener* listener : listeners) removeEventListener(listener);
+  for (EventListener* listener : it->second.listeners()) removeEventListener(listener);
 }
 
 void EventDispatcher::removeAllEventListeners() {
   std::vector<EventListener*> all;
   for (auto& [id, group] : state_->groups) {
-    all.insert(all.end(), group.fixed.begin(), group.fixed.end());
-    all.insert(all.end(), group.sceneGraph.begin(), group.sceneGraph.end());
+    std::vector<EventListener*> listeners = group.listeners();
+    all.insert(all.end(), listeners.begin(), listeners.end());
   }
   for (EventListener* listener : all) removeEventListener(listener);
 }
@@ -307,7 +344,7 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
 
 bool EventDispatcher::hasEventListener(const std::string& listenerID) const {
   auto it = state_->groups.find(listenerID);
-  return it != state_->groups.end() && (!it->second.fixed.empty() || !it->second.sceneGraph.empty());
+  return it != state_->groups.end() && !it->second.empty();
 }
 
 // --- dispatch -----------------------------------------------------------------------------------
@@ -445,11 +482,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
 
   // Touches are held back while a transition swaps the scenes.
   if (dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) == nullptr) {
-    touch->retain();  // a listener may reset the dispatcher
+    const RefPtr<Touch> keepAlive(touch);  // a listener may reset the dispatcher
     EventTouch event(phase);
     event.setTouches({touch});
     dispatchEvent(&event);
-    touch->release();
   }
 
   if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) {
@@ -457,7 +493,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& locati
     auto group = s.groups.find(kOneByOneID);
     if (group != s.groups.end()) {
       for (auto* list : {&group->second.sceneGraph, &group->second.fixed}) {
-        for (EventListener* l : *list) static_cast<EventListenerTouchOneByOne*>(l)->removeClaimedTouch(touch);
+        for (EventListener* l : *list) {
+          if (l != nullptr) static_cast<EventListenerTouchOneByOne*>(l)->removeClaimedTouch(touch);
+        }
       }
     }
     auto ended = s.activeTouches.find(id);

@@ -2,6 +2,7 @@
 // (a fixed priority, or the node whose drawing order gives its scene-graph priority).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -35,6 +36,9 @@ class EventListener : public Ref {
   /// The node of a scene-graph listener, or null.
   [[nodiscard]] Node* getAssociatedNode() const { return node_; }
   void setAssociatedNode(Node* node) { node_ = node; }
+  /// Where the dispatcher keeps it in its registration list, so removal finds it at once.
+  [[nodiscard]] std::size_t getRegistrationSlot() const { return slot_; }
+  void setRegistrationSlot(std::size_t slot) { slot_ = slot; }
 
  protected:
   EventListener(Type type, const std::string& listenerID) : type_(type), listenerID_(listenerID) {}
@@ -47,6 +51,7 @@ class EventListener : public Ref {
   bool paused_ = false;
   int fixedPriority_ = 0;
   Node* node_ = nullptr;  // not retained: the node's cleanup or destruction removes the listener
+  std::size_t slot_ = 0;
 };
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/Widget.h"
-#include "engine/ui/detail/RetainGuard.h"
 #include "engine/ui/detail/TouchBinding.h"
 
 namespace engine::extension {
@@ -50,7 +50,7 @@ void Control::removeTargetWithActionForControlEvents(Ref* target, EventType even
 }
 
 void Control::sendActionsForControlEvents(EventType events) {
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   const auto mask = static_cast<unsigned>(events);
   for (unsigned bit = 1; bit != 0 && bit <= mask; bit <<= 1) {
     if ((mask & bit) == 0) continue;

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/ui/detail/RetainGuard.h"
 
 namespace engine::extension {
 
@@ -100,7 +100,7 @@ bool ControlSlider::isTouchInside(const Touch* touch) const {
 }
 
 bool ControlSlider::onTouchBegan(Touch* touch, Event* event) {
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (!Control::onTouchBegan(touch, event)) return false;
   setSelected(true);
   setValue(valueForLocation(getTouchLocation(touch)));
@@ -112,13 +112,13 @@ void ControlSlider::onTouchMoved(Touch* touch, Event*) {
 }
 
 void ControlSlider::onTouchEnded(Touch* touch, Event* event) {
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   setSelected(false);
   Control::onTouchEnded(touch, event);
 }
 
 void ControlSlider::onTouchCancelled(Touch* touch, Event* event) {
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   setSelected(false);
   Control::onTouchCancelled(touch, event);
 }

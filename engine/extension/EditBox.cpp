@@ -2,9 +2,9 @@
 #include "engine/extension/EditBox.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/label/Label.h"
 #include "engine/sprites/Scale9Sprite.h"
-#include "engine/ui/detail/RetainGuard.h"
 #include "engine/ui/detail/TextUtil.h"
 
 namespace engine::extension {
@@ -142,14 +142,14 @@ void EditBox::onPressStateChanged() {
 // --- keyboard -----------------------------------------------------------------------------------
 
 void EditBox::releaseUpEvent() {
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Widget::releaseUpEvent();
   openKeyboard();
 }
 
 void EditBox::openKeyboard() {
   if (editing_) return;
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (g_editingBox != nullptr) g_editingBox->closeKeyboard();
   editing_ = true;
   g_editingBox = this;
@@ -162,7 +162,7 @@ void EditBox::typeText(const std::string& text) {
         ui::detail::kMaxInputBytes);
     return;
   }
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   openKeyboard();
   setText(text);
   if (delegate_ != nullptr) delegate_->editBoxTextChanged(this, text_);
@@ -176,13 +176,13 @@ void EditBox::endEditing(bool notify) {
 }
 
 void EditBox::closeKeyboard() {
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   endEditing(true);
 }
 
 void EditBox::pressReturn() {
   if (!editing_) return;
-  ui::detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   endEditing(true);
   if (delegate_ != nullptr) delegate_->editBoxReturn(this);
 }

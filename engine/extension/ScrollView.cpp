@@ -6,15 +6,14 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/Widget.h"
-#include "engine/ui/detail/RetainGuard.h"
 #include "engine/ui/detail/TouchBinding.h"
 
 namespace engine::extension {
 namespace {
 
-using ui::detail::RetainGuard;
 
 constexpr const char* kDecelerateKey = "extension_scroll_view_decelerate";
 constexpr const char* kAnimateKey = "extension_scroll_view_animate";
@@ -41,9 +40,7 @@ ScrollView::ScrollView()
               [this](Touch* t, Event* e) { onTouchEnded(t, e); },
               [this](Touch* t, Event* e) { onTouchCancelled(t, e); }})) {}
 
-ScrollView::~ScrollView() {
-  if (trackedTouch_ != nullptr) trackedTouch_->release();
-}
+ScrollView::~ScrollView() = default;
 
 bool ScrollView::init() { return initWithViewSize(Size(200.f, 200.f), nullptr); }
 
@@ -53,10 +50,9 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     log("ScrollView: the container already has a parent; give a node that is not in a tree");
     return false;
   }
-  container_ = container != nullptr ? container : Node::create();
-  if (container == nullptr) container_->setContentSize(viewSize);
-  container_->setPosition(Vec2::ZERO);
-  Node::addChild(container_, 0, INVALID_TAG);
+  Node* adopted = container != nullptr ? container : Node::create();
+  if (container == nullptr) adopted->setContentSize(viewSize);
+  adoptContainer(adopted);
   setViewSize(viewSize);
   setTouchEnabled(true);
   return true;
@@ -77,10 +73,18 @@ void ScrollView::setContainer(Node* container) {
   if (container == container_) return;
   stopMotion();
   Node::removeChild(container_, true);
+  adoptContainer(container);
+  onScroll();
+}
+
+void ScrollView::adoptContainer(Node* container) {
   container_ = container;
+  // The offset is the container's bottom-left corner whatever node it is: a label or a sprite
+  // would otherwise sit half its size off.
+  container_->setIgnoreAnchorPointForPosition(false);
+  container_->setAnchorPoint(Vec2::ZERO);
   container_->setPosition(Vec2::ZERO);
   Node::addChild(container_, 0, INVALID_TAG);
-  onScroll();
 }
 
 void ScrollView::setContentSize(const Size& size) {
@@ -130,7 +134,7 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
 }
 
 void ScrollView::moveContainer(const Vec2& offset) {
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   container_->setPosition(offset);
   onScroll();
 }
@@ -152,7 +156,7 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
 
 void ScrollView::stepAnimation(float dt) {
   if (!animation_.active) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   animation_.elapsed += dt;
   const float t = std::min(1.f, animation_.elapsed / animation_.duration);
   if (t >= 1.f) {
@@ -176,7 +180,7 @@ void ScrollView::stopMotion() {
 }
 
 void ScrollView::stepDeceleration(float dt) {
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   const float frames = dt * kFramesPerSecond;
   setContentOffset(getContentOffset() + scrollDistance_ * frames);
   scrollDistance_ *= std::pow(kDecelerationPerFrame, frames);
@@ -214,8 +218,6 @@ void ScrollView::setTouchEnabled(bool enabled) {
 bool ScrollView::isTouchEnabled() const { return touch_->isEnabled(); }
 
 void ScrollView::trackTouch(Touch* touch) {
-  if (touch != nullptr) touch->retain();
-  if (trackedTouch_ != nullptr) trackedTouch_->release();
   trackedTouch_ = touch;
 }
 
@@ -261,7 +263,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
   if (touch != trackedTouch_) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   const bool slide = touchMoved_;
   trackTouch(nullptr);
   touchMoved_ = false;
@@ -275,7 +277,7 @@ void ScrollView::onTouchEnded(Touch* touch, Event*) {
 
 void ScrollView::onTouchCancelled(Touch* touch, Event*) {
   if (touch != trackedTouch_) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   trackTouch(nullptr);
   touchMoved_ = false;
   relocateContainer(true);

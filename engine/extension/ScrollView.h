@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -30,8 +31,9 @@ class ScrollViewDelegate {
 
 /// Anchor (0, 0); the node's own content size is the view size. Children added to the view go
 /// into its container, whose position is the content offset: (0, 0) puts the container's
-/// bottom-left corner at the view's; the offset range runs from minContainerOffset() (view
-/// size - container size) to maxContainerOffset() (0, 0).
+/// bottom-left corner at the view's, since the view gives any container anchor (0, 0) (a label
+/// or sprite given as container loses its own anchor); the offset range runs from
+/// minContainerOffset() (view size - container size) to maxContainerOffset() (0, 0).
 ///
 /// Touches: a one-by-one listener at the view's scene-graph priority that does NOT swallow, so
 /// the nodes behind (an enclosing popup) still see where a touch began. It claims a touch that
@@ -75,9 +77,11 @@ class ScrollView : public Node {
   /// Default on: the container may be dragged past its range and returns on release.
   void setBounceable(bool bounceable) { bounceable_ = bounceable; }
   [[nodiscard]] bool isBounceable() const { return bounceable_; }
-  /// Recorded for a drawing back end (headless nothing is clipped). Default on.
+  /// Whether the container shows only inside the view (headless nothing is drawn). Default on.
   void setClippingToBounds(bool clipping) { clippingToBounds_ = clipping; }
   [[nodiscard]] bool isClippingToBounds() const { return clippingToBounds_; }
+  /// Clips to the view rectangle (the node's own size) while clipping to bounds is on.
+  [[nodiscard]] bool isClippingChildren() const override { return clippingToBounds_; }
 
   // --- offset ---------------------------------------------------------------------------------
   /// Moves the container to `offset` (clamped into range when not bounceable). Animated: over
@@ -142,6 +146,8 @@ class ScrollView : public Node {
     float duration = 0.f;
   };
 
+  /// Makes `container` the container: anchor (0, 0), at offset (0, 0), a child of this view.
+  void adoptContainer(Node* container);
   void moveContainer(const Vec2& offset);
   void stopMotion();
   void stepDeceleration(float dt);
@@ -156,7 +162,7 @@ class ScrollView : public Node {
   bool bounceable_ = true;
   bool clippingToBounds_ = true;
   ScrollViewDelegate* delegate_ = nullptr;  // not retained
-  Touch* trackedTouch_ = nullptr;           // retained while tracked
+  RefPtr<Touch> trackedTouch_;              // held while tracked
   Vec2 touchPoint_;                         // last location of the tracked touch, view space
   bool touchMoved_ = false;
   Vec2 scrollDistance_;                     // last drag step, kept for sliding

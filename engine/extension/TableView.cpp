@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
-#include "engine/ui/detail/RetainGuard.h"
 
 namespace engine::extension {
 namespace {
 
-using ui::detail::RetainGuard;
 
 bool byIndex(const TableViewCell* a, const TableViewCell* b) { return a->getIdx() < b->getIdx(); }
 
@@ -29,9 +28,7 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& size, 
   return table;
 }
 
-TableView::~TableView() {
-  if (touchedCell_ != nullptr) touchedCell_->release();
-}
+TableView::~TableView() = default;
 
 bool TableView::initWithViewSize(const Size& viewSize, Node* container) {
   if (!ScrollView::initWithViewSize(viewSize, container)) return false;
@@ -119,7 +116,7 @@ TableViewCell* TableView::dequeueCell() {
 }
 
 void TableView::moveCellOutOfSight(TableViewCell* cell) {
-  RetainGuard keep(cell);
+  const RefPtr<Ref> keep(cell);
   if (tableDelegate_ != nullptr) tableDelegate_->tableCellWillRecycle(this, cell);
   if (cell == touchedCell_) setTouchedCell(nullptr);
   cellsFreed_.pushBack(cell);
@@ -130,7 +127,7 @@ void TableView::moveCellOutOfSight(TableViewCell* cell) {
 }
 
 void TableView::placeCell(long idx, TableViewCell* cell) {
-  RetainGuard keep(cell);
+  const RefPtr<Ref> keep(cell);
   cellsFreed_.eraseObject(cell);  // a data source may hand back a free cell without dequeueCell
   cellsUsed_.eraseObject(cell);   // or the cell of another index
   if (cell->getParent() != getContainer()) {
@@ -150,7 +147,7 @@ void TableView::placeCell(long idx, TableViewCell* cell) {
 
 void TableView::updateCellAtIndex(long idx) {
   if (idx < 0 || idx >= cellCount_ || dataSource_ == nullptr) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
   TableViewCell* cell = dataSource_->tableCellAtIndex(this, idx);
   if (cell == nullptr) {
@@ -163,7 +160,7 @@ void TableView::updateCellAtIndex(long idx) {
 void TableView::layoutVisibleCells() {
   if (laying_) return;
   laying_ = true;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   // The view's extent in container space along the fill, then in fill coordinates.
   const Vec2 origin = getContentOffset() * -1.f;
   const bool vertical = isVertical();
@@ -196,7 +193,7 @@ void TableView::layoutVisibleCells() {
 }
 
 void TableView::reloadData() {
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Vector<TableViewCell*> used(cellsUsed_);
   for (TableViewCell* cell : used) moveCellOutOfSight(cell);
   updateCellPositions();
@@ -212,14 +209,12 @@ void TableView::onScroll() {
 // --- touch --------------------------------------------------------------------------------------
 
 void TableView::setTouchedCell(TableViewCell* cell) {
-  if (cell != nullptr) cell->retain();
-  if (touchedCell_ != nullptr) touchedCell_->release();
   touchedCell_ = cell;
 }
 
 bool TableView::onTouchBegan(Touch* touch, Event* event) {
   if (!ScrollView::onTouchBegan(touch, event)) return false;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   const long idx = indexFromOffset(getContainer()->convertToNodeSpace(touch->getLocation()));
   setTouchedCell(cellAtIndex(idx));
   if (touchedCell_ != nullptr && tableDelegate_ != nullptr) {
@@ -229,11 +224,11 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void TableView::onTouchMoved(Touch* touch, Event* event) {
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   ScrollView::onTouchMoved(touch, event);
   if (touchedCell_ != nullptr && isTouchMoved()) {
     TableViewCell* cell = touchedCell_;
-    RetainGuard keep(cell);
+    const RefPtr<Ref> keep(cell);
     setTouchedCell(nullptr);
     if (tableDelegate_ != nullptr) tableDelegate_->tableCellUnhighlight(this, cell);
   }
@@ -241,10 +236,10 @@ void TableView::onTouchMoved(Touch* touch, Event* event) {
 
 void TableView::onTouchEnded(Touch* touch, Event* event) {
   if (!isDragging()) return;
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (touchedCell_ != nullptr) {
     TableViewCell* cell = touchedCell_;
-    RetainGuard keep(cell);
+    const RefPtr<Ref> keep(cell);
     setTouchedCell(nullptr);
     if (tableDelegate_ != nullptr && getViewRect().containsPoint(touch->getLocation())) {
       tableDelegate_->tableCellUnhighlight(this, cell);
@@ -255,10 +250,10 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
 }
 
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
-  RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (touchedCell_ != nullptr) {
     TableViewCell* cell = touchedCell_;
-    RetainGuard keep(cell);
+    const RefPtr<Ref> keep(cell);
     setTouchedCell(nullptr);
     if (tableDelegate_ != nullptr) tableDelegate_->tableCellUnhighlight(this, cell);
   }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/extension/TableViewCell.h"
@@ -125,7 +126,7 @@ class TableView : public ScrollView {
   std::vector<float> positions_{0.f};  // start of each cell along the fill, then the total
   Vector<TableViewCell*> cellsUsed_;   // in sight, sorted by index
   Vector<TableViewCell*> cellsFreed_;
-  TableViewCell* touchedCell_ = nullptr;  // retained while touched
+  RefPtr<TableViewCell> touchedCell_;  // held while touched
   bool offsetPlaced_ = false;             // the first reload has set the offset
   Direction placedDirection_ = Direction::VERTICAL;
   bool laying_ = false;                   // guards layoutVisibleCells against re-entry

@@ -106,9 +106,7 @@ Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeigh
   return label;
 }
 
-Label::~Label() {
-  if (charMapTexture_) charMapTexture_->release();
-}
+Label::~Label() = default;
 
 bool Label::init() {
   if (!Node::init()) return false;
@@ -183,8 +181,6 @@ bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int st
 
 void Label::applyCharMap(Texture2D* texture, const std::string& file, int itemWidth,
                          int itemHeight, int startCharMap) {
-  if (texture) texture->retain();
-  if (charMapTexture_) charMapTexture_->release();
   charMapTexture_ = texture;
   charMapFile_ = file;
   type_ = LabelType::CHARMAP;
@@ -242,12 +238,15 @@ float Label::getLineHeight() const {
   return metrics().lineHeight(fontKey(), fontSize_);
 }
 
-void Label::updateContent() {
-  const FontMetrics& m = metrics();
+std::vector<TextLine> Label::getLines() const {
   TextLayoutOptions options;
   options.wrapWidth = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
   options.breakAnywhere = breakWithoutSpace_;
-  std::vector<TextLine> lines = layoutText(utf8ToUtf32(text_), m, fontKey(), fontSize_, options);
+  return layoutText(utf8ToUtf32(text_), metrics(), fontKey(), fontSize_, options);
+}
+
+void Label::updateContent() {
+  std::vector<TextLine> lines = getLines();
   lineCount_ = static_cast<int>(lines.size());
   float widest = 0.f;
   for (const TextLine& line : lines) widest = std::max(widest, line.width);

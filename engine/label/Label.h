@@ -4,14 +4,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "engine/label/FontMetrics.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 class BMFontConfiguration;
-class FontMetrics;
 class Texture2D;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
@@ -98,6 +100,16 @@ class Label : public Node {
   [[nodiscard]] int getStartCharMap() const { return startChar_; }
   /// The font size the label measures with (bitmap fonts: the .fnt's size).
   [[nodiscard]] float getRenderingFontSize() const;
+  /// The font the label measures with, as it names it: the system font name, the TTF file, the
+  /// .fnt file or the char-map image.
+  [[nodiscard]] const std::string& getFontName() const { return fontKey(); }
+  /// The parsed bitmap font, or null (not a bitmap-font label, or its .fnt did not read).
+  [[nodiscard]] const BMFontConfiguration* getBMFontConfiguration() const { return bmFont_.get(); }
+  /// The char-map image, or null (not a char map, or its image was missing).
+  [[nodiscard]] Texture2D* getCharMapTexture() const { return charMapTexture_; }
+  /// The text's lines as the label lays them out to measure itself (code-point ranges of the
+  /// text in UTF-32); a drawing back end places glyphs by them.
+  [[nodiscard]] std::vector<TextLine> getLines() const;
 
   // --- layout -----------------------------------------------------------------------------------
   /// Dimensions in points; 0 means unbounded on that axis (negative values are taken as 0).
@@ -168,7 +180,7 @@ class Label : public Node {
   Vec2 bmImageOffset_;
   std::shared_ptr<const BMFontConfiguration> bmFont_;  // null: measure with the default metrics
   std::string charMapFile_;
-  Texture2D* charMapTexture_ = nullptr;  // retained; null when the image was missing
+  RefPtr<Texture2D> charMapTexture_;  // null when the image was missing
   int itemWidth_ = 0;
   int itemHeight_ = 0;
   int startChar_ = 0;

@@ -20,9 +20,7 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
                  label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
-LabelAtlas::~LabelAtlas() {
-  if (texture_) texture_->release();
-}
+LabelAtlas::~LabelAtlas() = default;
 
 bool LabelAtlas::init() {
   if (!Node::init()) return false;
@@ -37,8 +35,6 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
     return false;
   }
   Texture2D* texture = TextureCache::getInstance()->addImage(charMapFile);  // logs a missing file
-  if (texture) texture->retain();
-  if (texture_) texture_->release();
   texture_ = texture;
   charMapFile_ = charMapFile;
   itemWidth_ = itemWidth;

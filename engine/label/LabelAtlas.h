@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ class LabelAtlas : public Node {
  private:
   std::string text_;
   std::string charMapFile_;
-  Texture2D* texture_ = nullptr;  // retained
+  RefPtr<Texture2D> texture_;
   int itemWidth_ = 0;
   int itemHeight_ = 0;
   int startChar_ = 0;

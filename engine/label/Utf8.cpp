@@ -46,4 +46,28 @@ std::u32string utf8ToUtf32(const std::string& text) {
   return out;
 }
 
+std::string utf32ToUtf8(const std::u32string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (c > 0x10FFFFu || (c >= 0xD800u && c <= 0xDFFFu)) c = 0xFFFDu;
+    if (c < 0x80u) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800u) {
+      out += static_cast<char>(0xC0u | (c >> 6));
+      out += static_cast<char>(0x80u | (c & 0x3Fu));
+    } else if (c < 0x10000u) {
+      out += static_cast<char>(0xE0u | (c >> 12));
+      out += static_cast<char>(0x80u | ((c >> 6) & 0x3Fu));
+      out += static_cast<char>(0x80u | (c & 0x3Fu));
+    } else {
+      out += static_cast<char>(0xF0u | (c >> 18));
+      out += static_cast<char>(0x80u | ((c >> 12) & 0x3Fu));
+      out += static_cast<char>(0x80u | ((c >> 6) & 0x3Fu));
+      out += static_cast<char>(0x80u | (c & 0x3Fu));
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

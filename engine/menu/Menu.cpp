@@ -2,6 +2,7 @@
 #include "engine/menu/Menu.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
 #include "engine/events/Touch.h"
@@ -114,12 +115,10 @@ void Menu::onTouchEnded(Touch*) {
   selectedItem_ = nullptr;
   if (item == nullptr) return;
   // Activating may remove the item, this menu or the whole scene: hold both for the call.
-  retain();
-  item->retain();
+  const RefPtr<Ref> keepMenu(this);
+  const RefPtr<MenuItem> keepItem(item);
   item->unselected();
   item->activate();
-  item->release();
-  release();
 }
 
 void Menu::onTouchCancelled(Touch*) {

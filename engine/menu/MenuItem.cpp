@@ -3,6 +3,7 @@
 
 #include "engine/actions/TransformActions.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/label/Label.h"
 #include "engine/label/LabelAtlas.h"
 #include "engine/sprites/Sprite.h"
@@ -45,10 +46,9 @@ bool MenuItem::init() {
 void MenuItem::activate() {
   if (!enabled_ || !callback_) return;
   // The callback may drop the last reference to this item; keep it alive for the call.
-  retain();
+  const RefPtr<Ref> keepAlive(this);
   Callback callback = callback_;
   callback(this);
-  release();
 }
 
 void MenuItem::selected() { selected_ = true; }

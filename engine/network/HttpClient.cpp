@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/network/detail/CurlWorker.h"
@@ -65,7 +66,7 @@ struct HttpClient::State {
   State(const State&) = delete;
   State& operator=(const State&) = delete;
   ~State() {
-    for (auto& entry : pending) entry.second->release();
+    pending.clear();
     if (share != nullptr) curl_share_cleanup(share);
   }
 
@@ -73,7 +74,7 @@ struct HttpClient::State {
 
   HttpClient* owner;
   HttpRequestId nextId = 1;
-  std::unordered_map<HttpRequestId, HttpRequest*> pending;  // each retained until handled
+  std::unordered_map<HttpRequestId, RefPtr<HttpRequest>> pending;  // each held until handled
   bool cookies = false;
   std::string cookieFile;
   CURLSH* share = nullptr;  // the cookie jar shared by the transfers; used on the worker only
@@ -177,13 +178,12 @@ std::unique_ptr<HttpClient>& sharedClient() {
 void HttpClient::State::deliver(HttpRequestId id, HttpResult& result) {
   auto it = pending.find(id);
   if (it == pending.end()) return;  // cancelled after the worker finished
-  HttpRequest* request = it->second;
+  RefPtr<HttpRequest> request = std::move(it->second);
   pending.erase(it);
   const char* method = requestTypeName(request->getRequestType());
   const std::string path = detail::pathForLog(request->getUrl());
   if (request->isOwnerGone()) {
     engine::log("http %s %s: reply dropped, its owner is gone", method, path.c_str());
-    request->release();
     return;
   }
   if (result.succeed) {
@@ -192,8 +192,8 @@ void HttpClient::State::deliver(HttpRequestId id, HttpResult& result) {
     engine::log("http %s %s failed: %s (code %ld)", method, path.c_str(),
                 detail::curlCodeText(static_cast<CURLcode>(result.code)).c_str(), result.code);
   }
-  HttpResponse* response = HttpResponse::create(request);
-  response->retain();  // kept past any pool drain the callback might cause
+  // Held past any pool drain the callback might cause.
+  const RefPtr<HttpResponse> response(HttpResponse::create(request));
   response->setSucceed(result.succeed);
   response->setResponseCode(result.code);
   response->setResponseData(std::move(result.body));
@@ -201,10 +201,9 @@ void HttpClient::State::deliver(HttpRequestId id, HttpResult& result) {
   response->setErrorBuffer(std::move(result.error));
   HttpClient* client = owner;
   HttpResponseCallback callback = request->getResponseCallback();  // a copy: the callback may reset it
-  request->release();  // the response holds its own reference
+  request = nullptr;  // the response holds its own reference
   // Warning: the callback may destroy the client; nothing here touches `this` afterwards.
   if (callback) callback(client, response);
-  response->release();
 }
 
 HttpClient* HttpClient::getInstance() {
@@ -257,7 +256,6 @@ HttpRequestId HttpClient::send(HttpRequest* request) {
   job.share = state.share;
 
   HttpRequestId id = state.nextId++;
-  request->retain();
   state.pending.emplace(id, request);
   worker_->start(id, std::make_unique<HttpTransfer>(state_, id, std::move(job)));
   return id;
@@ -266,10 +264,9 @@ HttpRequestId HttpClient::send(HttpRequest* request) {
 bool HttpClient::cancel(HttpRequestId id) {
   auto it = state_->pending.find(id);
   if (it == state_->pending.end()) return false;
-  HttpRequest* request = it->second;
+  const RefPtr<HttpRequest> request = std::move(it->second);  // let go once the worker is told
   state_->pending.erase(it);
   worker_->cancel(id);
-  request->release();
   return true;
 }
 

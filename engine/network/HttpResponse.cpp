@@ -12,12 +12,9 @@ HttpResponse* HttpResponse::create(HttpRequest* request) {
 bool HttpResponse::init(HttpRequest* request) {
   if (request == nullptr) return false;
   request_ = request;
-  request_->retain();
   return true;
 }
 
-HttpResponse::~HttpResponse() {
-  if (request_ != nullptr) request_->release();
-}
+HttpResponse::~HttpResponse() = default;
 
 }  // namespace engine::network

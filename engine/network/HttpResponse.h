@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine::network {
 
@@ -41,7 +42,7 @@ class HttpResponse : public engine::Ref {
   void setErrorBuffer(std::string error) { error_ = std::move(error); }
 
  private:
-  HttpRequest* request_ = nullptr;  // retained
+  RefPtr<HttpRequest> request_;
   bool succeed_ = false;
   long code_ = 0;
   std::vector<char> body_;

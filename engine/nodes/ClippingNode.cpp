@@ -12,9 +12,7 @@ ClippingNode* ClippingNode::create(Node* stencil) {
   return autoreleaseIfInitialised(node, node->init(stencil));
 }
 
-ClippingNode::~ClippingNode() {
-  if (stencil_) stencil_->release();
-}
+ClippingNode::~ClippingNode() = default;
 
 bool ClippingNode::init() { return init(nullptr); }
 
@@ -26,15 +24,12 @@ bool ClippingNode::init(Node* stencil) {
 
 void ClippingNode::setStencil(Node* stencil) {
   if (stencil == stencil_) return;
-  if (stencil) stencil->retain();
-  if (stencil_) {
-    if (isRunning()) {
-      stencil_->onExitTransitionDidStart();
-      stencil_->onExit();
-    }
-    stencil_->release();
+  const RefPtr<Node> incoming(stencil);  // held before the old one can go
+  if (stencil_ && isRunning()) {
+    stencil_->onExitTransitionDidStart();
+    stencil_->onExit();
   }
-  stencil_ = stencil;
+  stencil_ = incoming;
   if (stencil_ && isRunning()) {
     stencil_->onEnter();
     stencil_->onEnterTransitionDidFinish();

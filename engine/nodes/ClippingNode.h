@@ -2,6 +2,7 @@
 // Headless, the stencil and settings are kept for a drawing back end. Engine thread only.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ class ClippingNode : public Node {
   /// When on, children show outside the stencil (default off).
   void setInverted(bool inverted) { inverted_ = inverted; }
   [[nodiscard]] bool isInverted() const { return inverted_; }
+  /// Always: without a stencil nothing shows, or everything when inverted.
+  [[nodiscard]] bool isClippingChildren() const override { return true; }
 
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
@@ -38,7 +41,7 @@ class ClippingNode : public Node {
   ~ClippingNode() override;
 
  private:
-  Node* stencil_ = nullptr;  // retained
+  RefPtr<Node> stencil_;
   float alphaThreshold_ = 1.f;
   bool inverted_ = false;
 };

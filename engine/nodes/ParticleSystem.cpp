@@ -50,9 +50,7 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
   return autoreleaseIfInitialised(system, system->init() && system->initWithConfig(config));
 }
 
-ParticleSystem::~ParticleSystem() {
-  if (texture_) texture_->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::init() {
   if (!Node::init()) return false;
@@ -104,9 +102,6 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
-  if (texture == texture_) return;
-  if (texture) texture->retain();
-  if (texture_) texture_->release();
   texture_ = texture;
 }
 

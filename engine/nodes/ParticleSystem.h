@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/ParticleConfig.h"
 #include "engine/scene/Node.h"
 
@@ -147,7 +148,7 @@ class ParticleSystem : public Node {
 
   ParticleConfig config_;
   std::string file_;
-  Texture2D* texture_ = nullptr;  // retained
+  RefPtr<Texture2D> texture_;
   bool active_ = false;
   bool autoRemoveOnFinish_ = false;
   float elapsed_ = 0.f;

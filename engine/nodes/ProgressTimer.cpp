@@ -17,9 +17,7 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
   return autoreleaseIfInitialised(timer, timer->initWithSprite(sprite));
 }
 
-ProgressTimer::~ProgressTimer() {
-  if (sprite_) sprite_->release();
-}
+ProgressTimer::~ProgressTimer() = default;
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
   if (!Node::init()) return false;
@@ -30,8 +28,6 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
 
 void ProgressTimer::setSprite(Sprite* sprite) {
   if (sprite == sprite_) return;
-  if (sprite) sprite->retain();
-  if (sprite_) sprite_->release();
   sprite_ = sprite;
   setContentSize(sprite_ ? sprite_->getContentSize() : Size::ZERO);
 }

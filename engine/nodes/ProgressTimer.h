@@ -2,6 +2,7 @@
 // Engine thread only.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ class ProgressTimer : public Node {
   ~ProgressTimer() override;
 
  private:
-  Sprite* sprite_ = nullptr;  // retained
+  RefPtr<Sprite> sprite_;
   Type type_ = Type::RADIAL;
   float percentage_ = 0.f;
   Vec2 midpoint_{0.5f, 0.5f};

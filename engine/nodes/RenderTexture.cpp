@@ -1,13 +1,16 @@
-// Render textures: a cleared picture, a sprite that shows it, saves after the frame.
+// Render textures: a picture the renderer draws into, a sprite that shows it, saves after the
+// frame.
 #include "engine/nodes/RenderTexture.h"
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/AfterDraw.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/textures/Image.h"
@@ -54,37 +57,59 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height) {
   height_ = height;
   setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
 
-  Image* image = newImage();
-  auto* texture = new Texture2D();
-  texture->initWithImage(image);
-  image->release();
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  const auto texture = RefPtr<Texture2D>::adopt(new Texture2D());  // the sprite holds it too
+  texture->updateWithPixels(pixels_.data(), pixels_.size(), width, height);
   sprite_ = Sprite::createWithTexture(texture);
-  texture->release();  // the sprite holds it
   sprite_->setAnchorPoint(Vec2::ZERO);
   addChild(sprite_);
   return true;
 }
 
-void RenderTexture::begin() { drawing_ = true; }
+void RenderTexture::begin() {
+  if (drawing_) return;
+  drawing_ = true;
+  if (Renderer* renderer = Director::getInstance()->getRenderer()) renderer->beginTarget(*this);
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
   clear(r, g, b, a);
   begin();
 }
 
-void RenderTexture::end() { drawing_ = false; }
+void RenderTexture::end() {
+  if (!drawing_) return;
+  drawing_ = false;
+  if (Renderer* renderer = Director::getInstance()->getRenderer()) renderer->endTarget(*this);
+}
 
 void RenderTexture::clear(float r, float g, float b, float a) {
   clearColor_ = Color4F{clamp01(r), clamp01(g), clamp01(b), clamp01(a)};
+  const uint8_t pixel[4] = {toByte(clearColor_.r), toByte(clearColor_.g), toByte(clearColor_.b),
+                            toByte(clearColor_.a)};
+  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = pixel[i % 4];
+  showPicture();
+}
+
+bool RenderTexture::updatePixels(const uint8_t* rgba, std::size_t length) {
+  if (rgba == nullptr || length != pixels_.size()) {
+    log("RenderTexture: updatePixels refused: %zu bytes for %d x %d pixels", length, width_, height_);
+    return false;
+  }
+  pixels_.assign(rgba, rgba + length);
+  showPicture();
+  return true;
+}
+
+void RenderTexture::showPicture() {
+  if (sprite_ != nullptr && sprite_->getTexture() != nullptr) {
+    sprite_->getTexture()->updateWithPixels(pixels_.data(), pixels_.size(), width_, height_);
+  }
 }
 
 Image* RenderTexture::newImage() const {
-  const uint8_t pixel[4] = {toByte(clearColor_.r), toByte(clearColor_.g), toByte(clearColor_.b),
-                            toByte(clearColor_.a)};
-  std::vector<uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixel[i % 4];
   auto* image = new Image();
-  image->initWithRawData(pixels.data(), pixels.size(), width_, height_);
+  image->initWithRawData(pixels_.data(), pixels_.size(), width_, height_);
   return image;
 }
 
@@ -98,18 +123,15 @@ bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool 
   const bool accepted = !path.empty();
   // Hold the texture until the work has run, even if its owner lets go of it; the hold goes when
   // the work is done or dropped (a Director reset before the frame).
-  retain();
-  std::shared_ptr<RenderTexture> hold(this, [](RenderTexture* texture) { texture->release(); });
-  runAfterDraw([hold, path, format, isRGBA, callback] {
-    RenderTexture* self = hold.get();
+  runAfterDraw([hold = RefPtr<RenderTexture>(this), path, format, isRGBA, callback] {
+    RenderTexture* self = hold;
     bool ok = false;
     std::string target = path;
     if (!path.empty()) {
       const bool jpeg = format == Format::JPEG;
       target = withExtension(path, jpeg);
-      Image* image = self->newImage();
+      const auto image = RefPtr<Image>::adopt(self->newImage());
       ok = image->saveToFile(target, !isRGBA || jpeg);
-      image->release();
     }
     if (callback) callback(self, target, ok);
   });

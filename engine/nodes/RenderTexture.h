@@ -1,9 +1,13 @@
 // A render texture: an off-screen picture that nodes can be drawn into, saved to a file after
-// the frame is drawn. Headless, the picture holds only its clear colour. Engine thread only.
+// the frame is drawn. The Director's renderer draws what is visited between begin and end into
+// the picture; headless (no renderer) the picture holds only its clear colour. Engine thread only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
@@ -25,10 +29,13 @@ class RenderTexture : public Node {
   static RenderTexture* create(int width, int height);
   bool initWithWidthAndHeight(int width, int height);
 
-  /// Drawing between begin and end goes into the texture (recorded only, headless).
+  /// Nodes visited between begin and end (with the Director's renderer) are drawn into the
+  /// picture, over what it holds: one point per pixel, (0, 0) at the picture's bottom left.
+  /// A second begin before end is ignored.
   void begin();
   /// begin() after clearing to the colour (0..1 each).
   void beginWithClear(float r, float g, float b, float a);
+  /// Ends the drawing; the picture (and the sprite showing it) then holds what was drawn.
   void end();
   [[nodiscard]] bool isDrawing() const { return drawing_; }
   /// Fills the picture with the colour (0..1 each, clamped).
@@ -37,6 +44,11 @@ class RenderTexture : public Node {
 
   /// A new image of the picture (the caller owns it: release it when done).
   [[nodiscard]] Image* newImage() const;
+  /// The picture: RGBA, top row first, width x height pixels.
+  [[nodiscard]] const std::vector<uint8_t>& getPixels() const { return pixels_; }
+  /// Replaces the picture (the renderer's endTarget hands over what it drew). False with a log
+  /// line, the picture unchanged, when the length is not width x height x 4.
+  bool updatePixels(const uint8_t* rgba, std::size_t length);
   /// Asks for the picture to be written, after the current frame is drawn, to `fileName` under
   /// the writable path (".png" or ".jpg"/".jpeg" as `format` says; with isRGBA false the alpha
   /// channel is dropped). The callback gets the full path and whether the write succeeded; a
@@ -56,7 +68,10 @@ class RenderTexture : public Node {
  private:
   int width_ = 0;
   int height_ = 0;
+  void showPicture();
+
   Color4F clearColor_{0.f, 0.f, 0.f, 0.f};
+  std::vector<uint8_t> pixels_;  // the picture, RGBA top row first
   bool drawing_ = false;
   Sprite* sprite_ = nullptr;  // a child
 };

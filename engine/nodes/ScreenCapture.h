@@ -1,5 +1,6 @@
-// Screen capture to a file, written after the current frame is drawn. Headless, the picture is
-// an opaque black image of the view's frame size. Engine thread only.
+// Screen capture to a file, written after the current frame is drawn: the pixels the renderer
+// drew, or, headless (no renderer), an opaque black image of the view's frame size. Engine
+// thread only.
 #pragma once
 
 #include <functional>

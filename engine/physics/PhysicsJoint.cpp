@@ -69,11 +69,11 @@ PhysicsJoint::~PhysicsJoint() {
   for (const Constraint& c : constraints_) cpConstraintFree(c.constraint);
   if (bodyA_ != nullptr) {
     bodyA_->removeJoint(this);
-    bodyA_->release();
+    bodyA_ = nullptr;
   }
   if (bodyB_ != nullptr) {
     bodyB_->removeJoint(this);
-    bodyB_->release();
+    bodyB_ = nullptr;
   }
 }
 
@@ -89,8 +89,6 @@ bool PhysicsJoint::initBodies(PhysicsBody* a, PhysicsBody* b) {
   maxForce_ = std::numeric_limits<float>::infinity();
   bodyA_ = a;
   bodyB_ = b;
-  a->retain();
-  b->retain();
   a->addJoint(this);
   b->addJoint(this);
   return true;

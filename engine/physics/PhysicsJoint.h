@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 struct cpConstraint;
 struct cpSpace;
@@ -81,8 +82,8 @@ class PhysicsJoint : public Ref {
   void updateSpace();
   void removeFromSpace(cpSpace* space);
 
-  PhysicsBody* bodyA_ = nullptr;   // retained
-  PhysicsBody* bodyB_ = nullptr;   // retained
+  RefPtr<PhysicsBody> bodyA_;
+  RefPtr<PhysicsBody> bodyB_;
   PhysicsWorld* world_ = nullptr;  // not retained: the world retains its joints
   int tag_ = 0;
   bool enabled_ = true;

@@ -22,7 +22,6 @@ bool PhysicsScene::initWithSize(const Size& size) {
   if (!Scene::initWithSize(size)) return false;
   if (world_ == nullptr) {
     world_ = PhysicsWorld::create(this);
-    world_->retain();
   }
   return true;
 }
@@ -30,7 +29,7 @@ bool PhysicsScene::initWithSize(const Size& size) {
 PhysicsScene::~PhysicsScene() {
   if (world_ != nullptr) {
     world_->detachOwner();
-    world_->release();
+    world_ = nullptr;
   }
 }
 

@@ -1,6 +1,7 @@
 // A scene with a physics world, which its frame loop steps. Engine thread only.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class PhysicsScene : public Scene {
   ~PhysicsScene() override;
 
  private:
-  PhysicsWorld* world_ = nullptr;  // retained
+  RefPtr<PhysicsWorld> world_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "engine/physics/PhysicsShape.h"
@@ -113,10 +114,11 @@ bool PhysicsWorld::addBody(PhysicsBody* body) {
     return false;
   }
   if (body->getWorld() == this) return true;
-  body->retain();  // leaving the other world must not destroy it
-  if (body->getWorld() != nullptr) body->getWorld()->removeBody(body);
-  bodies_.pushBack(body);
-  body->release();
+  {
+    const RefPtr<PhysicsBody> keepAlive(body);  // leaving the other world must not destroy it
+    if (body->getWorld() != nullptr) body->getWorld()->removeBody(body);
+    bodies_.pushBack(body);
+  }
   body->attachToWorld(this);
   return true;
 }

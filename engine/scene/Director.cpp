@@ -8,6 +8,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/GLView.h"
@@ -19,10 +20,10 @@
 namespace engine {
 
 struct Director::State {
-  GLView* view = nullptr;      // retained
-  Vector<Scene*> stack;        // the scene stack, bottom first
-  Scene* running = nullptr;    // retained
-  Scene* next = nullptr;       // retained; applied after the frame's updates
+  RefPtr<GLView> view;
+  Vector<Scene*> stack;  // the scene stack, bottom first
+  RefPtr<Scene> running;
+  RefPtr<Scene> next;  // applied after the frame's updates
   bool sendCleanupToScene = false;
   bool paused = false;
   bool animating = true;
@@ -38,14 +39,7 @@ struct Director::State {
   float deltaTime = 0.f;
   std::unique_ptr<Renderer> renderer;
 
-  ~State() {
-    if (view != nullptr) view->release();
-  }
-  void setNext(Scene* scene) {
-    scene->retain();
-    if (next != nullptr) next->release();
-    next = scene;
-  }
+  void setNext(Scene* scene) { next = scene; }
 };
 
 struct Director::Shared {
@@ -93,9 +87,6 @@ void Director::reset() {
 GLView* Director::getOpenGLView() const { return state_->view; }
 
 void Director::setOpenGLView(GLView* view) {
-  if (view == state_->view) return;
-  if (view != nullptr) view->retain();
-  if (state_->view != nullptr) state_->view->release();
   state_->view = view;
 }
 
@@ -253,14 +244,10 @@ void Director::applyNextScene() {
   State& s = *state_;
   if (s.next == nullptr) return;
   Scene* old = s.running;
-  Scene* incoming = s.next;  // our reference moves to `running`
-  s.next = nullptr;
-  if (incoming == old) {  // replaced and then put back before the frame ended
-    incoming->release();
-    return;
-  }
+  RefPtr<Scene> incoming = std::move(s.next);  // our reference moves to `running`
+  if (incoming == old) return;  // replaced and then put back before the frame ended
   // A transition exits the old scene itself once it has finished.
-  const bool incomingIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+  const bool incomingIsTransition = dynamic_cast<TransitionScene*>(incoming.get()) != nullptr;
   if (old != nullptr && !incomingIsTransition) {
     if (old->isRunning()) {
       old->onExitTransitionDidStart();
@@ -268,20 +255,20 @@ void Director::applyNextScene() {
     }
     if (s.sendCleanupToScene) old->cleanup();
   }
-  s.running = incoming;
-  if (old != nullptr) old->release();  // may destroy it
+  Scene* entering = incoming;
+  s.running = std::move(incoming);  // lets go of the old scene: may destroy it
   // The scene a finished transition hands over has already entered.
-  if (!incoming->isRunning()) {
-    incoming->onEnter();
-    incoming->onEnterTransitionDidFinish();
+  if (!entering->isRunning()) {
+    entering->onEnter();
+    entering->onEnterTransitionDidFinish();
   }
 }
 
 void Director::purgeScenes() {
   State& s = *state_;
-  if (Scene* running = s.running) {
-    s.running = nullptr;
-    auto* transition = dynamic_cast<TransitionScene*>(running);
+  if (s.running != nullptr) {
+    const RefPtr<Scene> running = std::move(s.running);  // let go at the end of this block
+    auto* transition = dynamic_cast<TransitionScene*>(running.get());
     if (running->isRunning()) {
       running->onExitTransitionDidStart();
       running->onExit();
@@ -291,12 +278,8 @@ void Director::purgeScenes() {
       transition->getInScene()->onExit();
       transition->getInScene()->cleanup();
     }
-    running->release();
   }
-  if (s.next != nullptr) {
-    s.next->release();
-    s.next = nullptr;
-  }
+  s.next = nullptr;
   // Pushed scenes below the running one are off the stage already; clean them up too.
   Vector<Scene*> stack(std::move(s.stack));
   for (Scene* scene : stack) {

@@ -46,12 +46,11 @@ Node::~Node() {
     component->onRemove();
     component->setOwner(nullptr);
   }
-  if (userObject_ != nullptr) userObject_->release();
+  userObject_ = nullptr;
   if (physicsBody_ != nullptr) {
-    PhysicsBody* body = physicsBody_;
-    physicsBody_ = nullptr;  // first, so the body does not ask this node to let go again
+    // Out of the member first, so the body does not ask this node to let go again.
+    const RefPtr<PhysicsBody> body = std::move(physicsBody_);
     body->setNode(nullptr);
-    body->release();
   }
 }
 
@@ -59,22 +58,16 @@ bool Node::init() { return true; }
 
 void Node::setPhysicsBody(PhysicsBody* body) {
   if (body == physicsBody_) return;
-  if (body != nullptr) body->retain();
-  PhysicsBody* previous = physicsBody_;
+  RefPtr<PhysicsBody> previous = std::move(physicsBody_);
   physicsBody_ = body;
   if (previous != nullptr) {
     previous->setNode(nullptr);
-    previous->release();
+    previous.reset();
   }
   if (body != nullptr) body->setNode(this);
 }
 
-void Node::setUserObject(Ref* object) {
-  if (object == userObject_) return;
-  if (object != nullptr) object->retain();
-  if (userObject_ != nullptr) userObject_->release();
-  userObject_ = object;
-}
+void Node::setUserObject(Ref* object) { userObject_ = object; }
 
 // --- geometry -----------------------------------------------------------------------------------
 
@@ -385,6 +378,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+  ++cleanupCount_;
   stopAllActions();
   unscheduleAllCallbacks();
   if (sceneGraphListenerCount_ > 0) dispatcher().removeEventListenersForTarget(this);
@@ -414,12 +408,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
   AffineTransform world = parentTransform.concat(getNodeToParentTransform());
   sortAllChildren();
   const std::vector<Node*>& children = children_.data();
+  const bool clips = isClippingChildren();
+  if (clips) renderer.pushClip(*this, world);
   std::size_t i = 0;
   for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
     children[i]->visit(renderer, world);
   }
   draw(renderer, world);
   for (; i < children.size(); ++i) children[i]->visit(renderer, world);
+  if (clips) renderer.popClip(*this);
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& transform) {
@@ -628,12 +625,13 @@ bool Node::removeComponent(const std::string& name) { return removeComponent(get
 
 bool Node::removeComponent(Component* component) {
   if (component == nullptr || component->getOwner() != this) return false;
-  component->retain();  // keep it through its hooks
-  components_.eraseObject(component);
-  if (running_) component->onExit();
-  component->onRemove();
-  component->setOwner(nullptr);
-  component->release();
+  {
+    const RefPtr<Component> keepAlive(component);  // through its hooks
+    components_.eraseObject(component);
+    if (running_) component->onExit();
+    component->onRemove();
+    component->setOwner(nullptr);
+  }
   unscheduleFrameUpdateIfUnused();
   return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -161,6 +162,10 @@ class Node : public Ref {
   virtual void onExit();
   /// Stops all actions, removes all schedules and scene-graph listeners, then cleans children.
   virtual void cleanup();
+  /// How many times cleanup has run on this node. A holder that must let go of a node once it is
+  /// cleaned up (a cleaned-up node is on its way out even while something still retains it)
+  /// keeps the count it saw and compares.
+  [[nodiscard]] unsigned int getCleanupCount() const { return cleanupCount_; }
   [[nodiscard]] bool isRunning() const { return running_; }
   /// Pauses this node's actions, schedules and scene-graph listeners (not its children's).
   virtual void pause();
@@ -173,6 +178,9 @@ class Node : public Ref {
   virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
   /// Hands the node to the renderer. Subclasses that draw override it.
   virtual void draw(Renderer& renderer, const AffineTransform& transform);
+  /// Whether this node cuts its drawing and its subtree's to a clip (its stencil or its
+  /// rectangle): visit then wraps them in the renderer's pushClip and popClip. Default false.
+  [[nodiscard]] virtual bool isClippingChildren() const { return false; }
 
   // --- transforms and spaces ------------------------------------------------------------------
   [[nodiscard]] const AffineTransform& getNodeToParentTransform() const;
@@ -215,13 +223,16 @@ class Node : public Ref {
   virtual void update(float delta);
   /// Keyed callback: first call after `delay` seconds (after one `interval` when delay is 0),
   /// then every `interval` seconds (0: every frame), `repeat` + 1 calls in all (the default
-  /// repeats forever). Scheduling an existing key again replaces its timing and adds nothing.
-  /// The callback receives the seconds since its previous call.
+  /// repeats forever). Scheduling a key that is already scheduled adds nothing and keeps the
+  /// FIRST callback: only the interval, repeat and delay change (timing restarts from now), so
+  /// a clock that schedules its tick again to change its pace keeps ticking the same code. To
+  /// replace the callback, unschedule the key first. The callback receives the seconds since its
+  /// previous call.
   void schedule(const std::function<void(float)>& callback, const std::string& key);
   void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
   void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
                 float delay, const std::string& key);
-  /// One call after `delay` seconds.
+  /// One call after `delay` seconds (on a key already scheduled: its first callback, once).
   void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
   void unschedule(const std::string& key);
   [[nodiscard]] bool isScheduled(const std::string& key) const;
@@ -271,7 +282,7 @@ class Node : public Ref {
   int tag_ = INVALID_TAG;
   std::string name_;
   void* userData_ = nullptr;
-  Ref* userObject_ = nullptr;  // retained
+  RefPtr<Ref> userObject_;
   bool visible_ = true;
   uint8_t realOpacity_ = 255;
   uint8_t displayedOpacity_ = 255;
@@ -308,8 +319,9 @@ class Node : public Ref {
   bool usedActions_ = false;         // actions were run at some point
 
   Vector<Component*> components_;
-  PhysicsBody* physicsBody_ = nullptr;  // retained
+  RefPtr<PhysicsBody> physicsBody_;
   int sceneGraphListenerCount_ = 0;
+  unsigned int cleanupCount_ = 0;  // beside the int above: no padding added to every node
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ class Scheduler : public Ref {
 
   /// Keyed callback of `target` (any object; not retained). One entry per target + key:
   /// scheduling an existing key again replaces interval, repeat and delay, restarts its timing
-  /// and keeps its callback. First call after `delay` seconds, or after one `interval` when
+  /// and keeps its FIRST callback (the new one is dropped; unschedule first to replace it). First call after `delay` seconds, or after one `interval` when
   /// `delay` is 0; then every `interval` seconds (0: every frame, at most one call per frame);
   /// `repeat` + 1 calls in all. A paused entry keeps its elapsed time. An empty key, null target
   /// or empty callback is refused with a log line.

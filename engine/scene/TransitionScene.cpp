@@ -30,19 +30,12 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
   }
   if (!Scene::init()) return false;
   duration_ = duration;
-  scene->retain();
   inScene_ = scene;
-  if (running != nullptr) {
-    running->retain();
-    outScene_ = running;
-  }
+  outScene_ = running;
   return true;
 }
 
-TransitionScene::~TransitionScene() {
-  if (inScene_ != nullptr) inScene_->release();
-  if (outScene_ != nullptr) outScene_->release();
-}
+TransitionScene::~TransitionScene() = default;
 
 void TransitionScene::onEnter() {
   Scene::onEnter();

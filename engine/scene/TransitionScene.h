@@ -2,6 +2,7 @@
 // scenes for the duration and then finishes the swap; the named kinds are in Transitions.h.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ class TransitionScene : public Scene {
   [[nodiscard]] virtual bool isInSceneOnTop() const { return true; }
 
  private:
-  Scene* inScene_ = nullptr;   // retained
-  Scene* outScene_ = nullptr;  // retained, may be null
+  RefPtr<Scene> inScene_;
+  RefPtr<Scene> outScene_;  // may be null
   float duration_ = 0.f;
   bool sendCleanupToOutScene_ = true;
   bool finished_ = false;

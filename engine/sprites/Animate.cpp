@@ -7,6 +7,7 @@
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/textures/SpriteFrame.h"
+#include "engine/textures/Texture2D.h"
 
 namespace engine {
 
@@ -19,13 +20,9 @@ Animate* Animate::create(Animation* animation) {
   return autoreleaseIfInitialised(action, action->initWithAnimation(animation));
 }
 
-Animate::~Animate() {
-  if (originalFrame_) originalFrame_->release();
-  if (animation_) animation_->release();
-}
+Animate::~Animate() = default;
 
 bool Animate::initWithAnimation(Animation* animation) {
-  animation->retain();
   animation_ = animation;
   const float loopSeconds = animation->getDuration();
   splitTimes_.clear();
@@ -45,27 +42,42 @@ void Animate::startWithTarget(Node* target) {
   nextFrame_ = 0;
   currentFrame_ = -1;
   executedLoops_ = 0;
-  if (originalFrame_) originalFrame_->release();
-  originalFrame_ = nullptr;
+  original_ = OriginalPicture();
   auto* sprite = dynamic_cast<Sprite*>(target);
   onSprite_ = sprite != nullptr;
   if (!onSprite_) {
     log("Animate: the target is not a sprite; nothing is animated");
     return;
   }
-  if (animation_->getRestoreOriginalFrame() && sprite->getSpriteFrame() != nullptr) {
-    originalFrame_ = sprite->getSpriteFrame();
-    originalFrame_->retain();
-  }
+  if (animation_->getRestoreOriginalFrame()) original_.keep(*sprite);
 }
 
 void Animate::stop() {
-  if (onSprite_ && originalFrame_ != nullptr && getTarget() != nullptr) {
-    static_cast<Sprite*>(getTarget())->setSpriteFrame(originalFrame_);
+  if (onSprite_ && original_.kept && getTarget() != nullptr) {
+    original_.putBack(*static_cast<Sprite*>(getTarget()));
   }
-  if (originalFrame_) originalFrame_->release();
-  originalFrame_ = nullptr;
+  original_ = OriginalPicture();
   ActionInterval::stop();
+}
+
+void Animate::OriginalPicture::keep(const Sprite& sprite) {
+  kept = true;
+  frame = sprite.getSpriteFrame();
+  texture = sprite.getTexture();
+  rect = sprite.getTextureRect();
+  rotated = sprite.isTextureRectRotated();
+  size = sprite.getContentSize();
+}
+
+void Animate::OriginalPicture::putBack(Sprite& sprite) const {
+  if (frame != nullptr) {
+    sprite.setSpriteFrame(frame);
+    return;
+  }
+  // No frame at the start: the bare texture it showed, or nothing (an empty sprite that only
+  // hosted the animation goes back to empty).
+  sprite.setTexture(texture);
+  if (texture != nullptr) sprite.setTextureRect(rect, rotated, size);
 }
 
 void Animate::update(float t) {

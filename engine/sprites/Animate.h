@@ -4,16 +4,21 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
 class Animation;
+class Sprite;
 class SpriteFrame;
+class Texture2D;
 
 /// Shows each frame of the animation from the moment its delay units start, for the animation's
 /// loops; the duration is one loop's duration x loops. On a target that is not a Sprite it does
 /// nothing (one log line at start). When the animation restores the original frame, stopping
-/// (at the end or early) puts back the frame the sprite showed at start.
+/// (at the end or early) puts back what the sprite showed at start: its frame, or when it showed
+/// none, its bare texture or nothing at all.
 class Animate : public ActionInterval {
  public:
   /// Null (log line) for a null animation. The animation is retained, not copied.
@@ -36,8 +41,21 @@ class Animate : public ActionInterval {
   bool initWithAnimation(Animation* animation);
 
  private:
-  Animation* animation_ = nullptr;      // retained
-  SpriteFrame* originalFrame_ = nullptr;  // retained while running, when restoring
+  /// What the sprite showed when the action started, for restoring.
+  struct OriginalPicture {
+    bool kept = false;  // restoring, and started on a sprite
+    RefPtr<SpriteFrame> frame;
+    RefPtr<Texture2D> texture;  // when no frame was shown
+    Rect rect;
+    bool rotated = false;
+    Size size;
+
+    void keep(const Sprite& sprite);
+    void putBack(Sprite& sprite) const;
+  };
+
+  RefPtr<Animation> animation_;
+  OriginalPicture original_;  // held while running
   std::vector<float> splitTimes_;       // start of each frame as a fraction of one loop
   int nextFrame_ = 0;
   int currentFrame_ = -1;

@@ -20,14 +20,10 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits) {
   return autoreleaseIfInitialised(animationFrame, true);
 }
 
-AnimationFrame::~AnimationFrame() {
-  if (frame_) frame_->release();
-}
+AnimationFrame::~AnimationFrame() = default;
 
 void AnimationFrame::setSpriteFrame(SpriteFrame* frame) {
-  if (frame == nullptr || frame == frame_) return;
-  frame->retain();
-  if (frame_) frame_->release();
+  if (frame == nullptr) return;
   frame_ = frame;
 }
 
@@ -97,15 +93,12 @@ AnimationCache::~AnimationCache() { clear(); }
 void AnimationCache::reset() { getInstance()->clear(); }
 
 void AnimationCache::clear() {
-  std::map<std::string, Animation*> animations;
+  std::map<std::string, RefPtr<Animation>> animations;  // let go once the cache is empty
   animations.swap(state_.animations);
-  for (auto& entry : animations) entry.second->release();
 }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
   if (animation == nullptr || name.empty()) return;
-  animation->retain();
-  removeAnimation(name);
   state_.animations[name] = animation;
 }
 
@@ -121,9 +114,8 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
 void AnimationCache::removeAnimation(const std::string& name) {
   auto it = state_.animations.find(name);
   if (it == state_.animations.end()) return;
-  Animation* animation = it->second;
+  const RefPtr<Animation> animation = std::move(it->second);  // let go after the erase
   state_.animations.erase(it);
-  animation->release();
 }
 
 }  // namespace engine

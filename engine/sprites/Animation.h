@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class AnimationFrame : public Ref {
   AnimationFrame() = default;
 
  private:
-  SpriteFrame* frame_ = nullptr;  // retained
+  RefPtr<SpriteFrame> frame_;
   float delayUnits_ = 1.f;
 };
 
@@ -94,7 +95,7 @@ class AnimationCache {
 
  private:
   struct State {
-    std::map<std::string, Animation*> animations;  // retained
+    std::map<std::string, RefPtr<Animation>> animations;
   };
   AnimationCache() = default;
   ~AnimationCache();

@@ -50,30 +50,37 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
   return sprite;
 }
 
-Sprite::~Sprite() {
-  if (frame_) frame_->release();
-  if (texture_) texture_->release();
-}
+Sprite::Sprite() = default;
+Sprite::~Sprite() = default;
 
 bool Sprite::init() {
   if (!Node::init()) return false;
+  defaultsApplied_ = true;
   setAnchorPoint(Vec2(0.5f, 0.5f));
   return true;
 }
 
+void Sprite::initDefaultsOnce() {
+  // Qualified: a subclass's own init() may build children, which must not happen twice.
+  if (!defaultsApplied_) Sprite::init();
+}
+
 bool Sprite::initWithFile(const std::string& filename) {
+  initDefaultsOnce();
   Texture2D* texture = TextureCache::getInstance()->addImage(filename);
   if (texture == nullptr) return false;  // the cache has logged the file
   return initWithTexture(texture);
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+  initDefaultsOnce();
   Texture2D* texture = TextureCache::getInstance()->addImage(filename);
   if (texture == nullptr) return false;
   return initWithTexture(texture, rect, false);
 }
 
 bool Sprite::initWithTexture(Texture2D* texture) {
+  initDefaultsOnce();
   if (texture == nullptr) {
     log("Sprite: no texture given; the sprite stays empty");
     return false;
@@ -82,6 +89,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  initDefaultsOnce();
   if (texture == nullptr) {
     log("Sprite: no texture given; the sprite stays empty");
     return false;
@@ -91,6 +99,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+  initDefaultsOnce();
   if (frame == nullptr) {
     log("Sprite: no sprite frame given; the sprite stays empty");
     return false;
@@ -100,6 +109,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+  initDefaultsOnce();
   SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
   if (frame == nullptr) return false;  // the cache has logged the name
   setSpriteFrame(frame);
@@ -108,10 +118,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 
 void Sprite::show(Texture2D* texture, SpriteFrame* frame, const Rect& rect, bool rotated,
                   const Vec2& offset, const Size& contentSize) {
-  if (texture) texture->retain();
-  if (frame) frame->retain();
-  if (texture_) texture_->release();
-  if (frame_) frame_->release();
+  // The new ones are held before the old ones go: the old frame may own the new texture.
   texture_ = texture;
   frame_ = frame;
   rect_ = rect;

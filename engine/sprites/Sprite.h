@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/actions/InstantActions.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -32,9 +33,13 @@ class Sprite : public Node, public Flippable {
   /// The cached frame of that name, or an empty sprite (one log line naming it).
   static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
+  /// The sprite defaults: anchor (0.5, 0.5), nothing shown.
   bool init() override;
-  /// Each init... returns false (one log line) when the file, texture or frame is missing; the
-  /// sprite is then left as it was.
+  /// Each init... on a sprite that has not been initialised yet (a subclass made with new and no
+  /// init()) first gives it the defaults of init(), so every way of making a sprite starts from
+  /// the same state; on an initialised sprite it changes only the picture. Each returns false
+  /// (one log line) when the file, texture or frame is missing; the picture is then left as it
+  /// was.
   virtual bool initWithFile(const std::string& filename);
   virtual bool initWithFile(const std::string& filename, const Rect& rect);
   virtual bool initWithTexture(Texture2D* texture);
@@ -72,7 +77,7 @@ class Sprite : public Node, public Flippable {
   [[nodiscard]] bool isFlippedY() const override { return flippedY_; }
 
  protected:
-  Sprite() = default;
+  Sprite();
   ~Sprite() override;
 
   /// Replaces what the sprite shows; every public setter ends here. `frame` may be null.
@@ -83,8 +88,12 @@ class Sprite : public Node, public Flippable {
   virtual Size onPictureShown(const Size& pictureSize) { return pictureSize; }
 
  private:
-  Texture2D* texture_ = nullptr;  // retained
-  SpriteFrame* frame_ = nullptr;  // retained; null when a bare texture is shown
+  /// Sprite::init() unless it (or an init... form) has run already.
+  void initDefaultsOnce();
+
+  bool defaultsApplied_ = false;
+  RefPtr<Texture2D> texture_;
+  RefPtr<SpriteFrame> frame_;  // null when a bare texture is shown
   Rect rect_;
   bool rectRotated_ = false;
   Vec2 offset_;

@@ -28,9 +28,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
                                   frame->initWithTexture(texture, rect, rotated, offset, originalSize));
 }
 
-SpriteFrame::~SpriteFrame() {
-  if (texture_) texture_->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                   const Vec2& offset, const Size& originalSize) {
@@ -55,9 +53,6 @@ bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rec
 }
 
 void SpriteFrame::setTexture(Texture2D* texture) {
-  if (texture == texture_) return;
-  if (texture) texture->retain();
-  if (texture_) texture_->release();
   texture_ = texture;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ class SpriteFrame : public Ref {
   [[nodiscard]] SpriteFrame* clone() const;
 
  private:
-  Texture2D* texture_ = nullptr;  // retained
+  RefPtr<Texture2D> texture_;
   Rect rect_;
   bool rotated_ = false;
   Vec2 offset_;

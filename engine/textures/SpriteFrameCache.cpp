@@ -152,6 +152,7 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 }
 
 // Only the cache's own references go: a frame a sprite still holds stays alive.
+SpriteFrameCache::SpriteFrameCache() = default;
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
 
 void SpriteFrameCache::reset() { getInstance()->removeSpriteFrames(); }
@@ -192,15 +193,15 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
     return false;
   }
   const PlistValue* metadata = root.find("metadata");
-  int format = 0;
-  if (metadata != nullptr) {
-    const PlistValue* formatValue = metadata->find("format");
-    format = formatValue ? static_cast<int>(formatValue->toDouble(-1.0)) : 0;
-  }
-  if (format < 0 || format > 3) {
-    log("SpriteFrameCache: atlas '%s' refused: format %d is not 0, 1, 2 or 3", full.c_str(), format);
+  const PlistValue* formatValue = metadata != nullptr ? metadata->find("format") : nullptr;
+  const double formatNumber = formatValue != nullptr ? formatValue->toDouble(-1.0) : 0.0;
+  // Checked as a number first: a huge or NaN value does not convert to int.
+  if (!(formatNumber >= 0.0 && formatNumber < 4.0)) {
+    log("SpriteFrameCache: atlas '%s' refused: format %g is not 0, 1, 2 or 3", full.c_str(),
+        formatNumber);
     return false;
   }
+  const int format = static_cast<int>(formatNumber);
 
   std::vector<FrameEntry> entries;
   for (const auto& [name, value] : frames->dict()) {
@@ -247,14 +248,7 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string* texture
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
   if (frame == nullptr || name.empty()) return;
-  frame->retain();
-  auto it = state_.frames.find(name);
-  if (it != state_.frames.end()) {
-    it->second->release();
-    it->second = frame;
-  } else {
-    state_.frames.emplace(name, frame);
-  }
+  state_.frames[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -268,10 +262,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
   return frame;
 }
 
-void SpriteFrameCache::removeFrame(std::map<std::string, SpriteFrame*>::iterator it) {
-  SpriteFrame* frame = it->second;
+void SpriteFrameCache::removeFrame(std::map<std::string, RefPtr<SpriteFrame>>::iterator it) {
+  const RefPtr<SpriteFrame> frame = std::move(it->second);  // let go after the erase
   state_.frames.erase(it);
-  frame->release();
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
@@ -302,9 +295,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-  std::map<std::string, SpriteFrame*> frames;
+  // Emptied before the frames go, so nothing they release finds a half-cleared table.
+  std::map<std::string, RefPtr<SpriteFrame>> frames;
   frames.swap(state_.frames);
-  for (auto& entry : frames) entry.second->release();
+  frames.clear();
   state_.namesByAtlas.clear();
 }
 

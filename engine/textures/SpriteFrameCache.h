@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class PlistValue;
@@ -50,14 +52,14 @@ class SpriteFrameCache {
 
  private:
   struct State {
-    std::map<std::string, SpriteFrame*> frames;                     // retained, by frame name
+    std::map<std::string, RefPtr<SpriteFrame>> frames;              // by frame name
     std::map<std::string, std::vector<std::string>> namesByAtlas;  // resolved atlas -> names
   };
 
-  SpriteFrameCache() = default;
+  SpriteFrameCache();
   ~SpriteFrameCache();
   bool load(const std::string& plist, const std::string* textureFile, Texture2D* texture);
-  void removeFrame(std::map<std::string, SpriteFrame*>::iterator it);
+  void removeFrame(std::map<std::string, RefPtr<SpriteFrame>>::iterator it);
 
   State state_;
 };

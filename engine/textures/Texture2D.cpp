@@ -14,6 +14,11 @@ std::atomic<bool>& keepPixels() {
   return keep;
 }
 
+uint64_t nextContentId() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
 }  // namespace
 
 void Texture2D::setKeepPixels(bool keep) { keepPixels().store(keep); }
@@ -35,6 +40,21 @@ bool Texture2D::initWithImage(const Image* image) {
   } else {
     pixels_.clear();
   }
+  contentId_ = nextContentId();
+  return true;
+}
+
+bool Texture2D::updateWithPixels(const uint8_t* rgba, std::size_t length, int width, int height) {
+  if (rgba == nullptr || width <= 0 || height <= 0 ||
+      length != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    log("Texture2D: updateWithPixels refused: %zu bytes for %d x %d pixels", length, width, height);
+    return false;
+  }
+  pixelsWide_ = width;
+  pixelsHigh_ = height;
+  hasAlpha_ = true;
+  pixels_.assign(rgba, rgba + length);
+  contentId_ = nextContentId();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>  // snprintf for the description lines
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
@@ -14,6 +15,8 @@ TextureCache* TextureCache::getInstance() {
   static TextureCache instance;
   return &instance;
 }
+
+TextureCache::TextureCache() = default;
 
 // Only the cache's own references go: a texture another object still holds stays alive.
 TextureCache::~TextureCache() { removeAllTextures(); }
@@ -28,11 +31,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
   Image image;
   if (!image.initWithImageFile(full)) return nullptr;
-  auto* texture = new Texture2D();
+  auto texture = RefPtr<Texture2D>::adopt(new Texture2D());  // the cache's reference
   texture->initWithImage(&image);  // cannot fail for a decoded image
   texture->setPath(full);
-  state_.textures[full] = texture;
-  return texture;
+  return state_.textures[full] = std::move(texture);
 }
 
 Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
@@ -42,14 +44,10 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
   }
   auto it = state_.textures.find(key);
   if (it != state_.textures.end()) return it->second;
-  auto* texture = new Texture2D();
-  if (!texture->initWithImage(image)) {
-    texture->release();
-    return nullptr;
-  }
+  auto texture = RefPtr<Texture2D>::adopt(new Texture2D());  // the cache's reference
+  if (!texture->initWithImage(image)) return nullptr;
   texture->setPath(key);
-  state_.textures[key] = texture;
-  return texture;
+  return state_.textures[key] = std::move(texture);
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
@@ -63,8 +61,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeTexture(Texture2D* texture) {
   for (auto it = state_.textures.begin(); it != state_.textures.end(); ++it) {
     if (it->second == texture) {
+      const RefPtr<Texture2D> removed = std::move(it->second);  // let go after the erase
       state_.textures.erase(it);
-      texture->release();
       return;
     }
   }
@@ -77,7 +75,6 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeUnusedTextures() {
   for (auto it = state_.textures.begin(); it != state_.textures.end();) {
     if (it->second->getReferenceCount() == 1) {
-      it->second->release();
       it = state_.textures.erase(it);
     } else {
       ++it;
@@ -86,9 +83,9 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
-  std::map<std::string, Texture2D*> textures;
+  // Emptied before the textures go, so nothing they release finds a half-cleared cache.
+  std::map<std::string, RefPtr<Texture2D>> textures;
   textures.swap(state_.textures);
-  for (auto& entry : textures) entry.second->release();
 }
 
 std::string TextureCache::getCachedTextureInfo() const {

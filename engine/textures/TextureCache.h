@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class Image;
@@ -41,10 +43,10 @@ class TextureCache {
 
  private:
   struct State {
-    std::map<std::string, Texture2D*> textures;  // retained, by resolved path or given key
+    std::map<std::string, RefPtr<Texture2D>> textures;  // by resolved path or given key
   };
 
-  TextureCache() = default;
+  TextureCache();
   ~TextureCache();
 
   State state_;

@@ -1,7 +1,7 @@
 // CheckBox: pictures by state and toggling on a tap.
 #include "engine/ui/CheckBox.h"
 
-#include "engine/ui/detail/RetainGuard.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine::ui {
 
@@ -70,7 +70,7 @@ void CheckBox::setSelected(bool selected) {
 }
 
 void CheckBox::releaseUpEvent() {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Widget::releaseUpEvent();
   setSelected(!selected_);
   if (checkCallback_) {

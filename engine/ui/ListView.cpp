@@ -1,8 +1,8 @@
 // ListView: items, their arrangement, and tap selection.
 #include "engine/ui/ListView.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
-#include "engine/ui/detail/RetainGuard.h"
 
 namespace engine::ui {
 namespace {
@@ -113,7 +113,7 @@ void ListView::emitListEvent(EventType type) {
 }
 
 void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   // Decide before the scroll view forgets the touch at its end.
   const bool tracked = isTrackingTouch(touch);
   const bool endsSelection = type == TouchEventType::ENDED && tracked && selecting_ &&

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
-#include "engine/ui/detail/RetainGuard.h"
 
 namespace engine::ui {
 
@@ -104,7 +104,7 @@ void PageView::handleReleaseLogic(Touch* touch) {
     }
   }
   const bool turned = target != currentPage_;
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   scrollToPage(target);
   if (turned && pageCallback_) {
     ccPageViewCallback callback = pageCallback_;

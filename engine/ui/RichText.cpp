@@ -148,11 +148,9 @@ RichElementImage* RichElementImage::create(int tag, const Color3B& color, uint8_
 
 RichElementCustomNode::RichElementCustomNode(int tag, const Color3B& color, uint8_t opacity,
                                              Node* node)
-    : RichElement(Type::CUSTOM, tag, color, opacity), node_(node) {
-  node_->retain();
-}
+    : RichElement(Type::CUSTOM, tag, color, opacity), node_(node) {}
 
-RichElementCustomNode::~RichElementCustomNode() { node_->release(); }
+RichElementCustomNode::~RichElementCustomNode() = default;
 
 RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, uint8_t opacity,
                                                      Node* node) {

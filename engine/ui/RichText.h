@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/ui/Widget.h"
 
@@ -81,7 +82,7 @@ class RichElementCustomNode : public RichElement {
   ~RichElementCustomNode() override;
 
  private:
-  Node* node_;  // retained
+  RefPtr<Node> node_;
 };
 
 /// Ends the current line.

@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
-#include "engine/ui/detail/RetainGuard.h"
 
 namespace engine::ui {
 namespace {
 
-using detail::RetainGuard;
 
 constexpr const char* kAutoScrollKey = "ui_scroll_view_auto_scroll";
 
@@ -35,14 +34,14 @@ class ScrollView::InnerContainer final : public Layout {
 
   void removeChild(Node* child, bool cleanup) override {
     if (child == nullptr || child->getParent() != this) return;
-    RetainGuard keep(this);
+    const RefPtr<Ref> keep(this);
     if (owner_ != nullptr) owner_->onInnerChildRemoving(child);
     Layout::removeChild(child, cleanup);
     if (owner_ != nullptr) owner_->onInnerChildLayoutChanged();
   }
 
   void removeAllChildrenWithCleanup(bool cleanup) override {
-    RetainGuard keep(this);
+    const RefPtr<Ref> keep(this);
     if (owner_ != nullptr) {
       Vector<Node*> children(getChildren());
       for (Node* child : children) owner_->onInnerChildRemoving(child);
@@ -69,7 +68,6 @@ ScrollView* ScrollView::create() {
 
 ScrollView::~ScrollView() {
   if (inner_ != nullptr) static_cast<InnerContainer*>(inner_)->detachOwner();
-  if (trackedTouch_ != nullptr) trackedTouch_->release();
 }
 
 bool ScrollView::init() {
@@ -170,7 +168,7 @@ void ScrollView::emitEvent(EventType type) {
 void ScrollView::moveInnerContainer(const Vec2& position) {
   const Vec2 old = inner_->getPosition();
   if (position == old) return;
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   inner_->setPosition(position);
   emitEvent(EventType::SCROLLING);
   const Vec2 min = getMinPosition();
@@ -252,7 +250,7 @@ void ScrollView::cleanup() {
 
 void ScrollView::stepAutoScroll(float dt) {
   if (!auto_.active) return;
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   auto_.elapsed += dt;
   const float t = std::min(1.f, auto_.elapsed / auto_.duration);
   const float progress = auto_.attenuated ? attenuate(t) : t;
@@ -267,39 +265,37 @@ void ScrollView::stepAutoScroll(float dt) {
 // --- touch --------------------------------------------------------------------------------------
 
 void ScrollView::trackTouch(Touch* touch) {
-  if (touch != nullptr) touch->retain();
-  if (trackedTouch_ != nullptr) trackedTouch_->release();
   trackedTouch_ = touch;
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
   if (touch == trackedTouch_) return false;  // a widget inside already reported this touch
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (!Layout::onTouchBegan(touch, event)) return false;
   interceptTouchEvent(TouchEventType::BEGAN, this, touch);
   return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Layout::onTouchMoved(touch, event);
   interceptTouchEvent(TouchEventType::MOVED, this, touch);
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Layout::onTouchEnded(touch, event);
   interceptTouchEvent(TouchEventType::ENDED, this, touch);
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Layout::onTouchCancelled(touch, event);
   interceptTouchEvent(TouchEventType::CANCELED, this, touch);
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   switch (type) {
     case TouchEventType::BEGAN:
       // A new touch always takes over: a finger lost without an end must not block the view.
@@ -345,7 +341,7 @@ void ScrollView::handleReleaseLogic(Touch*) {
   const Vec2 inside = clampPosition(position);
   if (position == inside) return;
   const Vec2 min = getMinPosition();
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (position.y < min.y) emitEvent(EventType::BOUNCE_TOP);
   if (position.y > 0.f) emitEvent(EventType::BOUNCE_BOTTOM);
   if (position.x > 0.f) emitEvent(EventType::BOUNCE_LEFT);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/ui/Layout.h"
 
@@ -168,7 +169,7 @@ class ScrollView : public Layout {
   Layout* inner_ = nullptr;  // an InnerContainer, a child of this view
   Direction direction_ = Direction::VERTICAL;
   bool bounceEnabled_ = false;
-  Touch* trackedTouch_ = nullptr;  // retained while tracked, so its address cannot be reused
+  RefPtr<Touch> trackedTouch_;  // held while tracked, so its address cannot be reused
   Vec2 lastTouchLocation_;         // scene space
   bool dragged_ = false;
   AutoScroll auto_;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/sprites/Scale9Sprite.h"
-#include "engine/ui/detail/RetainGuard.h"
 
 namespace engine::ui {
 namespace {
@@ -125,7 +125,7 @@ void Slider::slideTo(const Vec2& worldPoint) {
 }
 
 bool Slider::onTouchBegan(Touch* touch, Event* event) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   if (!Widget::onTouchBegan(touch, event)) return false;
   emitSliderEvent(EventType::ON_SLIDEBALL_DOWN);
   slideTo(touch->getLocation());
@@ -133,19 +133,19 @@ bool Slider::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void Slider::onTouchMoved(Touch* touch, Event* event) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Widget::onTouchMoved(touch, event);
   slideTo(touch->getLocation());
 }
 
 void Slider::onTouchEnded(Touch* touch, Event* event) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Widget::onTouchEnded(touch, event);
   emitSliderEvent(EventType::ON_SLIDEBALL_UP);
 }
 
 void Slider::onTouchCancelled(Touch* touch, Event* event) {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Widget::onTouchCancelled(touch, event);
   emitSliderEvent(EventType::ON_SLIDEBALL_CANCEL);
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/label/Label.h"
-#include "engine/ui/detail/RetainGuard.h"
 #include "engine/ui/detail/TextUtil.h"
 
 namespace engine::ui {
@@ -127,13 +127,13 @@ void TextField::deleteBackward() {
 
 void TextField::emitFieldEvent(EventType type) {
   if (!fieldCallback_) return;
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   ccTextFieldCallback callback = fieldCallback_;
   callback(this, type);
 }
 
 void TextField::releaseUpEvent() {
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   Widget::releaseUpEvent();
   attachWithIME();
 }

@@ -1,9 +1,9 @@
 // Widget: touch claiming and reporting, states, adaptive content size, layout parameter.
 #include "engine/ui/Widget.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/LayoutParameter.h"
-#include "engine/ui/detail/RetainGuard.h"
 #include "engine/ui/detail/TouchBinding.h"
 
 namespace engine::ui {
@@ -22,9 +22,7 @@ Widget::Widget()
               [this](Touch* t, Event* e) { onTouchEnded(t, e); },
               [this](Touch* t, Event* e) { onTouchCancelled(t, e); }})) {}
 
-Widget::~Widget() {
-  if (layoutParameter_ != nullptr) layoutParameter_->release();
-}
+Widget::~Widget() = default;
 
 bool Widget::init() {
   if (!Node::init()) return false;
@@ -99,7 +97,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
   claimed_ = true;
   touchBeganPosition_ = location;
   touchMovePosition_ = location;
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   setHighlighted(true);
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::BEGAN, this, touch);
   emitTouchEvent(TouchEventType::BEGAN);
@@ -109,7 +107,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 void Widget::onTouchMoved(Touch* touch, Event*) {
   if (!claimed_) return;
   touchMovePosition_ = touch->getLocation();
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   setHighlighted(hitTest(touchMovePosition_));
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::MOVED, this, touch);
   emitTouchEvent(TouchEventType::MOVED);
@@ -119,7 +117,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
   if (!claimed_) return;
   claimed_ = false;
   touchEndPosition_ = touch->getLocation();
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   // The end may come at a point no move reported.
   if (!hitTest(touchEndPosition_)) setHighlighted(false);
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::ENDED, this, touch);
@@ -147,7 +145,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
   if (!claimed_) return;
   claimed_ = false;
   touchEndPosition_ = touch->getLocation();
-  detail::RetainGuard guard(this);
+  const RefPtr<Ref> guard(this);
   setHighlighted(false);
   if (propagateTouchEvents_) propagateTouchEvent(TouchEventType::CANCELED, this, touch);
   cancelUpEvent();
@@ -209,8 +207,6 @@ void Widget::updateContentSizeFromRenderer() {
 
 void Widget::setLayoutParameter(LayoutParameter* parameter) {
   if (parameter == layoutParameter_) return;
-  if (parameter != nullptr) parameter->retain();
-  if (layoutParameter_ != nullptr) layoutParameter_->release();
   layoutParameter_ = parameter;
   notifyParentLayout();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -115,7 +116,7 @@ class Widget : public Node {
   [[nodiscard]] LayoutParameter* getLayoutParameter() const { return layoutParameter_; }
 
   /// Whether children outside this widget's rectangle are cut off (Layout with clipping on).
-  [[nodiscard]] virtual bool isClippingChildren() const { return false; }
+  [[nodiscard]] bool isClippingChildren() const override { return false; }
 
   void onEnter() override;
 
@@ -156,7 +157,7 @@ class Widget : public Node {
   Vec2 touchEndPosition_;
   ccWidgetTouchCallback touchCallback_;
   ccWidgetClickCallback clickCallback_;
-  LayoutParameter* layoutParameter_ = nullptr;  // retained
+  RefPtr<LayoutParameter> layoutParameter_;
 };
 
 }  // namespace engine::ui

@@ -1,9 +1,11 @@
-// ddz-devserver as a program: its start-up line, serving a login, --add-account, flag errors
-// and a clean stop on SIGTERM.
+// ddz-devserver as a program: its start-up line, serving a login, a hand on the table flags,
+// --add-account, flag errors and a clean stop on SIGTERM.
 #include "devserver/client/DevServerProcess.h"
 #include "devserver/client/HttpGet.h"
 #include "devserver/client/LobbyClient.h"
 #include "support/TemporaryFolder.h"
+
+#include "ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -44,17 +46,21 @@ TEST(DevServerProcessTest, ServesOnThePortsItPrintsAndStopsCleanly) {
   ASSERT_TRUE(server) << error;
   const auto ports = server->ports();
   EXPECT_NE(ports.lobby, 0);
-  EXPECT_NE(ports.table, ports.lobby);
+  for (int room = 1; room <= 8; ++room) {
+    EXPECT_NE(ports.tablePort(room), 0) << room;
+    EXPECT_NE(ports.tablePort(room), ports.lobby) << room;
+  }
 
   devserver::LobbyClient client;
   ASSERT_TRUE(client.connect(ports.lobby));
   const auto hall = client.enterHall("", "");
   ASSERT_TRUE(hall.has_value());
-  EXPECT_EQ(hall->rooms.roomlist(0).roomport(), ports.table);
+  EXPECT_EQ(hall->rooms.roomlist(0).roomport(), ports.tablePort(1));
   const auto address =
       devserver::httpGet(ports.http, "/rest/GameService/zone_address?id=2&type=socket");
   ASSERT_TRUE(address.has_value());
-  EXPECT_EQ(address->body, "{\"url\":\"socket://127.0.0.1:" + std::to_string(ports.table) + "\"}");
+  EXPECT_EQ(address->body,
+            "{\"url\":\"socket://127.0.0.1:" + std::to_string(ports.tablePort(2)) + "\"}");
 
   EXPECT_EQ(server->stop(), 0);
   const std::string log = readFile(options.logFile);
@@ -64,6 +70,32 @@ TEST(DevServerProcessTest, ServesOnThePortsItPrintsAndStopsCleanly) {
       devserver::splitGuestNickname(hall->login.userinfo().nickname()).credential;
   EXPECT_EQ(log.find(credential), std::string::npos);
   EXPECT_TRUE(readFile(options.dataDir + "/devserver.sqlite3").size() > 0);
+}
+
+TEST(DevServerProcessTest, TableFlagsGiveAHandWithBotsAtOnceAndItsDealReplays) {
+  const auto firstDeal = [](const std::string& data, std::vector<int>* deal) {
+    DevServerProcessOptions options;
+    options.dataDir = data;
+    options.extraArgs = {"--seed", "11", "--bot-wait", "0", "--bot-delay", "0", "--deal-wait", "0"};
+    std::string error;
+    auto server = DevServerProcess::start(options, &error);
+    ASSERT_TRUE(server) << error;
+    ScriptedPlayer player;
+    ASSERT_TRUE(player.login(server->ports().lobby));
+    ASSERT_TRUE(player.enter(server->ports().tablePort(2), 2));
+    ASSERT_TRUE(player.playHand());
+    const auto& begin = player.last(protocol::RMessageWrapper::RBeginCardResult).begincardresult();
+    deal->assign(begin.cards().begin(), begin.cards().end());
+    const auto& end = player.last(protocol::RMessageWrapper::RCardEndResult).cardendresult();
+    EXPECT_EQ(player.coinsAtLobby(server->ports().lobby), 10000 + end.scoreend(0).score());
+    EXPECT_EQ(server->stop(), 0);
+  };
+  test_support::TemporaryFolder folder("ddz-devserver-process");
+  std::vector<int> first, second;
+  firstDeal(folder.file("a"), &first);
+  firstDeal(folder.file("b"), &second);
+  EXPECT_EQ(first.size(), 17u);
+  EXPECT_EQ(first, second);
 }
 
 TEST(DevServerProcessTest, AddAccountMakesALoginThatWorks) {

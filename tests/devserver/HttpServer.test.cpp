@@ -15,10 +15,10 @@ namespace {
 
 class HttpServerTest : public ServerFixture {};
 
-TEST_F(HttpServerTest, ZoneAddressPointsAtTheTableServer) {
-  const std::string expected =
-      "{\"url\":\"socket://127.0.0.1:" + std::to_string(server_->ports().table) + "\"}";
+TEST_F(HttpServerTest, ZoneAddressPointsAtEachRoomsTablePort) {
   for (int room = 1; room <= 8; ++room) {
+    const std::string expected = "{\"url\":\"socket://127.0.0.1:" +
+                                 std::to_string(server_->ports().tablePort(room)) + "\"}";
     const auto reply = devserver::httpGet(
         server_->ports().http,
         "/rest/GameService/zone_address?id=" + std::to_string(room) + "&type=socket");

@@ -273,7 +273,7 @@ TEST_F(LobbyServerTest, RoomListHoldsEightRoomsAtTheTableServer) {
     EXPECT_EQ(room.minscore(), e.minscore);
     EXPECT_EQ(room.maxscore(), e.maxscore);
     EXPECT_EQ(room.roomip(), "127.0.0.1");
-    EXPECT_EQ(room.roomport(), server_->ports().table);
+    EXPECT_EQ(room.roomport(), server_->ports().tablePort(i + 1));
     EXPECT_EQ(room.nowusers(), 0);
     EXPECT_GT(room.bet(), 0);
     // The cap shown is the doubling threshold, which the table applies as the cap.

@@ -1,5 +1,5 @@
-// The account store on a temporary folder: accounts and their ids, lookups, coins, properties,
-// persistence, and refusing files it cannot use.
+// The account store on a temporary folder: accounts and their ids, lookups, coins, settled hands,
+// properties, persistence, and refusing files it cannot use.
 #include "devserver/ServerLog.h"
 #include "devserver/store/PasswordHasher.h"
 #include "devserver/store/Store.h"
@@ -118,6 +118,32 @@ TEST_F(StoreTest, CoinsSaturateAtZeroAndAtTheMaximum) {
     EXPECT_EQ(store_->findAccount(id)->coins, c.expected);
   }
   EXPECT_FALSE(store_->addCoins(999, 10).has_value());
+}
+
+TEST_F(StoreTest, SettledHandsMoveCoinsAndCountsTogetherOrNotAtAll) {
+  const int64_t lord = create("lord", 1000), farmer = create("farmer", 300);
+  using devserver::HandRecord;
+  // The farmer loses more than it holds: its coins stop at 0.
+  const auto coins = store_->recordHand({HandRecord{lord, 790, true, false},
+                                         HandRecord{farmer, -410, false, true}});
+  ASSERT_TRUE(coins.has_value());
+  EXPECT_EQ(*coins, (std::vector<int64_t>{1790, 0}));
+  const Account a = store_->findAccount(lord).value();
+  EXPECT_EQ(a.coins, 1790);
+  EXPECT_EQ(a.winCount, 1);
+  EXPECT_EQ(a.runCount, 0);
+  EXPECT_EQ(a.totalCount, 1);
+  const Account f = store_->findAccount(farmer).value();
+  EXPECT_EQ(f.winCount, 0);
+  EXPECT_EQ(f.runCount, 1);
+  EXPECT_EQ(f.totalCount, 1);
+
+  // An unknown account in the hand: nobody's coins or counts change.
+  EXPECT_FALSE(store_->recordHand({HandRecord{lord, 100, true, false},
+                                   HandRecord{farmer + 99, -100, false, false}}));
+  EXPECT_TRUE(logged("store: settling a hand: no user " + std::to_string(farmer + 99)));
+  EXPECT_EQ(store_->findAccount(lord)->coins, 1790);
+  EXPECT_EQ(store_->findAccount(lord)->totalCount, 1);
 }
 
 TEST_F(StoreTest, PropertiesKeepTheirOrderPerAccount) {

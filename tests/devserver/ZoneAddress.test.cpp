@@ -7,8 +7,12 @@ namespace devserver_test {
 namespace {
 
 TEST(ZoneAddressTest, AnswersByRequest) {
-  constexpr uint16_t kTablePort = 4321;
-  const std::string url = "{\"url\":\"socket://127.0.0.1:4321\"}";
+  // Room N's port is 4320 + N.
+  const std::array<uint16_t, devserver::kTableRoomCount> ports{4321, 4322, 4323, 4324,
+                                                               4325, 4326, 4327, 4328};
+  const auto url = [](int port) {
+    return "{\"url\":\"socket://127.0.0.1:" + std::to_string(port) + "\"}";
+  };
   struct Case {
     const char* method;
     const char* target;
@@ -16,11 +20,11 @@ TEST(ZoneAddressTest, AnswersByRequest) {
     std::string body;
   };
   const Case cases[] = {
-      {"GET", "/rest/GameService/zone_address?id=1&type=socket", 200, url},
-      {"GET", "/rest/GameService/zone_address?id=8&type=socket", 200, url},
-      {"GET", "/rest/GameService/zone_address?type=socket&id=5", 200, url},  // order is free
-      {"GET", "/rest/GameService/zone_address?id=3&type=socket&x=1", 200, url},
-      {"GET", "/rest/GameService/zone_address?id=1&id=2&type=socket", 200, url},
+      {"GET", "/rest/GameService/zone_address?id=1&type=socket", 200, url(4321)},
+      {"GET", "/rest/GameService/zone_address?id=8&type=socket", 200, url(4328)},
+      {"GET", "/rest/GameService/zone_address?type=socket&id=5", 200, url(4325)},  // any order
+      {"GET", "/rest/GameService/zone_address?id=3&type=socket&x=1", 200, url(4323)},
+      {"GET", "/rest/GameService/zone_address?id=1&id=2&type=socket", 200, url(4322)},
       {"GET", "/rest/GameService/zone_address?id=0&type=socket", 400,
        "{\"error\":\"id must name a room from 1 to 8\"}"},
       {"GET", "/rest/GameService/zone_address?id=9&type=socket", 400, ""},
@@ -40,7 +44,7 @@ TEST(ZoneAddressTest, AnswersByRequest) {
   };
   for (const Case& c : cases) {
     const devserver::HttpAnswer answer =
-        devserver::answerZoneAddress(c.method, c.target, kTablePort);
+        devserver::answerZoneAddress(c.method, c.target, ports);
     EXPECT_EQ(answer.status, c.status) << c.method << " " << c.target;
     if (!c.body.empty()) {
       EXPECT_EQ(answer.body, c.body) << c.target;
@@ -52,7 +56,7 @@ TEST(ZoneAddressTest, AnswersByRequest) {
 TEST(ZoneAddressTest, LogLinesShowClientBytesEscapedAndCut) {
   EXPECT_EQ(devserver::printable("a\r\nb\\c\x7F\xE4"), "a\\x0D\\x0Ab\\x5Cc\\x7F\\xE4");
   EXPECT_EQ(devserver::printable(std::string(10, 'x'), 4), "xxxx...");
-  const auto answer = devserver::answerZoneAddress("GET", "/\n\x1B[2J", 1);
+  const auto answer = devserver::answerZoneAddress("GET", "/\n\x1B[2J", {});
   EXPECT_EQ(answer.logLine, "refused GET /\\x0A\\x1B[2J (404): no such path");
 }
 

@@ -3,7 +3,7 @@
 // the buttons.
 #include "bench/widgets/WidgetWorkloads.h"
 
-#include "WidgetTestSupport.h"
+#include "tests/engine/support/WidgetTestSupport.h"
 
 namespace engine::workloads {
 namespace {

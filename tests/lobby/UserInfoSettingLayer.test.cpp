@@ -7,7 +7,7 @@
 
 #include "core/AnimateLoading.h"
 #include "engine/sprites/Sprite.h"
-#include "tests/engine/WidgetTestSupport.h"
+#include "tests/engine/support/WidgetTestSupport.h"
 #include "tests/lobby/support/AccountScreenFixture.h"
 
 namespace lobby_test {

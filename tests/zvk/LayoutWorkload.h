@@ -13,8 +13,9 @@ inline constexpr int kWorkloadElementCount = 500;
 inline constexpr int kWorkloadGroupChildren = 9;
 
 /// The layout text: a root "Node", then groups of one "Node" and up to kWorkloadGroupChildren
-/// leaves, `elementCount` elements in all. Element n is named "e<n>" and tagged n + 1.
-inline std::string makeLayoutWorkload(int elementCount = kWorkloadElementCount) {
+/// leaves, `elementCount` elements in all. Element n is named "e<n>" and tagged n + 1; without
+/// `named` no element has a name or a tag, so the reader's tables stay empty.
+inline std::string makeLayoutWorkload(int elementCount = kWorkloadElementCount, bool named = true) {
   static const char* const kLeaves[] = {
       R"(<Sprite positionX="0.25" positionY="0.75" positionUnit="Percent" positionType="LeftBottom" scaleX="0.5" rotation="15")",
       R"(<Label text="score 12345" fontName="Arial" fontSize="18" width="120" height="24" hAlign="Center" color="#FF8040")",
@@ -30,8 +31,9 @@ inline std::string makeLayoutWorkload(int elementCount = kWorkloadElementCount) 
   std::string text;
   text.reserve(static_cast<std::size_t>(elementCount) * 140);
   int next = 0;
-  auto identity = [&next]() {
+  auto identity = [&next, named]() -> std::string {
     const int n = next++;
+    if (!named) return "";
     return " name=\"e" + std::to_string(n) + "\" tag=\"" + std::to_string(n + 1) + "\"";
   };
   text += "<Node" + identity() + " width=\"1024\" height=\"768\">\n";

@@ -27,4 +27,23 @@ TEST_F(LayoutWorkloadTest, EveryElementIsBuiltAndNothingIsLogged) {
   EXPECT_TRUE(logLines().empty());
 }
 
+TEST_F(LayoutWorkloadTest, TheUnnamedLayoutBuildsAsManyNodesAndEntersNone) {
+  auto countNodes = [](const engine::Node* node, auto& self) -> int {
+    int count = 1;
+    for (const engine::Node* child : node->getChildren()) count += self(child, self);
+    return count;
+  };
+  auto* named = dynamic_cast<engine::Node*>(load(zvk::testing::makeLayoutWorkload(60)));
+  ASSERT_NE(named, nullptr);
+  const int namedNodes = countNodes(named, countNodes);
+  m_pReader->release();
+  m_pReader = new zvk::ZVKReader();
+  auto* plain = dynamic_cast<engine::Node*>(load(zvk::testing::makeLayoutWorkload(60, false)));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(countNodes(plain, countNodes), namedNodes);
+  EXPECT_GT(namedNodes, 60);  // the elements and the nodes some of them build inside
+  EXPECT_EQ(m_pReader->getRef("e0"), nullptr);
+  EXPECT_EQ(m_pReader->getRefByTag(1), nullptr);
+}
+
 }  // namespace

@@ -55,39 +55,22 @@ TEST_F(RefHandleTest, OtherObjectsAreRetainedUntilTheHandleGoes) {
   component->release();
 }
 
-TEST_F(RefHandleTest, MovingKeepsOneHoldAndAGoneHandleLeavesNoListenerOnTheNode) {
-  engine::Node* node = engine::Node::create();
-  EXPECT_EQ(node->getSceneGraphListenerCount(), 0);
-  {
-    RefHandle first(node);
-    EXPECT_EQ(node->getSceneGraphListenerCount(), 1);
-    RefHandle second(std::move(first));
-    EXPECT_EQ(first.get(), nullptr);  // NOLINT(bugprone-use-after-move): moved-from is empty
-    EXPECT_EQ(second.get(), node);
-    RefHandle third;
-    third = std::move(second);
-    EXPECT_EQ(third.get(), node);
-    EXPECT_EQ(node->getSceneGraphListenerCount(), 1);
-  }
-  EXPECT_EQ(node->getSceneGraphListenerCount(), 0);
-  RefHandle empty(nullptr);
-  EXPECT_EQ(empty.get(), nullptr);
-}
-
-TEST_F(RefHandleTest, CopiesShareOneSentinelAndTheLastCopyRemovesIt) {
+TEST_F(RefHandleTest, AHandleCostsTheNodeNoListenerAndCopiesStandAlone) {
   engine::Node* node = engine::Node::create();
   auto* copy = new RefHandle();
   {
     RefHandle original(node);
     *copy = original;
-    RefHandle another(original);
-    EXPECT_EQ(node->getSceneGraphListenerCount(), 1);  // one sentinel for all three
-    EXPECT_EQ(another.get(), node);
+    RefHandle moved(std::move(original));
+    EXPECT_EQ(moved.get(), node);
+    EXPECT_EQ(node->getSceneGraphListenerCount(), 0);  // nothing registered for the handle
+    EXPECT_EQ(node->getReferenceCount(), 1u);
   }
-  EXPECT_EQ(node->getSceneGraphListenerCount(), 1);  // the copy still holds it
-  EXPECT_EQ(copy->get(), node);
+  EXPECT_EQ(copy->get(), node);  // the others going changes nothing for the copy
   delete copy;
-  EXPECT_EQ(node->getSceneGraphListenerCount(), 0);
+  RefHandle empty(nullptr);
+  EXPECT_EQ(empty.get(), nullptr);
+  EXPECT_EQ(empty.getNode(), nullptr);
   // A copy of a handle whose node is gone reads as gone too.
   engine::Node* parent = engine::Node::create();
   engine::Node* child = engine::Node::create();
@@ -96,6 +79,22 @@ TEST_F(RefHandleTest, CopiesShareOneSentinelAndTheLastCopyRemovesIt) {
   parent->removeChild(child, true);
   RefHandle later(weak);
   EXPECT_EQ(later.get(), nullptr);
+}
+
+TEST_F(RefHandleTest, ANodeEnteredAfterItsCleanupReadsAsThere) {
+  // Only a cleanup after the handle was made counts: a node that was cleaned up once and put
+  // back on stage can be entered again.
+  engine::Node* parent = engine::Node::create();
+  engine::Node* child = engine::Node::create();
+  child->retain();
+  parent->addChild(child);
+  parent->removeChild(child, true);
+  parent->addChild(child);
+  child->release();
+  RefHandle handle(child);
+  EXPECT_EQ(handle.get(), child);
+  parent->removeChild(child, true);
+  EXPECT_EQ(handle.get(), nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace devserver {
 
 class HttpServer;
 class LobbyServer;
+class OnlineUsers;
 class Store;
 class TableServer;
 struct LobbyServices;
@@ -30,7 +31,7 @@ class DevServer {
   /// Stops the workers; call stop() and let run() return first.
   ~DevServer();
 
-  /// Opens the store and binds the three ports; false, with log lines saying why, when any of
+  /// Opens the store and binds the ports; false, with log lines saying why, when any of
   /// it fails (nothing is served then). Call once, before run().
   [[nodiscard]] bool start();
   /// Serves on the calling thread until stop(). Returns at once if start() failed.
@@ -49,7 +50,8 @@ class DevServer {
  private:
   DevServerConfig config_;
   ServerLog log_;
-  boost::asio::io_context io_;  // before everything that owns sockets or posts to it
+  std::unique_ptr<OnlineUsers> users_;  // before io_: handlers destroyed with it may refer to it
+  boost::asio::io_context io_;          // before everything that owns sockets or posts to it
   PasswordHasher hasher_;
   boost::asio::thread_pool workers_;
   std::unique_ptr<Store> store_;

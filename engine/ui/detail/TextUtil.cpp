@@ -50,30 +50,6 @@ std::string utf8Prefix(const std::string& text, std::size_t maxChars) {
 
 std::string utf8First(const std::string& text) { return utf8Prefix(text, 1); }
 
-std::string utf32ToUtf8(const std::u32string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) {
-    if (c > 0x10FFFFu || (c >= 0xD800u && c <= 0xDFFFu)) c = 0xFFFDu;
-    if (c < 0x80u) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800u) {
-      out += static_cast<char>(0xC0u | (c >> 6));
-      out += static_cast<char>(0x80u | (c & 0x3Fu));
-    } else if (c < 0x10000u) {
-      out += static_cast<char>(0xE0u | (c >> 12));
-      out += static_cast<char>(0x80u | ((c >> 6) & 0x3Fu));
-      out += static_cast<char>(0x80u | (c & 0x3Fu));
-    } else {
-      out += static_cast<char>(0xF0u | (c >> 18));
-      out += static_cast<char>(0x80u | ((c >> 12) & 0x3Fu));
-      out += static_cast<char>(0x80u | ((c >> 6) & 0x3Fu));
-      out += static_cast<char>(0x80u | (c & 0x3Fu));
-    }
-  }
-  return out;
-}
-
 std::string maskText(const std::string& text, const std::string& pattern) {
   std::string masked;
   const std::size_t count = utf8Length(text);

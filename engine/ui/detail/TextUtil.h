@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/label/Utf8.h"
+
 namespace engine {
 class Label;
 }
@@ -24,8 +26,7 @@ inline constexpr std::size_t kMaxInputBytes = 64 * 1024;
 [[nodiscard]] std::string utf8Prefix(const std::string& text, std::size_t maxChars);
 /// The first character of `text` ("" for an empty text).
 [[nodiscard]] std::string utf8First(const std::string& text);
-/// UTF-8 of code points (values beyond U+10FFFF and surrogates become U+FFFD).
-[[nodiscard]] std::string utf32ToUtf8(const std::u32string& text);
+using engine::utf32ToUtf8;
 /// `pattern` once per character of `text`.
 [[nodiscard]] std::string maskText(const std::string& text, const std::string& pattern);
 

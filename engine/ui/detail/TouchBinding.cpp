@@ -16,7 +16,6 @@ EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatc
 
 TouchBinding::TouchBinding(Node* owner, bool swallowTouches, Callbacks callbacks)
     : owner_(owner), listener_(EventListenerTouchOneByOne::create()) {
-  listener_->retain();
   listener_->setSwallowTouches(swallowTouches);
   listener_->onTouchBegan = std::move(callbacks.began);
   listener_->onTouchMoved = std::move(callbacks.moved);
@@ -26,7 +25,6 @@ TouchBinding::TouchBinding(Node* owner, bool swallowTouches, Callbacks callbacks
 
 TouchBinding::~TouchBinding() {
   if (listener_->isRegistered()) dispatcher().removeEventListener(listener_);
-  listener_->release();
 }
 
 void TouchBinding::setEnabled(bool enabled) {

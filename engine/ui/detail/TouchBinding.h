@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 class Event;
 class EventListenerTouchOneByOne;
@@ -44,7 +46,7 @@ class TouchBinding {
 
  private:
   Node* owner_ = nullptr;
-  EventListenerTouchOneByOne* listener_ = nullptr;  // retained here as well as by the dispatcher
+  RefPtr<EventListenerTouchOneByOne> listener_;  // held here as well as by the dispatcher
   bool enabled_ = false;
 };
 

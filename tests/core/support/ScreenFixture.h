@@ -23,7 +23,7 @@
 #include "platform/analytics/MtaServiceCC.h"
 #include "platform/secrets/SecretStore.h"
 #include "tests/core/support/RecordingHostBridge.h"
-#include "tests/engine/WidgetTestSupport.h"
+#include "tests/engine/support/WidgetTestSupport.h"
 
 namespace testing_support {
 

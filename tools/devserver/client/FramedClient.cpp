@@ -22,7 +22,9 @@ namespace {
 constexpr std::size_t kMaxFrameBytes = std::size_t{16} << 20;
 
 // Runs `io` until `done` or the deadline; on timeout cancels the socket's operations and lets
-// their handlers run, so nothing refers to the caller's locals afterwards.
+// their handlers run, so nothing refers to the caller's locals afterwards. Returns whether the
+// operation completed: one that finished just as the deadline passed still counts (its handler
+// ran with its result), and one cancelled reports operation_aborted to its handler.
 bool runUntil(asio::io_context& io, tcp::socket& socket, const bool& done,
               Clock::time_point deadline) {
   io.restart();
@@ -34,7 +36,7 @@ bool runUntil(asio::io_context& io, tcp::socket& socket, const bool& done,
   socket.cancel(ignored);
   io.restart();
   io.run();
-  return false;
+  return done;
 }
 
 }  // namespace
@@ -85,7 +87,9 @@ FramedClient::ReadOutcome FramedClient::readChunk(Clock::time_point deadline) {
     length = n;
     done = true;
   });
-  if (!runUntil(io_, socket_, done, deadline)) return ReadOutcome::kTimeout;
+  if (!runUntil(io_, socket_, done, deadline) || result == asio::error::operation_aborted) {
+    return ReadOutcome::kTimeout;
+  }
   if (result) {
     closeSocket();
     return result == asio::error::eof || result == asio::error::connection_reset

@@ -65,7 +65,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     const auto target = request.target();
     const HttpAnswer answer =
         answerZoneAddress(std::string_view(method.data(), method.size()),
-                          std::string_view(target.data(), target.size()), table_.port());
+                          std::string_view(target.data(), target.size()), table_.ports());
     log_.write("http: " + answer.logLine);
     response_ = {};
     response_.version(request.version());

@@ -62,7 +62,8 @@ std::string printable(std::string_view text, std::size_t maxBytes) {
   return out;
 }
 
-HttpAnswer answerZoneAddress(std::string_view method, std::string_view target, uint16_t tablePort) {
+HttpAnswer answerZoneAddress(std::string_view method, std::string_view target,
+                             const std::array<uint16_t, kTableRoomCount>& tablePorts) {
   const std::size_t question = target.find('?');
   const std::string_view path = target.substr(0, question);
   const std::string_view query =
@@ -77,8 +78,9 @@ HttpAnswer answerZoneAddress(std::string_view method, std::string_view target, u
     return refusal(400, "id must name a room from 1 to " + std::to_string(kRoomCount), method,
                    target);
   }
+  const uint16_t port = tablePorts[static_cast<std::size_t>(*roomId - 1)];
   const std::string url =
-      "socket://" + std::string(TableServer::kHost) + ":" + std::to_string(tablePort);
+      "socket://" + std::string(TableServer::kHost) + ":" + std::to_string(port);
   return HttpAnswer{200, "{\"url\":\"" + url + "\"}",
                     "zone_address room " + std::to_string(*roomId) + " -> " + url};
 }

@@ -7,6 +7,7 @@
 
 namespace devserver {
 
+class OnlineUsers;
 class PasswordHasher;
 class ServerLog;
 class Store;
@@ -18,7 +19,8 @@ struct LobbyServices {
   Store& store;
   const PasswordHasher& hasher;  ///< thread-safe
   const LobbySettings& settings;
-  const TableServer& table;           ///< its port and its seated players, for the room list
+  const TableServer& table;           ///< its ports and its seated players, for the room list
+  OnlineUsers& users;                 ///< logins, which the table server checks before seating
   boost::asio::io_context& io;        ///< where results of slow work come back to
   boost::asio::thread_pool& workers;  ///< credential hashing runs here
 };

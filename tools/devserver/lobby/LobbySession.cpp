@@ -1,6 +1,7 @@
 // Parsing and dispatch of the session's frames.
 #include "devserver/lobby/LobbySession.h"
 
+#include "devserver/OnlineUsers.h"
 #include "devserver/lobby/LobbyDispatch.h"
 #include "devserver/lobby/LobbyServices.h"
 #include "devserver/lobby/LobbySettings.h"
@@ -12,8 +13,19 @@ namespace devserver {
 LobbySession::LobbySession(boost::asio::ip::tcp::socket socket, uint64_t number,
                            LobbyServices& services, std::function<void()> onGone)
     : FramedConnection(std::move(socket), "lobby#" + std::to_string(number),
-                       services.settings.maxFrameBytes, services.log, std::move(onGone)),
+                       services.settings.maxFrameBytes, services.log,
+                       // Runs inside close(), on this live session: the login ends with it.
+                       [this, onGone = std::move(onGone)] {
+                         setUserId(0);
+                         if (onGone) onGone();
+                       }),
       services_(services) {}
+
+void LobbySession::setUserId(int64_t userId) {
+  if (userId_ != 0) services_.users.remove(userId_);
+  userId_ = userId;
+  if (userId_ != 0) services_.users.add(userId_);
+}
 
 void LobbySession::sendLobby(const protocol::MMessageWrapper& envelope) {
   send(envelope);

@@ -32,9 +32,10 @@ class LobbySession : public FramedConnection {
   /// While a credential is being hashed or checked: a second login then is refused.
   [[nodiscard]] bool isLoginPending() const { return loginPending_; }
   void setLoginPending(bool pending) { loginPending_ = pending; }
-  /// The logged-in account, 0 before a login succeeds (and again when a new one starts).
+  /// The logged-in account, 0 before a login succeeds (and again when a new one starts). The
+  /// table server seats only users logged in here (OnlineUsers); closing the session logs out.
   [[nodiscard]] int64_t userId() const { return userId_; }
-  void setUserId(int64_t userId) { userId_ = userId; }
+  void setUserId(int64_t userId);
 
   /// For results of slow work: empty once the session is gone.
   [[nodiscard]] std::weak_ptr<LobbySession> weak();

@@ -27,7 +27,7 @@ void fillRoomList(const TableServer& table, protocol::MRoomListResult& result) {
     info.set_maxperscore(room.maxPerScore);
     info.set_nowusers(table.seatedPlayers(room.roomId));
     info.set_roomip(TableServer::kHost);
-    info.set_roomport(table.port());
+    info.set_roomport(table.port(room.roomId));
   }
 }
 

@@ -11,12 +11,12 @@ namespace devserver {
 
 class TableServer;
 
-/// `MRoomList`: answers the eight rooms of the catalogue, each at the table server's address;
+/// `MRoomList`: answers the eight rooms of the catalogue, each at its table port;
 /// refused before a login or for another user's id.
 void handleRoomList(LobbySession& session, const protocol::MMessageWrapper& envelope,
                     LobbyServices& services);
 
-/// The rooms as the lobby lists them: the catalogue, 127.0.0.1 and the table server's port,
+/// The rooms as the lobby lists them: the catalogue, 127.0.0.1 and each room's table port,
 /// and the players the table server has seated in each room now.
 void fillRoomList(const TableServer& table, protocol::MRoomListResult& result);
 

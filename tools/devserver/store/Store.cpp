@@ -93,6 +93,9 @@ struct Store::Statements {
                         .c_str()),
         findCoins(db, "SELECT coins FROM accounts WHERE user_id = ?1"),
         setCoins(db, "UPDATE accounts SET coins = ?2 WHERE user_id = ?1"),
+        recordHand(db,
+                   "UPDATE accounts SET coins = ?2, win_count = win_count + ?3, "
+                   "run_count = run_count + ?4, total_count = total_count + 1 WHERE user_id = ?1"),
         findProperties(db,
                        "SELECT title, type, expire_date FROM user_properties WHERE user_id = ?1 "
                        "ORDER BY rowid"),
@@ -103,14 +106,14 @@ struct Store::Statements {
   [[nodiscard]] bool ok() const {
     for (const Statement* s :
          {&begin, &commit, &rollback, &insertAccount, &setNickname, &findLogin, &findAccount,
-          &findCoins, &setCoins, &findProperties, &insertProperty}) {
+          &findCoins, &setCoins, &recordHand, &findProperties, &insertProperty}) {
       if (!s->ok()) return false;
     }
     return true;
   }
 
   Statement begin, commit, rollback;
-  Statement insertAccount, setNickname, findLogin, findAccount, findCoins, setCoins;
+  Statement insertAccount, setNickname, findLogin, findAccount, findCoins, setCoins, recordHand;
   Statement findProperties, insertProperty;
 };
 
@@ -281,6 +284,47 @@ std::optional<int64_t> Store::addCoins(int64_t userId, int64_t delta) {
   }
   if (!transaction.commit()) {
     logError("committing coins", s.commit);
+    return std::nullopt;
+  }
+  return coins;
+}
+
+std::optional<std::vector<int64_t>> Store::recordHand(const std::vector<HandRecord>& records) {
+  Statements& s = *statements_;
+  Transaction transaction(s.begin, s.commit, s.rollback);
+  if (!transaction.isOpen()) {
+    logError("opening a transaction", s.begin);
+    return std::nullopt;
+  }
+  std::vector<int64_t> coins;
+  coins.reserve(records.size());
+  for (const HandRecord& record : records) {
+    {
+      Statement::Use find(s.findCoins);
+      find->bind(1, record.userId);
+      bool done = false;
+      if (!find->step(&done)) {
+        if (done) {
+          log_.write("store: settling a hand: no user " + std::to_string(record.userId));
+        } else {
+          logError("reading coins", s.findCoins);
+        }
+        return std::nullopt;
+      }
+      coins.push_back(saturatingCoins(find->columnInt64(0), record.coinsDelta));
+    }
+    Statement::Use update(s.recordHand);
+    update->bind(1, record.userId)
+        .bind(2, coins.back())
+        .bind(3, int64_t{record.won ? 1 : 0})
+        .bind(4, int64_t{record.abandoned ? 1 : 0});
+    if (!update->run()) {
+      logError("settling a hand", s.recordHand);
+      return std::nullopt;
+    }
+  }
+  if (!transaction.commit()) {
+    logError("committing a hand", s.commit);
     return std::nullopt;
   }
   return coins;

@@ -1,7 +1,7 @@
 // The dev server's state in one SQLite file under the data folder: accounts with their hashed
 // credentials, nicknames, coins and statistics, and each account's properties. Network thread
-// only (one connection, its prepared statements reused); the table server will settle hands
-// into the same file through this class.
+// only (one connection, its prepared statements reused); the table server settles hands into
+// the same file through this class.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,14 @@ struct UserProperty {
   int64_t expireDate = 0;  ///< seconds since the epoch
 };
 
+/// One account's share of a settled hand.
+struct HandRecord {
+  int64_t userId = 0;
+  int64_t coinsDelta = 0;  ///< won (positive) or lost (negative), the ticket included
+  bool won = false;        ///< counts a won hand
+  bool abandoned = false;  ///< the player left during the hand: counts a run-away
+};
+
 /// What a login needs to check a credential.
 struct LoginRecord {
   int64_t userId = 0;
@@ -88,6 +96,13 @@ class Store {
   /// Adds `delta` (negative to take) to the coins, saturating at 0 and at the int64 maximum;
   /// returns the new count, nullopt when there is no such account or the write fails.
   [[nodiscard]] std::optional<int64_t> addCoins(int64_t userId, int64_t delta);
+
+  /// Stores a settled hand in one transaction: each account's coins move by its delta
+  /// (saturating as addCoins), its hand count grows by one, its win count when it won and its
+  /// run-away count when it left the hand. Returns the new coin counts in the order given;
+  /// nullopt when an account is missing or a write fails, and then no account changed.
+  [[nodiscard]] std::optional<std::vector<int64_t>> recordHand(
+      const std::vector<HandRecord>& records);
 
   /// The account's properties in the order they were added; empty when it has none.
   [[nodiscard]] std::vector<UserProperty> findProperties(int64_t userId);

@@ -1,0 +1,523 @@
+// The placeholder looks, one drawing function per look.
+#include "tools/artgen/Painter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+
+namespace artgen {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr Colour kCardRed{205, 25, 35, 255};
+constexpr Colour kCardBlack{25, 25, 30, 255};
+constexpr Colour kWild{150, 40, 200, 255};
+constexpr Colour kGold{250, 200, 40, 255};
+constexpr Colour kInk{60, 30, 10, 255};
+constexpr Colour kWhite{255, 255, 255, 255};
+constexpr Colour kBrown{135, 63, 15, 255};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string stemOf(const std::string& name) {
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool has(const std::string& s, const char* part) {
+  return s.find(part) != std::string::npos;
+}
+
+// A stable colour for a name, so each placeholder keeps its look from build to build.
+Colour hueOf(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  const float hue = static_cast<float>(h % 360) / 60.f;
+  const float x = 1.f - std::fabs(std::fmod(hue, 2.f) - 1.f);
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0:
+      r = 1;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = 1;
+      break;
+    case 2:
+      g = 1;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = 1;
+      break;
+    case 4:
+      r = x;
+      b = 1;
+      break;
+    default:
+      r = 1;
+      b = x;
+      break;
+  }
+  auto channel = [](float v) { return static_cast<uint8_t>(70 + v * 140); };
+  return Colour{channel(r), channel(g), channel(b), 255};
+}
+
+int numberIn(const std::string& stem) {
+  std::size_t end = stem.size();
+  while (end > 0 && !std::isdigit(static_cast<unsigned char>(stem[end - 1]))) --end;
+  std::size_t start = end;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(stem[start - 1]))) --start;
+  return start == end ? 0 : std::stoi(stem.substr(start, end - start));
+}
+
+const char* rankText(int rank) {
+  static const char* const kRanks[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                       "7", "8", "9", "10", "J", "Q", "K"};
+  return rank >= 1 && rank <= 13 ? kRanks[rank] : kRanks[0];
+}
+
+std::function<Colour(float, float)> vertical(Colour top, Colour bottom, float height) {
+  return [=](float, float y) {
+    return mix(top, bottom, std::clamp(y / std::max(1.f, height), 0.f, 1.f));
+  };
+}
+
+// --- cards ------------------------------------------------------------------------------------
+
+float cardRadius(float w) {
+  return std::max(3.f, w * 0.08f);
+}
+
+void drawCardBlank(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  r.fill(roundedRect(0, 0, w, h, cardRadius(w)), Colour{150, 150, 150, 255});
+  r.fill(roundedRect(1.5f, 1.5f, w - 3, h - 3, cardRadius(w) - 1),
+         vertical(Colour{255, 255, 255, 255}, Colour{238, 236, 228, 255}, h));
+}
+
+// A suit symbol filling a box of size s centred at (cx, cy).
+Shape suitShape(int suit, float cx, float cy, float s) {
+  const float r = s * 0.27f;
+  switch (suit) {
+    case 1:  // diamonds
+      return polygon(
+          {{cx, cy - s * 0.5f}, {cx + s * 0.38f, cy}, {cx, cy + s * 0.5f}, {cx - s * 0.38f, cy}});
+    case 3: {  // hearts: two lobes over a point
+      auto lobes = either(ellipse(cx - r * 0.95f, cy - s * 0.16f, r, r),
+                          ellipse(cx + r * 0.95f, cy - s * 0.16f, r, r));
+      return either(lobes, polygon({{cx - s * 0.49f, cy - s * 0.08f},
+                                    {cx + s * 0.49f, cy - s * 0.08f},
+                                    {cx, cy + s * 0.46f}}));
+    }
+    case 4: {  // spades: a point over two lobes and a stem
+      auto lobes = either(ellipse(cx - r * 0.95f, cy + s * 0.1f, r, r),
+                          ellipse(cx + r * 0.95f, cy + s * 0.1f, r, r));
+      auto blade = either(lobes, polygon({{cx - s * 0.49f, cy + s * 0.02f},
+                                          {cx + s * 0.49f, cy + s * 0.02f},
+                                          {cx, cy - s * 0.48f}}));
+      return either(blade, polygon({{cx, cy + s * 0.05f},
+                                    {cx + s * 0.16f, cy + s * 0.5f},
+                                    {cx - s * 0.16f, cy + s * 0.5f}}));
+    }
+    default: {  // clubs: three leaves and a stem
+      const float lr = s * 0.22f;
+      auto leaves =
+          either(either(ellipse(cx, cy - s * 0.24f, lr, lr), ellipse(cx, cy, s * 0.13f, s * 0.13f)),
+                 either(ellipse(cx - s * 0.25f, cy + s * 0.06f, lr, lr),
+                        ellipse(cx + s * 0.25f, cy + s * 0.06f, lr, lr)));
+      return either(leaves, polygon({{cx, cy - s * 0.05f},
+                                     {cx + s * 0.15f, cy + s * 0.5f},
+                                     {cx - s * 0.15f, cy + s * 0.5f}}));
+    }
+  }
+}
+
+void drawSuit(Raster& r, int suit) {
+  const float s = static_cast<float>(std::min(r.width(), r.height()));
+  r.fill(suitShape(suit, r.width() / 2.f, r.height() / 2.f, s * 0.96f),
+         suit == 1 || suit == 3 ? kCardRed : kCardBlack);
+}
+
+void drawRank(Raster& r, TextPainter& text, int rank, Colour colour, bool wild) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  if (wild) {
+    // The wildcard look: the rank in purple on a gold ground, so it stands out in a row.
+    r.fill(roundedRect(0, 0, w, h, std::min(w, h) * 0.2f), Colour{255, 225, 120, 255});
+    text.draw(r, rankText(rank), 1, 1, w - 2, h - 2, colour, static_cast<int>(h * 1.1f), 1, kWhite,
+              true);
+    return;
+  }
+  text.draw(r, rankText(rank), 0, 0, w, h, colour, static_cast<int>(h * 1.15f), 0, {}, true);
+}
+
+void drawJoker(Raster& r, TextPainter& text, bool big, bool small) {
+  drawCardBlank(r);
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const Colour colour = big ? kCardRed : kCardBlack;
+  // "JOKER" down the top-left edge, a star in the middle, the Chinese name below it.
+  const char* letters[] = {"J", "O", "K", "E", "R"};
+  const float letterH = h * (small ? 0.13f : 0.11f);
+  for (int i = 0; i < 5; ++i) {
+    text.draw(r, letters[i], w * 0.04f, h * 0.05f + letterH * static_cast<float>(i), w * 0.22f,
+              letterH, colour, static_cast<int>(letterH * 1.2f), 0, {}, true);
+  }
+  const float cx = w * 0.58f;
+  const float cy = h * 0.45f;
+  const float size = std::min(w * 0.36f, h * 0.3f);
+  r.fill(star(cx, cy, size, size * 0.45f), big ? kGold : Colour{120, 120, 130, 255});
+  r.fill(ringOf(star(cx, cy, size, size * 0.45f), star(cx, cy, size * 0.82f, size * 0.37f)),
+         colour);
+  text.draw(r, big ? "大王" : "小王", w * 0.28f, h * 0.72f, w * 0.66f, h * 0.22f, colour,
+            static_cast<int>(h * 0.2f), 0, {}, true);
+}
+
+void drawCardBack(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  r.fill(roundedRect(0, 0, w, h, cardRadius(w)), Colour{240, 240, 245, 255});
+  const float inset = std::max(2.f, w * 0.07f);
+  auto inner = roundedRect(inset, inset, w - 2 * inset, h - 2 * inset, cardRadius(w) * 0.6f);
+  const float cell = std::max(4.f, w / 7.f);
+  r.fill(inner, [cell](float x, float y) {
+    // A lattice of diamonds in two blues.
+    const float u = std::fmod(x + y, cell * 2.f);
+    const float v = std::fmod(x - y + 1000.f * cell, cell * 2.f);
+    return (u < cell) != (v < cell) ? Colour{30, 70, 160, 255} : Colour{50, 100, 200, 255};
+  });
+  r.fill(ellipse(w / 2, h / 2, w * 0.22f, w * 0.22f), kGold);
+  r.fill(star(w / 2, h / 2, w * 0.17f, w * 0.07f), Colour{200, 40, 40, 255});
+}
+
+void drawMask(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  r.fill(roundedRect(0, 0, w, static_cast<float>(r.height()), cardRadius(w)),
+         Colour{20, 20, 60, 110});
+}
+
+void drawWildMark(Raster& r, TextPainter& text) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  r.fill(ellipse(w / 2, h / 2, s / 2, s / 2), kWild);
+  r.fill(star(w / 2, h / 2, s * 0.42f, s * 0.18f), kGold);
+  (void)text;
+}
+
+// --- interface pieces -------------------------------------------------------------------------
+
+Colour buttonColour(const std::string& stem) {
+  if (has(stem, "ok") || has(stem, "confirm") || has(stem, "yes") || has(stem, "sure"))
+    return Colour{60, 170, 70, 255};
+  if (has(stem, "cancel") || has(stem, "close") || has(stem, "no_") || has(stem, "back"))
+    return Colour{100, 120, 150, 255};
+  if (has(stem, "pay") || has(stem, "buy") || has(stem, "charge") || has(stem, "chongzhi"))
+    return Colour{240, 140, 30, 255};
+  if (has(stem, "quit") || has(stem, "logout") || has(stem, "exit"))
+    return Colour{200, 60, 50, 255};
+  if (has(stem, "wx") || has(stem, "weixin") || has(stem, "wechat"))
+    return Colour{40, 180, 90, 255};
+  if (has(stem, "denglu") || has(stem, "login")) return Colour{50, 120, 210, 255};
+  return hueOf(stem);
+}
+
+bool endsWithAny(const std::string& stem, std::initializer_list<const char*> suffixes) {
+  for (const char* suffix : suffixes) {
+    const std::string s(suffix);
+    if (stem.size() > s.size() && stem.compare(stem.size() - s.size(), s.size(), s) == 0)
+      return true;
+  }
+  return false;
+}
+
+bool isPressedVariant(const std::string& stem) {
+  return endsWithAny(
+      stem, {"_hover", "_s", "_selected", "_select", "_press", "_pressed", "_down", "_h", "_sel"});
+}
+
+bool isDisabledVariant(const std::string& stem) {
+  return endsWithAny(stem, {"_d", "_disable", "_disabled", "_gray", "_grey", "_dis"});
+}
+
+// `stem` is `prefix` followed by exactly `digits` digits (and `suffix`), the number within
+// [low, high].
+bool isNumbered(const std::string& stem, const std::string& prefix, int digits, int low, int high,
+                const std::string& suffix = "") {
+  if (stem.size() != prefix.size() + static_cast<std::size_t>(digits) + suffix.size()) return false;
+  if (stem.compare(0, prefix.size(), prefix) != 0) return false;
+  if (stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  int value = 0;
+  for (int i = 0; i < digits; ++i) {
+    const char c = stem[prefix.size() + static_cast<std::size_t>(i)];
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= low && value <= high;
+}
+
+void drawButton(Raster& r, TextPainter& text, const std::string& stem, const std::string& caption) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  Colour base = buttonColour(stem);
+  if (isPressedVariant(stem)) base = shade(base, 0.75f);
+  if (isDisabledVariant(stem)) base = Colour{150, 150, 150, 255};
+  const float radius = std::min(h * 0.35f, w * 0.2f);
+  r.fill(roundedRect(0, 0, w, h, radius), shade(base, 0.55f));
+  r.fill(roundedRect(2, 2, w - 4, h - 4, radius - 2), vertical(shade(base, 1.25f), base, h));
+  r.fill(roundedRect(w * 0.06f, 3, w * 0.88f, h * 0.35f, radius * 0.6f), Colour{255, 255, 255, 50});
+  const int outline = std::max(1, static_cast<int>(h / 30.f));
+  text.draw(r, caption, w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, kWhite,
+            static_cast<int>(h * 0.6f), outline, shade(base, 0.4f), true);
+}
+
+void drawSpinner(Raster& r, int phase) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float radius = std::min(w, h) * 0.36f;
+  const float dot = std::min(w, h) * 0.09f;
+  constexpr int kDots = 6;
+  for (int i = 0; i < kDots; ++i) {
+    // The bright dot walks round clockwise, one place per phase, with a fading tail.
+    const int behind = ((phase - 1 - i) % kDots + kDots) % kDots;
+    const float angle = -kPi / 2.f + 2.f * kPi * static_cast<float>(i) / kDots;
+    const uint8_t alpha = static_cast<uint8_t>(255 - behind * 38);
+    r.fill(ellipse(w / 2 + radius * std::cos(angle), h / 2 + radius * std::sin(angle), dot, dot),
+           Colour{255, 235, 170, alpha});
+  }
+}
+
+void drawAvatar(Raster& r, const std::string& stem) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const Colour ground = hueOf(stem);
+  r.fill(roundedRect(0, 0, w, h, s * 0.12f), shade(ground, 0.7f));
+  r.fill(roundedRect(s * 0.04f, s * 0.04f, w - s * 0.08f, h - s * 0.08f, s * 0.1f), ground);
+  const float cx = w / 2;
+  r.fill(ellipse(cx, h * 0.98f, s * 0.42f, s * 0.3f), Colour{60, 80, 140, 255});     // shoulders
+  r.fill(ellipse(cx, h * 0.45f, s * 0.26f, s * 0.28f), Colour{250, 215, 180, 255});  // face
+  r.fill(above(ellipse(cx, h * 0.36f, s * 0.28f, s * 0.22f), h * 0.36f),
+         Colour{50, 35, 25, 255});  // hair
+  r.fill(ellipse(cx - s * 0.09f, h * 0.45f, s * 0.03f, s * 0.04f), Colour{40, 30, 30, 255});
+  r.fill(ellipse(cx + s * 0.09f, h * 0.45f, s * 0.03f, s * 0.04f), Colour{40, 30, 30, 255});
+  r.fill(below(ringOf(ellipse(cx, h * 0.52f, s * 0.11f, s * 0.08f),
+                      ellipse(cx, h * 0.5f, s * 0.1f, s * 0.07f)),
+               h * 0.53f),
+         Colour{180, 60, 60, 255});  // smile
+}
+
+void drawLogo(Raster& r, TextPainter& text, const std::string& caption) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  r.fill(roundedRect(w * 0.02f, h * 0.2f, w * 0.96f, h * 0.6f, h * 0.3f), Colour{170, 30, 30, 230});
+  r.fill(roundedRect(w * 0.04f, h * 0.24f, w * 0.92f, h * 0.52f, h * 0.26f),
+         Colour{215, 60, 40, 240});
+  text.draw(r, caption, w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, kGold, static_cast<int>(h * 0.7f),
+            std::max(2, static_cast<int>(h / 40.f)), Colour{90, 20, 10, 255}, true);
+}
+
+void drawBackground(Raster& r, const std::string& stem) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  // The lobby's background in blue, any other (the table's felt) in green, with a faint lattice.
+  const bool lobby = has(stem, "main");
+  const Colour centre = lobby ? Colour{70, 110, 190, 255} : Colour{40, 140, 80, 255};
+  const Colour edge = shade(centre, 0.55f);
+  r.fill(everywhere(), [=](float x, float y) {
+    const float dx = (x - w / 2) / (w / 2);
+    const float dy = (y - h / 2) / (h / 2);
+    Colour c = mix(centre, edge, std::clamp(std::sqrt(dx * dx + dy * dy) / 1.4f, 0.f, 1.f));
+    if ((static_cast<int>(x + y) / 24 + static_cast<int>(x - y + 4800) / 24) % 2 == 0)
+      c = shade(c, 1.04f);
+    return c;
+  });
+}
+
+void drawPanel(Raster& r, TextPainter& text, const std::string& caption, bool titled) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float radius = std::min(24.f, std::min(w, h) * 0.15f);
+  r.fill(roundedRect(0, 0, w, h, radius), kBrown);
+  r.fill(roundedRect(4, 4, w - 8, h - 8, radius - 3),
+         vertical(Colour{255, 248, 228, 255}, Colour{240, 222, 185, 255}, h));
+  if (titled) {
+    text.draw(r, caption, w * 0.1f, 6, w * 0.8f, std::min(h * 0.2f, 44.f), kInk, 36, 0, {}, true);
+  }
+}
+
+void drawBar(Raster& r, const std::string& stem) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const Colour base = has(stem, "loading") ? Colour{250, 160, 40, 255} : hueOf(stem);
+  r.fill(roundedRect(0, 0, w, h, h / 2), vertical(shade(base, 1.3f), shade(base, 0.8f), h));
+}
+
+void drawTrough(Raster& r) {
+  // The loading frame: a dark plate with the bar's trough along its lower part.
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  r.fill(roundedRect(0, 0, w, h, h * 0.25f), Colour{60, 40, 20, 200});
+  r.fill(roundedRect(w * 0.02f, h * 0.62f, w * 0.96f, h * 0.3f, h * 0.15f),
+         Colour{20, 15, 10, 255});
+}
+
+void drawBox(Raster& r, TextPainter& text, const std::string& stem, const std::string& caption) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const Colour base = hueOf(stem);
+  const float radius = std::min(w, h) * 0.15f;
+  r.fill(roundedRect(0, 0, w, h, radius), shade(base, 0.6f));
+  r.fill(roundedRect(2, 2, w - 4, h - 4, radius - 2), base);
+  text.draw(r, caption, w * 0.06f, h * 0.06f, w * 0.88f, h * 0.88f, kWhite,
+            static_cast<int>(h * 0.5f), std::max(1, static_cast<int>(h / 40.f)),
+            shade(base, 0.35f));
+}
+
+}  // namespace
+
+Look lookOf(const std::string& name, int width, int height) {
+  const std::string stem = lower(stemOf(name));
+  if (stem == "card_bk" || stem == "card_bk_s") return Look::CardBlank;
+  if (isNumbered(stem, "card_pic_", 1, 1, 4)) return Look::CardSuit;
+  for (const char* colour : {"card_red_", "card_black_", "card_laizi_"}) {
+    if (isNumbered(stem, colour, 2, 1, 13)) return Look::CardRank;
+  }
+  if (isNumbered(stem, "card_", 2, 53, 54) || isNumbered(stem, "card_", 2, 53, 54, "_s"))
+    return Look::CardJoker;
+  if (stem == "card_mask") return Look::CardMask;
+  if (has(stem, "othercard") || has(stem, "cardback") || has(stem, "card_back") ||
+      has(stem, "beimian"))
+    return Look::CardBack;
+  if (stem == "laizi") return Look::WildMark;
+  if (stem.rfind("btn_", 0) == 0) return Look::Button;
+  if (isNumbered(stem, "loading", 1, 1, 9)) return Look::Spinner;
+  if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
+  if (has(stem, "logo")) return Look::Logo;
+  if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
+  const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") ||
+                     has(stem, "frame") || stem == "loading";
+  if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
+  if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
+  return Look::Box;
+}
+
+std::string captionOf(const Asset& asset) {
+  if (!asset.text.empty()) return asset.text;
+  std::string stem = stemOf(asset.name);
+  if (stem.rfind("btn_", 0) == 0) stem = stem.substr(4);
+  return stem;
+}
+
+Raster paint(const Asset& asset, TextPainter& text, float phase) {
+  Raster r(asset.width, asset.height);
+  const std::string stem = lower(stemOf(asset.name));
+  const std::string caption = captionOf(asset);
+  if (asset.kind == Kind::Gif) {
+    // An emoticon: a face that bobs and blinks through the animation.
+    const float w = static_cast<float>(r.width());
+    const float h = static_cast<float>(r.height());
+    const float s = std::min(w, h);
+    const float bob = std::sin(phase * 2.f * kPi) * s * 0.06f;
+    const float cx = w / 2;
+    const float cy = h / 2 + bob;
+    r.fill(ellipse(cx, cy, s * 0.42f, s * 0.42f), Colour{250, 200, 40, 255});
+    const float eye = phase > 0.7f && phase < 0.85f ? s * 0.01f : s * 0.05f;
+    r.fill(ellipse(cx - s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
+    r.fill(ellipse(cx + s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
+    const int mood = numberIn(stem) % 3;  // smile, open mouth, frown
+    if (mood == 0) {
+      r.fill(below(ellipse(cx, cy + s * 0.08f, s * 0.2f, s * 0.14f), cy + s * 0.1f),
+             Colour{150, 40, 30, 255});
+    } else if (mood == 1) {
+      const float open = s * (0.05f + 0.06f * std::fabs(std::sin(phase * 2.f * kPi)));
+      r.fill(ellipse(cx, cy + s * 0.17f, s * 0.09f, open), Colour{150, 40, 30, 255});
+    } else {
+      r.fill(above(ringOf(ellipse(cx, cy + s * 0.3f, s * 0.18f, s * 0.12f),
+                          ellipse(cx, cy + s * 0.32f, s * 0.16f, s * 0.11f)),
+                   cy + s * 0.26f),
+             Colour{150, 40, 30, 255});  // a frown
+    }
+    const int number = numberIn(stem);
+    if (number > 0)
+      text.draw(r, std::to_string(number), w * 0.66f, h * 0.7f, w * 0.32f, h * 0.28f, kWhite,
+                static_cast<int>(h * 0.25f), 1, kInk);
+    return r;
+  }
+  switch (lookOf(asset.name, asset.width, asset.height)) {
+    case Look::CardBlank:
+      drawCardBlank(r);
+      break;
+    case Look::CardSuit:
+      drawSuit(r, numberIn(stem));
+      break;
+    case Look::CardRank: {
+      const bool wild = has(stem, "laizi");
+      drawRank(r, text, numberIn(stem),
+               wild               ? kWild
+               : has(stem, "red") ? kCardRed
+                                  : kCardBlack,
+               wild);
+      break;
+    }
+    case Look::CardJoker:
+      drawJoker(r, text, has(stem, "54"), has(stem, "_s"));
+      break;
+    case Look::CardMask:
+      drawMask(r);
+      break;
+    case Look::CardBack:
+      drawCardBack(r);
+      break;
+    case Look::WildMark:
+      drawWildMark(r, text);
+      break;
+    case Look::Button:
+      drawButton(r, text, stem, caption);
+      break;
+    case Look::Spinner:
+      drawSpinner(r, numberIn(stem));
+      break;
+    case Look::Avatar:
+      drawAvatar(r, stem);
+      break;
+    case Look::Logo:
+      drawLogo(r, text, caption);
+      break;
+    case Look::Background:
+      drawBackground(r, stem);
+      break;
+    case Look::Panel:
+      if (stem == "loading") {
+        drawTrough(r);
+      } else {
+        drawPanel(r, text, caption, !asset.text.empty());
+      }
+      break;
+    case Look::Bar:
+      drawBar(r, stem);
+      break;
+    case Look::Dot: {
+      const float s = static_cast<float>(std::min(r.width(), r.height()));
+      r.fill(ellipse(r.width() / 2.f, r.height() / 2.f, s * 0.3f, s * 0.3f),
+             Colour{255, 235, 170, 255});
+      break;
+    }
+    case Look::Box:
+      drawBox(r, text, stem, caption);
+      break;
+  }
+  return r;
+}
+
+}  // namespace artgen

@@ -1,0 +1,44 @@
+// The placeholder looks: a picture for every image and frame of the manifest, chosen by its
+// name so that a player can read the screens: card faces (rank and suit in the corner, red and
+// black, big jokers, the wildcard look), card backs, buttons and panels carrying their label,
+// avatars, the spinner's phases, bars; anything else a labelled box.
+#pragma once
+
+#include <string>
+
+#include "tools/artgen/Manifest.h"
+#include "tools/artgen/Raster.h"
+
+namespace artgen {
+
+/// What a name asks for, told apart by the game's naming conventions.
+enum class Look {
+  CardBlank,   // "card_bk.png", "card_bk_s.png": the face a card's parts are laid on
+  CardSuit,    // "card_pic_%d.png": suit 1 diamonds, 2 clubs, 3 hearts, 4 spades
+  CardRank,    // "card_red_%02d.png", "card_black_%02d.png", "card_laizi_%02d.png"
+  CardJoker,   // "card_53.png", "card_54.png" and their "_s" forms: whole faces
+  CardMask,    // "card_mask.png": the darkening over a card being slid across
+  CardBack,    // "othercard.png" and names with "back" or "beimian"
+  WildMark,    // "laizi.png"
+  Button,      // "btn_..."
+  Spinner,     // "loading1.png" .. "loading6.png"
+  Avatar,      // names with "avatar", "head" or "touxiang"
+  Logo,        // names with "logo"
+  Background,  // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500
+  Panel,       // other "_bk" / "bg" / "panel" / "frame" names
+  Bar,         // names with "inner", "bar" or "progress"
+  Dot,         // names with "point" or "dot"
+  Box,         // anything else
+};
+
+[[nodiscard]] Look lookOf(const std::string& name, int width, int height);
+
+/// Draws the picture of an image, frame or GIF frame at its manifest size (`phase` 0..1 through
+/// an animation, for GIF frames).
+[[nodiscard]] Raster paint(const Asset& asset, TextPainter& text, float phase = 0.f);
+
+/// The caption a placeholder shows: the manifest's text, else the name without its extension
+/// and a leading "btn_".
+[[nodiscard]] std::string captionOf(const Asset& asset);
+
+}  // namespace artgen
