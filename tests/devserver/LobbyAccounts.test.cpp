@@ -3,6 +3,7 @@
 // and the rankings paged, charge orders priced by the server and paid only in sandbox mode,
 // activities and their rewards, and the inbox.
 #include "ServerFixture.h"
+#include "ScriptedPlayer.h"
 
 #include "devserver/CommandLine.h"
 #include "devserver/ServerLog.h"
@@ -353,6 +354,42 @@ TEST_F(LobbyAccountsTest, TheGameRecordIsPagedNewestFirst) {
   }
   EXPECT_FALSE(player.client->receiveLobby(kQuiet).has_value());
   EXPECT_TRUE(waitForLog("refused MHistory (kind 13): page 0 of 5 lines"));
+}
+
+TEST_F(LobbyAccountsTest, AHandTheTableServerSettledIsInTheGameRecord) {
+  devserver::DevServerConfig config = defaultConfig();
+  config.tables.seed = 7;
+  config.tables.botWait = devserver::Milliseconds(0);
+  config.tables.botDelay = devserver::Milliseconds(0);
+  config.tables.dealWait = devserver::Milliseconds(0);
+  restart(config);
+  constexpr int kRoom = 1;
+  ScriptedPlayer player;
+  ASSERT_TRUE(player.login(server_->ports().lobby));
+  ASSERT_TRUE(player.enter(server_->ports().tablePort(kRoom), kRoom));
+  ASSERT_TRUE(player.playHand());
+  const auto& end = player.last(ScriptedPlayer::W::RCardEndResult).cardendresult();
+  int64_t score = 0;
+  for (const auto& seat : end.scoreend()) {
+    if (seat.positionid() == player.seat) score = seat.score();
+  }
+
+  W history;
+  history.set_messagetype(W::MHistory);
+  history.mutable_history()->set_userid(player.userId);
+  history.mutable_history()->set_page(1);
+  history.mutable_history()->set_pagesize(5);
+  const std::optional<W> answer = ask(player.lobby, history, W::MHistoryResult);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->historyresult().count(), 1);
+  ASSERT_EQ(answer->historyresult().historyrecord().record_size(), 1);
+  const auto& line = answer->historyresult().historyrecord().record(0);
+  EXPECT_EQ(line.roomid(), kRoom);
+  EXPECT_EQ(line.bet(), 50);  // the room's base score
+  EXPECT_EQ(line.score(), score);
+  const bool landlord = player.seat == end.dzpos();
+  const bool won = score > 0;
+  EXPECT_EQ(line.wintype(), won ? (landlord ? 0 : 1) : (landlord ? 2 : 3));
 }
 
 TEST_F(LobbyAccountsTest, RankingsOrderTheAccountsByTheirKind) {

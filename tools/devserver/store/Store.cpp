@@ -290,6 +290,11 @@ std::optional<int64_t> Store::addCoins(int64_t userId, int64_t delta) {
 }
 
 std::optional<std::vector<int64_t>> Store::recordHand(const std::vector<HandRecord>& records) {
+  return recordHand(records, {});
+}
+
+std::optional<std::vector<int64_t>> Store::recordHand(const std::vector<HandRecord>& records,
+                                                     const std::vector<HistoryEntry>& lines) {
   Statements& s = *statements_;
   Transaction transaction(s.begin, s.commit, s.rollback);
   if (!transaction.isOpen()) {
@@ -322,6 +327,8 @@ std::optional<std::vector<int64_t>> Store::recordHand(const std::vector<HandReco
       logError("settling a hand", s.recordHand);
       return std::nullopt;
     }
+    const std::size_t index = coins.size() - 1;
+    if (index < lines.size() && !addHistory(record.userId, lines[index])) return std::nullopt;
   }
   if (!transaction.commit()) {
     logError("committing a hand", s.commit);

@@ -103,6 +103,10 @@ class Store {
   /// nullopt when an account is missing or a write fails, and then no account changed.
   [[nodiscard]] std::optional<std::vector<int64_t>> recordHand(
       const std::vector<HandRecord>& records);
+  /// The same, with each account's line of its game record (`lines[i]` for `records[i]`; no
+  /// lines: none) stored in the same transaction.
+  [[nodiscard]] std::optional<std::vector<int64_t>> recordHand(
+      const std::vector<HandRecord>& records, const std::vector<HistoryEntry>& lines);
 
   /// The account's properties in the order they were added; empty when it has none.
   [[nodiscard]] std::vector<UserProperty> findProperties(int64_t userId);
