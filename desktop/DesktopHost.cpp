@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "core/GameConfig.h"
 #include "core/HostBridge.h"
+#include "desktop/AccountRoads.h"
 #include "desktop/AsioHostBridge.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr float kSteppedFrameSeconds = 1.f / 60.f;
 constexpr double kDefaultScriptTimeout = 60.;
+// How long a sandbox payment takes before the host confirms it.
+constexpr double kSandboxPayDelaySeconds = 0.5;
 constexpr const char* kViewTitle = "VYX";
 
 std::atomic<bool> g_interrupted{false};
@@ -157,7 +160,9 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
 
   auto record = std::make_shared<HostRecord>();
   auto bridge = std::make_shared<AsioHostBridge>(
-      SAsioHostSettings{options.lobbyHost, options.lobbyPort}, record);
+      SAsioHostSettings{options.lobbyHost, options.lobbyPort,
+                        options.sandboxPay ? kSandboxPayDelaySeconds : -1.},
+      record);
   bridge->start();
   setHostBridge(bridge);
 
@@ -186,6 +191,7 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     Monitor monitor(printer, *record);
+    setSmsLogFile(options.smsLog);
     RoadRunner runner(roads, SRoadContext{options.account, options.password, record.get(), &log,
                                           [&printer, director](const std::string& line) {
                                             printer.line(director->getTotalFrames(), line);

@@ -76,6 +76,10 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       options.mute = true;
       continue;
     }
+    if (flag == "--sandbox-pay") {
+      options.sandboxPay = true;
+      continue;
+    }
     if (flag == "--help" || flag == "-h") {
       options.help = true;
       continue;
@@ -83,7 +87,7 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
 
     static const char* const kValueFlags[] = {"--lobby",   "--data",     "--assets",
                                               "--frame",   "--script",   "--timeout",
-                                              "--account", "--password", "--screenshot"};
+                                              "--account", "--password", "--screenshot", "--sms-log"};
     if (std::find(std::begin(kValueFlags), std::end(kValueFlags), flag) == std::end(kValueFlags)) {
       error = flag.rfind("--", 0) == 0 ? "unknown flag " + flag : "unexpected argument " + flag;
       return false;
@@ -115,6 +119,9 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       options.account = value;
     } else if (flag == "--password") {
       options.password = value;
+    } else if (flag == "--sms-log") {
+      ok = !value.empty();
+      options.smsLog = value;
     } else {  // --screenshot
       ok = !value.empty();
       options.screenshotDir = value;
@@ -143,5 +150,8 @@ std::string desktopUsage() {
          "  --account NAME      account name for the account-login roads\n"
          "  --password P        password for the account-login roads\n"
          "  --quiet             do not print the engine's log\n"
+         "  --sandbox-pay       confirm a payment the client asks for (after 0.5 s) instead of\n"
+         "                      cancelling it, for a dev server run with --sandbox\n"
+         "  --sms-log FILE      the dev server's log, where roads read the SMS codes it sends\n"
          "  --window, --screenshot DIR, --mute   not available in this build\n";
 }

@@ -19,6 +19,8 @@ struct SDesktopOptions {
   bool quiet = false;    ///< --quiet: the engine's log is not printed
   std::string account;   ///< --account, for the account-login roads
   std::string password;  ///< --password (never printed)
+  bool sandboxPay = false;  ///< --sandbox-pay: a "pay" command is confirmed, not cancelled
+  std::string smsLog;       ///< --sms-log FILE: the dev server's log, where roads read SMS codes
   // Recognised, not available headless yet (see reportUnavailable).
   bool window = false;        ///< --window
   std::string screenshotDir;  ///< --screenshot DIR

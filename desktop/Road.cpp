@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/MainScene.h"
+#include "desktop/AccountRoads.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
 #include "desktop/SceneProbe.h"
@@ -146,7 +147,12 @@ const std::vector<SRoad>& builtInRoads() {
       {"drop-in-hall", "guest-to-hall, then the lobby drops: entry screen with the disconnect box",
        join({guestToHall(), {host("master lost"), screen("StartLayer"), node(kDisconnectBox)}})},
   };
-  return roads;
+  static const std::vector<SRoad> all = [] {
+    std::vector<SRoad> joined = roads;
+    for (SRoad& road : accountRoads()) joined.push_back(std::move(road));
+    return joined;
+  }();
+  return all;
 }
 
 const SRoad* findRoad(const std::string& name) {
@@ -160,7 +166,12 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
   static const std::vector<std::pair<std::string, RoadAction>> actions{
       {"expect-login-error", loginErrorShown},
   };
-  return actions;
+  static const std::vector<std::pair<std::string, RoadAction>> all = [] {
+    std::vector<std::pair<std::string, RoadAction>> joined = actions;
+    for (auto& action : accountRoadActions()) joined.push_back(std::move(action));
+    return joined;
+  }();
+  return all;
 }
 
 std::vector<std::string> framesNamedBy(const std::vector<const SRoad*>& roads) {
@@ -267,7 +278,14 @@ bool RoadRunner::attempt(const SRoadStep& step) {
       (void)parseNodeQuery(step.target, query, error);
       engine::Node* found = findNode(query);
       if (found == nullptr) return false;
-      if (!typeInto(found, substitute(step.text, context_))) {
+      std::string text = substitute(step.text, context_);
+      // The SMS code is typed once the server's log holds one.
+      if (const std::size_t at = text.find(kSmsCodeField); at != std::string::npos) {
+        std::string code;
+        if (!lastSmsCode(code)) return false;
+        text.replace(at, std::char_traits<char>::length(kSmsCodeField), code);
+      }
+      if (!typeInto(found, text)) {
         fail(stepLabel() + ": " + step.target + " is a " + className(found) + ", not a text field");
       }
       return status_ == EStatus::kRunning;

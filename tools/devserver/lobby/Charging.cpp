@@ -2,6 +2,7 @@
 #include "devserver/lobby/Charging.h"
 
 #include "devserver/ServerLog.h"
+#include "devserver/lobby/InboxRequests.h"
 #include "devserver/lobby/LobbyClock.h"
 #include "devserver/lobby/LobbyServices.h"
 #include "devserver/lobby/LobbySession.h"
@@ -162,6 +163,7 @@ void handleCharge(LobbySession& session, const W& envelope, LobbyServices& servi
                     "已到账，获得" + std::to_string(order->coins) + "土豪金。订单号：" + orderNo;
   receipt.senderName = "系统";
   receipt.sentAt = now;
+  ensureWelcome(services.store, session.userId());
   (void)services.store.addInboxMessage(session.userId(), receipt);
   services.log.write(session.label() + ": user " + std::to_string(session.userId()) +
                      " paid order " + orderNo + " (sandbox): " + std::to_string(order->coins) +

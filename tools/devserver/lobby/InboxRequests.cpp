@@ -32,6 +32,10 @@ InboxMessage welcome(int64_t now) {
 
 }  // namespace
 
+void ensureWelcome(Store& store, int64_t userId) {
+  if (store.countInbox(userId) == 0) (void)store.addInboxMessage(userId, welcome(nowSeconds()));
+}
+
 void handleMessageRequest(LobbySession& session, const W& envelope, LobbyServices& services) {
   const int64_t userId = session.userId();
   if (userId == 0) {
