@@ -13,29 +13,13 @@
 
 namespace {
 
-using EKind = SRoadStep::EKind;
-
-SRoadStep screen(std::string name) {
-  return {EKind::kWaitScreen, std::move(name), {}};
-}
-SRoadStep tap(std::string selector) {
-  return {EKind::kTap, std::move(selector), {}};
-}
-SRoadStep type(std::string selector, std::string text) {
-  return {EKind::kType, std::move(selector), std::move(text)};
-}
-SRoadStep node(std::string selector) {
-  return {EKind::kExpectNode, std::move(selector), {}};
-}
-SRoadStep host(std::string text) {
-  return {EKind::kExpectHost, std::move(text), {}};
-}
-SRoadStep log(std::string text) {
-  return {EKind::kExpectLog, std::move(text), {}};
-}
-SRoadStep act(std::string action) {
-  return {EKind::kDo, std::move(action), {}};
-}
+using roadstep::act;
+using roadstep::host;
+using roadstep::log;
+using roadstep::node;
+using roadstep::screen;
+using roadstep::tap;
+using roadstep::type;
 
 std::string& smsLogFile() {
   static std::string path;

@@ -16,21 +16,12 @@ namespace {
 
 using EKind = SRoadStep::EKind;
 
-SRoadStep screen(std::string name) {
-  return {EKind::kWaitScreen, std::move(name), {}};
-}
-SRoadStep tap(std::string selector) {
-  return {EKind::kTap, std::move(selector), {}};
-}
-SRoadStep node(std::string selector) {
-  return {EKind::kExpectNode, std::move(selector), {}};
-}
-SRoadStep host(std::string text) {
-  return {EKind::kExpectHost, std::move(text), {}};
-}
-SRoadStep act(std::string action) {
-  return {EKind::kDo, std::move(action), {}};
-}
+using roadstep::act;
+using roadstep::host;
+using roadstep::node;
+using roadstep::screen;
+using roadstep::tap;
+using roadstep::type;
 
 // Buttons and boxes the roads name.
 constexpr const char* kGuestButton = "frame:btn_kuaijiedenglu.png";
@@ -61,10 +52,6 @@ std::vector<SRoadStep> guestToHall() {
   return join({{screen("StartLayer"), tap(kGuestButton), screen("LoadingLayer")},
                loginConversation(),
                {screen("HallLayer")}});
-}
-
-SRoadStep type(std::string selector, std::string text) {
-  return {EKind::kType, std::move(selector), std::move(text)};
 }
 
 // The entry screen's account button, then the account form filled in and sent.

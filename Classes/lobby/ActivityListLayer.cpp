@@ -125,23 +125,9 @@ void ActivityListLayer::onEnter() {
   engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("title_huodong.png");
   title->setPosition(VisibleRect::top() - engine::Vec2(0.f, 68.f));
   addChild(title, 2);
-  engine::Menu* menu = lobbyframe::addMenu(this, 3);
-  menu->addChild(lobbyframe::createBackButton([this](engine::Ref*) {
-    lobbyframe::playCancel();
-    if (MainScene* lobby = lobbyframe::lobbyOf(this)) lobby->backLayer(m_iCallerId);
-  }));
-
-  m_iRowWidth = static_cast<int>(VisibleRect::getVisibleSize().width -
-                                 2.f * DataManager::getTableInner() - 10.f);
-  m_iRowAreaHeight = static_cast<int>(panel->getContentSize().height - 20.f);
-  m_pTable = TableView::create(
-      this, engine::Size(static_cast<float>(m_iRowWidth), static_cast<float>(m_iRowAreaHeight)));
-  m_pTable->setDirection(engine::extension::ScrollView::Direction::VERTICAL);
-  m_pTable->setDelegate(this);
-  m_pTable->setAnchorPoint(engine::Vec2::ZERO);
-  m_pTable->setPosition(engine::Vec2(38.f, 40.f));
-  addChild(m_pTable, 12);
-  m_pTable->reloadData();
+  lobbyframe::addBackMenu(this, m_iCallerId);
+  m_pTable = lobbyframe::addPanelTable(this, panel, this, this, engine::Vec2(38.f, 40.f),
+                                       m_iRowWidth, m_iRowAreaHeight);
 
   listActivities();
   AnimateLoading* spinner = AnimateLoading::create();
@@ -204,10 +190,7 @@ TableViewCell* ActivityListLayer::tableCellAtIndex(TableView* table, long idx) {
     cell->setCascadeOpacityEnabled(true);
     engine::Sprite* highlight = engine::Sprite::createWithSpriteFrameName("hilitecolor.png");
     highlight->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    const engine::Size size = highlight->getContentSize();
-    if (size.width > 0.f && size.height > 0.f)
-      highlight->setScale(static_cast<float>(width) / size.width,
-                          static_cast<float>(height) / size.height);
+    lobbyframe::scaleTo(highlight, static_cast<float>(width), static_cast<float>(height));
     highlight->setPosition(engine::Vec2(static_cast<float>(width / 2), 0.f));
     highlight->setOpacity(kHighlightOpacity);
     cell->addChild(highlight, 0, kHighlightTag);

@@ -54,8 +54,7 @@ void BaseInfoLayer::buildFrame() {
   removeAllChildrenWithCleanup(true);
   engine::Sprite* background = lobbyframe::addBackground(this, 1);
   lobbyframe::addTabStrip(this, background, 2);
-  engine::Menu* menu = lobbyframe::addMenu(this, 3);
-  menu->addChild(lobbyframe::createBackButton([this](engine::Ref*) { onBack(); }));
+  engine::Menu* menu = lobbyframe::addBackMenu(this, m_iCallerId);
   for (int index = kTabLoginSettings; index <= kTabGameRecord; ++index) {
     menu->addChild(lobbyframe::createTabButton(index, index == m_iTabIndex, kTabTitles[index],
                                                [this, index](engine::Ref*) {
@@ -73,11 +72,6 @@ void BaseInfoLayer::switchToTab(int index) {
   lobby->addChild(next);
   lobby->setCurrentLayer(next);
   removeFromParentAndCleanup(true);  // may free this tab: nothing follows
-}
-
-void BaseInfoLayer::onBack() {
-  lobbyframe::playCancel();
-  if (MainScene* lobby = lobbyframe::lobbyOf(this)) lobby->backLayer(m_iCallerId);
 }
 
 void BaseInfoLayer::doLoading() {

@@ -43,8 +43,6 @@ class BaseInfoLayer : public engine::Layer {
   /// Runs what a tap on tab `index`'s button does: with the lobby scene as parent, the new tab
   /// replaces this one (which is removed with cleanup: do not touch this tab afterwards).
   void switchToTab(int index);
-  /// What the back button does: back to the caller, when the lobby scene is the parent.
-  void onBack();
 
  protected:
   BaseInfoLayer() = default;

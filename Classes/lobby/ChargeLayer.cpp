@@ -92,9 +92,7 @@ void ChargeLayer::onEnter() {
   keptRects.push_back(arrow->getBoundingBox());
 
   engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("message_bk.png");
-  const engine::Size panelSize = panel->getContentSize();
-  if (panelSize.width > 0.f && panelSize.height > 0.f)
-    panel->setScale(840.f / panelSize.width, 350.f / panelSize.height);
+  lobbyframe::scaleTo(panel, 840.f, 350.f);
   panel->setPosition(corner + engine::Vec2(-416.f, 292.f));
   addChild(panel, 9);
   zvk::ZVKDirector::endableDialogMode(this, panel->getBoundingBox(), true);

@@ -7,6 +7,7 @@
 #include "core/VisibleRect.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/extension/EditBox.h"
+#include "engine/extension/TableView.h"
 #include "engine/menu/Menu.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
@@ -23,11 +24,8 @@ engine::Sprite* frameSprite(const std::string& name) {
 
 engine::Sprite* addBackground(engine::Node* screen, int z) {
   engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("table_bk.png");
-  const engine::Size picture = background->getContentSize();
   const engine::Size visible = VisibleRect::getVisibleSize();
-  // A missing frame is an empty picture: nothing to scale, and no division by zero.
-  if (picture.width > 0.f && picture.height > 0.f)
-    background->setScale(visible.width / picture.width, visible.height / picture.height);
+  scaleTo(background, visible.width, visible.height);
   background->setPosition(VisibleRect::center());
   screen->addChild(background, z);
   return background;
@@ -35,9 +33,7 @@ engine::Sprite* addBackground(engine::Node* screen, int z) {
 
 engine::Sprite* addTabStrip(engine::Node* screen, const engine::Sprite* background, int z) {
   engine::Sprite* strip = engine::Sprite::createWithSpriteFrameName("tab_bk.png");
-  const float width = strip->getContentSize().width;
-  const float wanted = VisibleRect::getVisibleSize().width - 2.f * DataManager::getTableInner();
-  if (width > 0.f) strip->setScaleX(wanted / width);
+  scaleXTo(strip, VisibleRect::getVisibleSize().width - 2.f * DataManager::getTableInner());
   strip->setPosition(background->getPosition() - engine::Vec2(0.f, kTabStripDrop));
   screen->addChild(strip, z);
   return strip;
@@ -48,6 +44,44 @@ engine::Menu* addMenu(engine::Node* screen, int z) {
   menu->setPosition(engine::Vec2::ZERO);
   screen->addChild(menu, z);
   return menu;
+}
+
+engine::Menu* addBackMenu(engine::Node* screen, int callerId) {
+  engine::Menu* menu = addMenu(screen, 3);
+  menu->addChild(createBackButton([screen, callerId](engine::Ref*) {
+    playCancel();
+    if (MainScene* lobby = lobbyOf(screen)) lobby->backLayer(callerId);
+  }));
+  return menu;
+}
+
+engine::extension::TableView* addPanelTable(engine::Node* screen, const engine::Sprite* strip,
+                                            engine::extension::TableViewDataSource* source,
+                                            engine::extension::TableViewDelegate* delegate,
+                                            const engine::Vec2& origin, int& width, int& height) {
+  width = static_cast<int>(VisibleRect::getVisibleSize().width -
+                           2.f * DataManager::getTableInner() - 10.f);
+  height = static_cast<int>(strip->getContentSize().height - 20.f);
+  engine::extension::TableView* table = engine::extension::TableView::create(
+      source, engine::Size(static_cast<float>(width), static_cast<float>(height)));
+  table->setDirection(engine::extension::ScrollView::Direction::VERTICAL);
+  table->setDelegate(delegate);
+  table->setAnchorPoint(engine::Vec2::ZERO);
+  table->setPosition(origin);
+  screen->addChild(table, 12);
+  table->reloadData();
+  return table;
+}
+
+void scaleTo(engine::Sprite* sprite, float width, float height) {
+  const engine::Size size = sprite->getContentSize();
+  if (size.width > 0.f && size.height > 0.f)
+    sprite->setScale(width / size.width, height / size.height);
+}
+
+void scaleXTo(engine::Sprite* sprite, float width) {
+  const float own = sprite->getContentSize().width;
+  if (own > 0.f) sprite->setScaleX(width / own);
 }
 
 engine::MenuItemSprite* createBackButton(const engine::MenuItem::Callback& action) {

@@ -19,6 +19,9 @@ class Sprite;
 namespace engine::extension {
 class EditBox;
 class EditBoxDelegate;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 }  // namespace engine::extension
 class MainScene;
 
@@ -49,6 +52,22 @@ engine::MenuItemSprite* createBackButton(const engine::MenuItem::Callback& actio
 /// disabled, another shows "tabs.png" with "tab.png" pressed; `titleFrame` sits at its centre.
 engine::MenuItemSprite* createTabButton(int index, bool current, const std::string& titleFrame,
                                         const engine::MenuItem::Callback& action);
+/// A menu at (0, 0) with z order 3 holding the back button, whose tap plays the cancel sound
+/// and goes back to `callerId` when the lobby scene is `screen`'s parent.
+engine::Menu* addBackMenu(engine::Node* screen, int callerId);
+/// The table of a panel screen: as wide as the visible width less the two margins and 10, as
+/// high as `strip`'s unscaled height less 20 (both whole points, written to `width` and
+/// `height`), vertical, anchor (0, 0) at `origin`, z order 12, with `owner` as data source and
+/// delegate. Loaded once added.
+engine::extension::TableView* addPanelTable(engine::Node* screen, const engine::Sprite* strip,
+                                            engine::extension::TableViewDataSource* source,
+                                            engine::extension::TableViewDelegate* delegate,
+                                            const engine::Vec2& origin, int& width, int& height);
+/// Scales `sprite` to `width` x `height` points, or in x only to `width`; a missing picture is
+/// left as it is.
+void scaleTo(engine::Sprite* sprite, float width, float height);
+void scaleXTo(engine::Sprite* sprite, float width);
+
 /// A button of two sprite frames, the second shown pressed and, when `disabledFrame` is given,
 /// a third shown while disabled.
 engine::MenuItemSprite* createButton(const std::string& normalFrame,

@@ -44,23 +44,9 @@ void MessageListLayer::onEnter() {
   engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("youxixinxi.png");
   title->setPosition(VisibleRect::top() - engine::Vec2(0.f, 68.f));
   addChild(title, 2);
-  engine::Menu* menu = lobbyframe::addMenu(this, 3);
-  menu->addChild(lobbyframe::createBackButton([this](engine::Ref*) {
-    lobbyframe::playCancel();
-    if (MainScene* lobby = lobbyframe::lobbyOf(this)) lobby->backLayer(m_iCallerId);
-  }));
-
-  m_iCellWidth = static_cast<int>(VisibleRect::getVisibleSize().width -
-                                  2.f * DataManager::getTableInner() - 10.f);
-  m_iTableHeight = static_cast<int>(strip->getContentSize().height - 20.f);
-  m_pTable = TableView::create(
-      this, engine::Size(static_cast<float>(m_iCellWidth), static_cast<float>(m_iTableHeight)));
-  m_pTable->setDirection(engine::extension::ScrollView::Direction::VERTICAL);
-  m_pTable->setDelegate(this);
-  m_pTable->setAnchorPoint(engine::Vec2::ZERO);
-  m_pTable->setPosition(engine::Vec2(40.f, 50.f));
-  addChild(m_pTable, 12);
-  m_pTable->reloadData();
+  lobbyframe::addBackMenu(this, m_iCallerId);
+  m_pTable = lobbyframe::addPanelTable(this, strip, this, this, engine::Vec2(40.f, 50.f),
+                                       m_iCellWidth, m_iTableHeight);
 
   if (m_vItems.empty()) {
     engine::Sprite* none = engine::Sprite::createWithSpriteFrameName("nomsg.png");
@@ -86,20 +72,15 @@ TableViewCell* MessageListLayer::tableCellAtIndex(TableView* table, long idx) {
     cell = TableViewCell::create();
     engine::Sprite* stripe = engine::Sprite::createWithSpriteFrameName("hilitecolor.png");
     stripe->setAnchorPoint(engine::Vec2(0.5f, 0.f));
-    const engine::Size stripeSize = stripe->getContentSize();
-    if (stripeSize.width > 0.f && stripeSize.height > 0.f)
-      stripe->setScale(static_cast<float>(width) / stripeSize.width,
-                       static_cast<float>(height) / stripeSize.height);
+    lobbyframe::scaleTo(stripe, static_cast<float>(width), static_cast<float>(height));
     stripe->setPosition(engine::Vec2(static_cast<float>(width / 2), 0.f));
     stripe->setOpacity(kStripeOpacity);
     cell->addChild(stripe, 0, kStripeTag);
     engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("chuji.png");
     icon->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     icon->setPosition(engine::Vec2(10.f, static_cast<float>(height / 2)));
-    const engine::Size iconSize = icon->getContentSize();
     const float side = static_cast<float>(height * 4 / 5);
-    if (iconSize.width > 0.f && iconSize.height > 0.f)
-      icon->setScale(side / iconSize.width, side / iconSize.height);
+    lobbyframe::scaleTo(icon, side, side);
     cell->addChild(icon);
     engine::Label* title = lobbyframe::createBoxLabel(
         "", 32.f, engine::Size(static_cast<float>(width - height - 10), 60.f), kTitleColour);

@@ -45,17 +45,13 @@ void MessageViewLayer::onEnter() {
 
   engine::Sprite* stripe = engine::Sprite::createWithSpriteFrameName("hilitecolor.png");
   stripe->setAnchorPoint(engine::Vec2(0.f, 1.f));
-  const engine::Size stripeSize = stripe->getContentSize();
-  if (stripeSize.width > 0.f && stripeSize.height > 0.f)
-    stripe->setScale(stripSize.width / stripeSize.width, 160.f / stripeSize.height);
+  lobbyframe::scaleTo(stripe, stripSize.width, 160.f);
   stripe->setPosition(engine::Vec2(0.f, top));
   stripe->setOpacity(kStripeOpacity);
   strip->addChild(stripe, 0, 121);
   engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("chuji.png");
   icon->setAnchorPoint(engine::Vec2(0.f, 1.f));
-  const engine::Size iconSize = icon->getContentSize();
-  if (iconSize.width > 0.f && iconSize.height > 0.f)
-    icon->setScale(120.f / iconSize.width, 120.f / iconSize.height);
+  lobbyframe::scaleTo(icon, 120.f, 120.f);
   icon->setPosition(engine::Vec2(20.f, top - 25.f));
   strip->addChild(icon);
   if (m_oMessage) {

@@ -25,18 +25,6 @@ constexpr const char* kTabTitles[] = {"caifubang_1.png", "caifubang_3.png", "cai
 const engine::Color3B kNicknameColour{100, 59, 45};
 const engine::Color3B kScoreColour{134, 37, 0};
 
-// Scales `sprite` to `width` x `height` points; a missing picture is left as it is.
-void scaleTo(engine::Sprite* sprite, float width, float height) {
-  const engine::Size size = sprite->getContentSize();
-  if (size.width > 0.f && size.height > 0.f)
-    sprite->setScale(width / size.width, height / size.height);
-}
-
-void scaleXTo(engine::Sprite* sprite, float width) {
-  const float own = sprite->getContentSize().width;
-  if (own > 0.f) sprite->setScaleX(width / own);
-}
-
 }  // namespace
 
 RankListLayer* RankListLayer::create(int callerId, int kind) {
@@ -59,11 +47,7 @@ void RankListLayer::onEnter() {
   m_pTable = nullptr;
   engine::Sprite* background = lobbyframe::addBackground(this, 1);
   engine::Sprite* strip = lobbyframe::addTabStrip(this, background, 3);
-  engine::Menu* menu = lobbyframe::addMenu(this, 3);
-  menu->addChild(lobbyframe::createBackButton([this](engine::Ref*) {
-    lobbyframe::playCancel();
-    if (MainScene* lobby = lobbyframe::lobbyOf(this)) lobby->backLayer(m_iCallerId);
-  }));
+  engine::Menu* menu = lobbyframe::addBackMenu(this, m_iCallerId);
   for (int kind = 0; kind < kTabKinds; ++kind) {
     menu->addChild(lobbyframe::createTabButton(kind, kind == m_iKind, kTabTitles[kind],
                                                [this, kind](engine::Ref*) {
@@ -72,17 +56,8 @@ void RankListLayer::onEnter() {
                                                }));
   }
 
-  m_iCellWidth = static_cast<int>(VisibleRect::getVisibleSize().width -
-                                  2.f * DataManager::getTableInner() - 10.f);
-  m_iTableHeight = static_cast<int>(strip->getContentSize().height - 20.f);
-  m_pTable = TableView::create(
-      this, engine::Size(static_cast<float>(m_iCellWidth), static_cast<float>(m_iTableHeight)));
-  m_pTable->setDirection(engine::extension::ScrollView::Direction::VERTICAL);
-  m_pTable->setDelegate(this);
-  m_pTable->setAnchorPoint(engine::Vec2::ZERO);
-  m_pTable->setPosition(engine::Vec2(38.f, 40.f));
-  addChild(m_pTable, 12);
-  m_pTable->reloadData();
+  m_pTable = lobbyframe::addPanelTable(this, strip, this, this, engine::Vec2(38.f, 40.f),
+                                       m_iCellWidth, m_iTableHeight);
 
   // The kind travels in the user id field; the own id is not sent.
   auto* envelope = new protocol::MMessageWrapper();
@@ -139,11 +114,11 @@ TableViewCell* RankListLayer::tableCellAtIndex(TableView* table, long idx) {
   if (cell == nullptr) {
     cell = TableViewCell::create();
     engine::Sprite* divider = engine::Sprite::createWithSpriteFrameName("line.png");
-    scaleXTo(divider, static_cast<float>(width));
+    lobbyframe::scaleXTo(divider, static_cast<float>(width));
     divider->setPosition(engine::Vec2(middle.x, 0.f));
     cell->addChild(divider);
     engine::Sprite* highlight = engine::Sprite::createWithSpriteFrameName("caifuselect.png");
-    scaleXTo(highlight, static_cast<float>(width));
+    lobbyframe::scaleXTo(highlight, static_cast<float>(width));
     highlight->setPosition(middle);
     cell->addChild(highlight, 0, kHighlightTag);
     engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("xuhao.png");
@@ -186,7 +161,7 @@ TableViewCell* RankListLayer::tableCellAtIndex(TableView* table, long idx) {
   if (auto* avatar = cell->getChildByTag<engine::Sprite*>(kAvatarTag)) {
     avatar->setSpriteFrame(row.sex == 1 ? "icon_girl.png" : "icon_boy.png");
     const float side = static_cast<float>(height * 4 / 5);
-    scaleTo(avatar, side, side);
+    lobbyframe::scaleTo(avatar, side, side);
   }
   if (auto* nickname = cell->getChildByTag<engine::Label*>(kNicknameTag))
     nickname->setString(row.nickname);

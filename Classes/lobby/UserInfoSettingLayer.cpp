@@ -194,9 +194,7 @@ void UserInfoSettingLayer::onAvatarChange(const std::string& picture) {
   const engine::Size icon = avatar->getContentSize();
   removeChild(avatar, true);
   engine::Sprite* shown = engine::Sprite::createWithTexture(texture);
-  const engine::Size size = shown->getContentSize();
-  if (size.width > 0.f && size.height > 0.f && icon.width > 0.f && icon.height > 0.f)
-    shown->setScale(icon.width / size.width, icon.height / size.height);
+  if (icon.width > 0.f && icon.height > 0.f) lobbyframe::scaleTo(shown, icon.width, icon.height);
   shown->setPosition(avatarPosition());
   addChild(shown, 5, kAvatarTag);
 }

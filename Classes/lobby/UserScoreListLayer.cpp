@@ -84,8 +84,9 @@ void UserScoreListLayer::buildContent() {
   engine::Menu* menu = lobbyframe::addMenu(this, 10);
   menu->setTag(kButtonsTag);
   menu->setVisible(false);  // until the first page comes
-  const auto addButton = [this, menu](int tag, const char* name, const char* normal, const char* pressed,
-                                      const char* disabled, const engine::Vec2& at, int step) {
+  const auto addButton = [this, menu](int tag, const char* name, const char* normal,
+                                      const char* pressed, const char* disabled,
+                                      const engine::Vec2& at, int step) {
     engine::MenuItemSprite* button =
         lobbyframe::createButton(normal, pressed, disabled, [this, step](engine::Ref*) {
           lobbyframe::playOk();
