@@ -66,7 +66,9 @@ void BaseInfoLayer::buildFrame() {
 
 void BaseInfoLayer::switchToTab(int index) {
   MainScene* lobby = lobbyframe::lobbyOf(this);
-  if (lobby == nullptr) return;
+  // During a slide this tab is the one sliding in: replacing it would cut the slide short
+  // without its end, and the lobby would wait for it forever.
+  if (lobby == nullptr || lobby->isSliding()) return;
   BaseInfoLayer* next = createTab(index, m_iCallerId);
   if (next == nullptr) return;
   lobby->addChild(next);

@@ -40,8 +40,9 @@ class BaseInfoLayer : public engine::Layer {
   [[nodiscard]] int getCallerId() const { return m_iCallerId; }
   [[nodiscard]] int getTabIndex() const { return m_iTabIndex; }
 
-  /// Runs what a tap on tab `index`'s button does: with the lobby scene as parent, the new tab
-  /// replaces this one (which is removed with cleanup: do not touch this tab afterwards).
+  /// Runs what a tap on tab `index`'s button does: with the lobby scene as parent and no slide
+  /// running, the new tab replaces this one (which is removed with cleanup: do not touch this
+  /// tab afterwards).
   void switchToTab(int index);
 
  protected:

@@ -71,7 +71,7 @@ void RankListLayer::onEnter() {
 
 void RankListLayer::switchToKind(int kind) {
   MainScene* lobby = lobbyframe::lobbyOf(this);
-  if (lobby == nullptr) return;
+  if (lobby == nullptr || lobby->isSliding()) return;  // as a user-info tab: not mid-slide
   RankListLayer* next = create(m_iCallerId, kind);
   lobby->addChild(next);
   lobby->setCurrentLayer(next);

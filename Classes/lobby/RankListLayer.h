@@ -41,8 +41,8 @@ class RankListLayer : public engine::Layer,
   /// A ranking: an answer of this screen's kind replaces the rows; one of another kind (a tab
   /// left before its answer came) is logged and dropped.
   void onRankResult(const protocol::MScoreRankResult& result);
-  /// What a tab does: with the lobby scene as parent, the screen of `kind` replaces this one
-  /// (removed with cleanup: do not touch this screen afterwards).
+  /// What a tab does: with the lobby scene as parent and no slide running, the screen of `kind`
+  /// replaces this one (removed with cleanup: do not touch this screen afterwards).
   void switchToKind(int kind);
 
   [[nodiscard]] int getCallerId() const { return m_iCallerId; }

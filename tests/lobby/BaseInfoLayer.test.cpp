@@ -102,6 +102,20 @@ TEST_F(BaseInfoTest, ATabButtonSwapsTheTabAtOnceKeepingTheCaller) {
   EXPECT_EQ(effectFiles().back(), "SpecOk.mp3");
 }
 
+TEST_F(BaseInfoTest, ATabTappedWhileItSlidesInWaitsForTheSlideToEnd) {
+  lobby_->enterLayer(MainScene::kScreenUserInfo);
+  step();
+  ASSERT_TRUE(lobby_->isSliding());
+  auto* sliding = dynamic_cast<BaseInfoLayer*>(lobby_->getCurrentLayer());
+  ASSERT_NE(sliding, nullptr);
+  sliding->switchToTab(BaseInfoLayer::kTabGameRecord);
+  EXPECT_EQ(lobby_->getCurrentLayer(), sliding) << "nothing swapped mid-slide";
+  endSlides();
+  EXPECT_FALSE(lobby_->isSliding()) << "the slide ended as ever";
+  tapNamed(sliding, "tab2");
+  EXPECT_NE(current<UserScoreListLayer>(), nullptr);
+}
+
 TEST_F(BaseInfoTest, BackReturnsToTheScreenThatOpenedTheFrame) {
   lobby_->enterLayer(MainScene::kScreenClassicRooms);
   endSlides();
