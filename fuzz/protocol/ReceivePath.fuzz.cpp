@@ -115,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(event->getRoomMessage()->IsInitialized());
         break;
       case kEventLocal:
-        check(event->getGameMessage()->getMessageType() == kMsgRoomConnectFailed);
+        // A table connect refused, or the loss the core reports after a lobby framing error.
+        check(event->getGameMessage()->getMessageType() == kMsgRoomConnectFailed ||
+              event->getGameMessage()->getMessageType() == kMsgMasterDisconnected);
         break;
     }
     delete event;
