@@ -276,17 +276,7 @@ void GameScene::showMessage(const std::string& text, void (GameScene::*ok)(engin
 // --- charging -------------------------------------------------------------------------------
 
 std::string GameScene::makeOrderNumber(const std::tm& local, int64_t userId) {
-  const int secondOfDay = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  const char* format = "%02d%02d%02d%07llu%05d";
-  const int year = local.tm_year - 100;
-  const int month = local.tm_mon + 1;
-  const auto id = static_cast<unsigned long long>(userId);
-  const int length = std::snprintf(nullptr, 0, format, year, month, local.tm_mday, id, secondOfDay);
-  if (length <= 0) return {};
-  std::string number(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(number.data(), number.size(), format, year, month, local.tm_mday, id, secondOfDay);
-  number.resize(static_cast<std::size_t>(length));
-  return number;
+  return MainScene::formatOrderNumber(local, userId);  // one order-number rule for lobby and table
 }
 
 void GameScene::doCharge(engine::Node*, void* key) {
