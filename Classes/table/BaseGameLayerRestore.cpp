@@ -53,13 +53,25 @@ std::unique_ptr<SPlayerinfo> BaseGameLayer::makePlayerInfo(const protocol::RPlay
 
 void BaseGameLayer::createOtherPlayer(int seat, std::unique_ptr<SPlayerinfo> info) {
   if (!TableSeats::isValidSeat(seat) || !info) return;
+  if (seat == m_iPosition) {
+    engine::log("createOtherPlayer: seat %d is the own seat, dropped", seat);
+    return;
+  }
   m_iUserId[seat] = info->userid;
   m_bMale[seat] = info->sex != 1;
   if (m_pPlayers) m_pPlayers->createOtherPlayer(seat, std::move(info));
 }
 
 void BaseGameLayer::deleteOtherPlayer(int seat) {
-  if (m_pPlayers && TableSeats::isValidSeat(seat)) m_pPlayers->deleteOtherPlayer(seat);
+  if (!TableSeats::isValidSeat(seat) || seat == m_iPosition) return;
+  // Only that seat empties: the other opponent stays as it is.
+  m_iUserId[seat] = 0;
+  m_bMale[seat] = true;
+  if (m_pPlayers) m_pPlayers->deleteOtherPlayer(seat);
+}
+
+void BaseGameLayer::avatarCallback(engine::Ref* sender) {
+  if (m_pPlayers) m_pPlayers->avatarCallback(sender);
 }
 
 void BaseGameLayer::updateOtherPlayerBeforeRob(int seat) {

@@ -284,8 +284,8 @@ void BaseGameLayer::restart() {
   refreshTicket(true);
   refreshBet();
   refreshCoin();
-  deleteOtherPlayer(1);
-  deleteOtherPlayer(2);
+  deleteOtherPlayer(caclPrevPosition(m_iPosition));
+  deleteOtherPlayer(caclNextPosition(m_iPosition));
 
   if (m_oRecord.type == kRecordWinRun) {
     showWins(m_oRecord.value);
