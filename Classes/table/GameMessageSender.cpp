@@ -129,7 +129,13 @@ void GameMessageSender::build() {
   m_pTableView->setAnchorPoint(engine::Vec2::ZERO);
   m_pTableView->setPosition(engine::Vec2::ZERO);
   inner->addChild(m_pTableView, kListZ);
+  reloadList();
+}
+
+void GameMessageSender::reloadList() {
   m_pTableView->reloadData();
+  // Rows fill from the top: the list opens on its first row.
+  m_pTableView->setContentOffset(m_pTableView->minContainerOffset());
 }
 
 void GameMessageSender::onTab(engine::Ref*) {
@@ -139,7 +145,7 @@ void GameMessageSender::onTab(engine::Ref*) {
   m_pTabButton->setPosition(engine::Vec2(m_bTab ? kEmoticonTabButtonX : kPhraseTabButtonX,
                                          m_pTab->getContentSize().height - 20.f));
   if (!m_bTab) m_vPhrases = DataManager::sharedDataManager()->getPhrases();
-  m_pTableView->reloadData();
+  reloadList();
 }
 
 // --- the list -------------------------------------------------------------------------------

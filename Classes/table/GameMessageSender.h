@@ -69,6 +69,7 @@ class GameMessageSender : public engine::Layer,
 
  private:
   void build();
+  void reloadList();
   void closeLater();
   void send(int contentIdx);
   void fillPhraseCell(engine::extension::TableViewCell& cell, long row);

@@ -141,7 +141,8 @@ TEST_F(GameBarTest, QuitDuringAHandAsksAndOnlyYesLeaves) {
   EXPECT_TRUE(found);
   EXPECT_FALSE(layer->isLeaving());
 
-  auto* no = dynamic_cast<engine::MenuItem*>(findNamed(confirms.front(), ConfirmLayer::kNoButtonName));
+  auto* no =
+      dynamic_cast<engine::MenuItem*>(findNamed(confirms.front(), ConfirmLayer::kNoButtonName));
   ASSERT_NE(no, nullptr);
   no->activate();
   EXPECT_TRUE(childrenOf<ConfirmLayer>(root(layer)).empty());
@@ -151,7 +152,8 @@ TEST_F(GameBarTest, QuitDuringAHandAsksAndOnlyYesLeaves) {
   press(layer, "quitBtn");
   confirms = childrenOf<ConfirmLayer>(root(layer));
   ASSERT_EQ(confirms.size(), 1u);
-  auto* yes = dynamic_cast<engine::MenuItem*>(findNamed(confirms.front(), ConfirmLayer::kYesButtonName));
+  auto* yes =
+      dynamic_cast<engine::MenuItem*>(findNamed(confirms.front(), ConfirmLayer::kYesButtonName));
   ASSERT_NE(yes, nullptr);
   yes->activate();
   EXPECT_TRUE(layer->isLeaving());
@@ -166,12 +168,12 @@ TEST_F(GameBarTest, TheSettingsButtonOpensOnePopupThroughTheRegistry) {
 
   int made = 0;
   SPopupRequest asked;
-  ScreenRegistry::getInstance()->registerPopup(
-      ScreenRegistry::kPopupSettings, [&](const SPopupRequest& request) -> engine::Layer* {
-        ++made;
-        asked = request;
-        return engine::Layer::create();
-      });
+  ScreenRegistry::getInstance()->registerPopup(ScreenRegistry::kPopupSettings,
+                                               [&](const SPopupRequest& request) -> engine::Layer* {
+                                                 ++made;
+                                                 asked = request;
+                                                 return engine::Layer::create();
+                                               });
   press(layer, "optionBtn");
   press(layer, "optionBtn");
   EXPECT_EQ(made, 1);
