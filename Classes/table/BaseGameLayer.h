@@ -316,6 +316,11 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   void onRobotNotify(const protocol::RRobotNotify& notify);
   /// The lobby granted 1000 coins.
   void onFuliResult(const protocol::MFuliResult& result);
+  /// To another table: the table is reset with the start buttons hidden, then RChangeTable.
+  void changetable();
+  /// The goods popup in its table form (tag 231, z 890), grown from the image button `sender`;
+  /// nothing while one is open or for any other sender.
+  void chargeCallback(engine::Ref* sender);
 
  protected:
   BaseGameLayer();

@@ -7,6 +7,7 @@
 #include "core/DataManager.h"
 #include "core/MessageLayer.h"
 #include "core/NetworkManager.h"
+#include "core/ScreenRegistry.h"
 #include "core/VisibleRect.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kCancelAutoZ = 5;
+constexpr int kGoodsPopupZ = 890;
 constexpr int64_t kWelfareCoins = 1000;
 constexpr const char* kWelfareFormat =
     "您的土豪金已不足1000，系统第%d次赠送您1000土豪金（每次最多4次）！";
@@ -206,6 +208,32 @@ void BaseGameLayer::onRobotNotify(const protocol::RRobotNotify& notify) {
   }
   if (TableBar* bar = getGameBar()) bar->setRobotEnable(false);
   enterTuoguan();
+}
+
+// --- table change and the goods popup -------------------------------------------------------
+
+void BaseGameLayer::changetable() {
+  restart();
+  updateButtonNone();  // the start buttons stay hidden until the new table seats the player
+  auto* envelope = new protocol::RMessageWrapper();
+  envelope->set_messagetype(protocol::RMessageWrapper_RMessageType_RChangeTable);
+  protocol::RChangeTable* change = envelope->mutable_changetable();
+  change->set_userid(DataManager::sharedDataManager()->getPlayerinfo()->userid);
+  change->set_dubo(1);
+  sendRoom(envelope);
+}
+
+void BaseGameLayer::chargeCallback(engine::Ref* sender) {
+  auto* button = dynamic_cast<engine::MenuItemSprite*>(sender);
+  if (button == nullptr || getChildByTag(kTagGoodsPopup) != nullptr) return;
+  SPopupRequest request;
+  request.callerId = getTag();
+  request.origin = button->getPosition();
+  request.fromTable = true;
+  if (engine::Layer* goods =
+          ScreenRegistry::getInstance()->createPopup(ScreenRegistry::kPopupGoods, request)) {
+    addChild(goods, kGoodsPopupZ, kTagGoodsPopup);
+  }
 }
 
 // --- welfare grant --------------------------------------------------------------------------
