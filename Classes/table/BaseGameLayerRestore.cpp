@@ -141,6 +141,9 @@ bool BaseGameLayer::acceptReconnect(const protocol::RReconnectResult& result) {
 
 void BaseGameLayer::restoreTable(const protocol::RReconnectResult& result) {
   removeLoading();
+  // Whoever the table showed before goes: the message lists the players as they sit now.
+  deleteOtherPlayer(caclPrevPosition(m_iPosition));
+  deleteOtherPlayer(caclNextPosition(m_iPosition));
   initPlayerAndCard();
   m_pShangjiaNode->removeAllChildren();
   m_pXiajiaNode->removeAllChildren();

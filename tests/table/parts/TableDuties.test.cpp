@@ -192,12 +192,16 @@ TEST_F(TableDutiesTest, TheMultiplierComesFromDuboDoublingAndTheBottomCards) {
 
 TEST_F(TableDutiesTest, AReconnectionReplacesThePlayersShownBefore) {
   NormalGameLayer* layer = addLayer();
-  layer->onRoomEnter(seating(2, 1));  // "right" at 0, "left" at 1
-  EXPECT_EQ(nicknameAt(layer, BaseGameLayer::kTagAvatarXiajia), "right");
-  layer->onReconnectResult(recorded("reconnect_tablerobbed.textproto"));
+  layer->onRoomEnter(seating(0, 1));  // "right" at 1, "left" at 2
+  EXPECT_EQ(nicknameAt(layer, BaseGameLayer::kTagAvatarShangjia), "left");
+  RReconnectResult result = recorded("reconnect_tablerobbed.textproto");
+  result.mutable_otherplayer()->mutable_player()->RemoveLast();  // only seat 0 is listed
+  layer->onReconnectResult(result);
   EXPECT_EQ(countTag(layer->getAvatarMenu(), BaseGameLayer::kTagAvatarXiajia), 1);
-  EXPECT_EQ(countTag(layer->getAvatarMenu(), BaseGameLayer::kTagAvatarShangjia), 1);
   EXPECT_EQ(nicknameAt(layer, BaseGameLayer::kTagAvatarXiajia), "小芳");
+  // Nobody stays shown from before at the seat the message leaves out.
+  EXPECT_EQ(layer->getAvatarMenu()->getChildByTag(BaseGameLayer::kTagAvatarShangjia), nullptr);
+  EXPECT_EQ(layer->getUserId(1), 0);
 }
 
 TEST_F(TableDutiesTest, AnOtherPlayerListedAtTheOwnSeatIsLeftOut) {
