@@ -276,8 +276,10 @@ void TablePlayersView::onGameMessage(const protocol::RGameMessage& message) {
     return;
   }
   if (index > 0) {
+    engine::log("chat: phrase %d from seat %d", index, *seat);
     showPhrase(*seat, index, message.gender());
   } else if (index >= -kEmoticonCount) {
+    engine::log("chat: emoticon %d from seat %d", -index, *seat);
     showEmoticon(-index);
   } else {
     engine::log("onGameMessage: emoticon %lld outside 1..%d, dropped",

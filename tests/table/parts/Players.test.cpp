@@ -242,6 +242,8 @@ TEST_F(PlayersTest, APhrasesVoiceDependsOnTheSendersGender) {
   layer->onGameMessage(chat(kRightUserId, 3, 0));
   layer->onGameMessage(chat(kRightUserId, 3, 2));
   EXPECT_EQ(effectsSince(before), (std::vector<std::string>{"2002.mp3", "1002.mp3", "1002.mp3"}));
+  EXPECT_TRUE(logContains("chat: phrase 3 from seat 0"));
+  EXPECT_TRUE(logContains("chat: phrase 3 from seat 2"));
 }
 
 TEST_F(PlayersTest, EachSeatsBubbleStandsBesideItsFigureAndGoesAfterThreeSeconds) {
