@@ -87,6 +87,14 @@ class TableServerTest : public ServerFixture {
     EXPECT_TRUE(waitForLog(seatLog(p) + ": back in the running hand"));
     return back->reconnectresult();
   }
+  // The lobby's next login reports `p`'s coins as its last hand settled them, and `runs`
+  // hands abandoned.
+  void expectSettled(const ScriptedPlayer& p, int64_t runs) {
+    const auto& end = p.last(W::RCardEndResult).cardendresult();
+    int64_t abandoned = -1;
+    EXPECT_EQ(p.coinsAtLobby(lobbyPort(), &abandoned), 10000 + end.scoreend(p.seat).score());
+    EXPECT_EQ(abandoned, runs);
+  }
   // A player connected to `room`'s port that sends `request` and gets the answer.
   Enter::REnterResultType enterResult(int room, const W& request) {
     TableClient client;
@@ -481,31 +489,25 @@ TEST_F(TableServerTest, APlayerWhoComesBackGetsTheRunningHandAndFinishesIt) {
                          "): back in the running hand on table#4 (a new connection)"));
   EXPECT_TRUE(c->playHand());
   others.join();
-  int64_t runs = -1;
-  const auto& end = c->last(W::RCardEndResult).cardendresult();
-  EXPECT_EQ(c->coinsAtLobby(lobbyPort(), &runs), 10000 + end.scoreend(2).score());
-  EXPECT_EQ(runs, 0);  // it came back: the hand is not abandoned
+  expectSettled(*c, 0);  // it came back: the hand is not abandoned
 }
 
 // ---- coming back to a running hand --------------------------------------------------------------
 
 TEST_F(TableServerTest, ComingBackDuringTheCallingRestoresTheCallsTheCardsAndTheAskedSeat) {
-  auto players = threeAtOneTable();
-  ScriptedPlayer& a = *players[0];
-  ScriptedPlayer& b = *players[1];
-  ScriptedPlayer& c = *players[2];
-  ASSERT_TRUE(c.handleUntil(W::RBeginCardResult));
-  const std::vector<int> dealt = sorted(c.cards());
+  auto [a, b, c] = threeAtOneTable();
+  ASSERT_TRUE(c->handleUntil(W::RBeginCardResult));
+  const std::vector<int> dealt = sorted(c->cards());
   // Seat 0 calls and seat 1 passes while seat 2, asked next, is away.
-  ASSERT_TRUE(a.handleUntil(W::RRobActionResult));
-  ASSERT_TRUE(b.handleUntil(W::RRobActionResult));
-  const auto pass = a.handleUntil(W::RRobActionResult);
+  ASSERT_TRUE(a->handleUntil(W::RRobActionResult));
+  ASSERT_TRUE(b->handleUntil(W::RRobActionResult));
+  const auto pass = a->handleUntil(W::RRobActionResult);
   ASSERT_TRUE(pass);
   ASSERT_EQ(pass->robactionresult().positionid(), 1);
 
-  const protocol::RReconnectResult state = comeBack(c);
+  const protocol::RReconnectResult state = comeBack(*c);
   EXPECT_EQ(state.reconnectresulttype(), protocol::RReconnectResult::TABLENOROB);
-  EXPECT_EQ(state.tableid(), a.tableId);
+  EXPECT_EQ(state.tableid(), a->tableId);
   EXPECT_EQ(state.positionid(), 2);
   EXPECT_EQ(state.waitactionpositionid(), 2);
   EXPECT_EQ(state.lastrobaction().positionid(), 1);
@@ -520,46 +522,40 @@ TEST_F(TableServerTest, ComingBackDuringTheCallingRestoresTheCallsTheCardsAndThe
   EXPECT_FALSE(state.jiabei());
   ASSERT_EQ(state.otherplayer().player_size(), 2);
   EXPECT_EQ(state.otherplayer().player(0).positionid(), 0);
-  EXPECT_EQ(state.otherplayer().player(0).userid(), a.userId);
-  EXPECT_EQ(state.otherplayer().player(1).userid(), b.userId);
+  EXPECT_EQ(state.otherplayer().player(0).userid(), a->userId);
+  EXPECT_EQ(state.otherplayer().player(1).userid(), b->userId);
 
   // Back, it answered the call it was asked (handle() did) and plays the hand to the end.
-  playTogether({&a, &b, &c});
-  const auto& end = c.last(W::RCardEndResult).cardendresult();
-  int64_t runs = -1;
-  EXPECT_EQ(c.coinsAtLobby(lobbyPort(), &runs), 10000 + end.scoreend(2).score());
-  EXPECT_EQ(runs, 0);
-  expectNeverLogged(seatLog(c) + ": refused");
+  playTogether({a.get(), b.get(), c.get()});
+  expectSettled(*c, 0);
+  expectNeverLogged(seatLog(*c) + ": refused");
   // The others heard that the server played for the seat while it was away, then no more.
-  for (ScriptedPlayer* p : {&a, &b}) {
-    EXPECT_EQ(robotNotices(*p, c.userId, 2),
+  for (ScriptedPlayer* p : {a.get(), b.get()}) {
+    EXPECT_EQ(robotNotices(*p, c->userId, 2),
               (std::vector<std::string>{"RRobotNotify", "RPlayerAuto", "RPlayerLeaveAuto"}));
   }
 }
 
 TEST_F(TableServerTest, ComingBackDuringTheDoublingRestoresTheLandlordAndTakesNoDouble) {
-  auto players = threeAtOneTable();
-  ScriptedPlayer& a = *players[0];
-  ScriptedPlayer& b = *players[1];
-  ScriptedPlayer& c = *players[2];
+  auto [a, b, c] = threeAtOneTable();
   // Seat 0 calls, the others pass; seat 2 leaves before it chooses its double.
-  ASSERT_TRUE(a.handleUntil(W::RBeginCardResult));
-  ASSERT_TRUE(b.handleUntil(W::RRobActionResult));
-  ASSERT_TRUE(c.handleUntil(W::RRobActionResult));
-  ASSERT_TRUE(c.handleUntil(W::RRobActionResult));  // seat 1's pass: seat 2 passes too
+  ASSERT_TRUE(a->handleUntil(W::RBeginCardResult));
+  ASSERT_TRUE(b->handleUntil(W::RRobActionResult));
+  ASSERT_TRUE(c->handleUntil(W::RRobActionResult));
+  ASSERT_TRUE(c->handleUntil(W::RRobActionResult));  // seat 1's pass: seat 2 passes too
   std::vector<W> before;
-  const auto robEnd = c.table.receiveKind(W::RRobEndResult, devserver::kDefaultTimeout, &before);
+  const auto robEnd = c->table.receiveKind(W::RRobEndResult, devserver::kDefaultTimeout, &before);
   ASSERT_TRUE(robEnd);
-  for (const W& e : before) c.handle(e);
+  for (const W& e : before) c->handle(e);
   ASSERT_EQ(robEnd->robendresult().robpositionid(), 0);
-  const std::vector<int> held = sorted(c.cards());
+  const std::vector<int> held = sorted(c->cards());
   // The two others choose theirs while it is away.
-  ASSERT_TRUE(a.handleUntil(W::RRobEndResult));
-  ASSERT_TRUE(b.handleUntil(W::RRobEndResult));
-  ASSERT_TRUE(a.handleUntil(W::RDoubleResult));
-  ASSERT_TRUE(a.handleUntil(W::RDoubleResult));
+  ASSERT_TRUE(a->handleUntil(W::RRobEndResult));
+  ASSERT_TRUE(b->handleUntil(W::RRobEndResult));
+  ASSERT_TRUE(a->handleUntil(W::RDoubleResult));
+  ASSERT_TRUE(a->handleUntil(W::RDoubleResult));
 
-  const protocol::RReconnectResult state = comeBack(c);
+  const protocol::RReconnectResult state = comeBack(*c);
   EXPECT_EQ(state.reconnectresulttype(), protocol::RReconnectResult::TABLEROBBED);
   EXPECT_FALSE(state.has_waitactionpositionid());  // nobody's turn until the landlord leads
   EXPECT_EQ(state.dzpositionid(), 0);
@@ -573,54 +569,48 @@ TEST_F(TableServerTest, ComingBackDuringTheDoublingRestoresTheLandlordAndTakesNo
 
   // The rebuilt table offers no doubling choice: the server takes none for the seat at once,
   // and the landlord leads.
-  const auto own = c.handleUntil(W::RDoubleResult);
+  const auto own = c->handleUntil(W::RDoubleResult);
   ASSERT_TRUE(own);
   EXPECT_EQ(own->doubleresult().positionid(), 2);
   EXPECT_FALSE(own->doubleresult().doubled());
-  EXPECT_TRUE(waitForLog(seatLog(c) + ": came back during the doubling; no double for it"));
-  const auto lead = c.handleUntil(W::RDizhuChupai);
+  EXPECT_TRUE(waitForLog(seatLog(*c) + ": came back during the doubling; no double for it"));
+  const auto lead = c->handleUntil(W::RDizhuChupai);
   ASSERT_TRUE(lead);
   EXPECT_EQ(lead->dizhuchupai().positionid(), 0);
 
-  playTogether({&a, &b, &c});
-  const auto& end = c.last(W::RCardEndResult).cardendresult();
-  int64_t runs = -1;
-  EXPECT_EQ(c.coinsAtLobby(lobbyPort(), &runs), 10000 + end.scoreend(2).score());
-  EXPECT_EQ(runs, 0);
-  expectNeverLogged(seatLog(c) + ": out of time");
+  playTogether({a.get(), b.get(), c.get()});
+  expectSettled(*c, 0);
+  expectNeverLogged(seatLog(*c) + ": out of time");
 }
 
 TEST_F(TableServerTest, ComingBackDuringThePlayRestoresTheCardsTheCountersAndTheTurn) {
-  auto players = threeAtOneTable();
-  ScriptedPlayer& a = *players[0];
-  ScriptedPlayer& b = *players[1];
-  ScriptedPlayer& c = *players[2];
+  auto [a, b, c] = threeAtOneTable();
   // Seat 2 leaves when its first turn comes (seat 0, the landlord, led; seat 1 answered).
   bool away = false;
   std::vector<int> held;
   std::array<int, 3> counters{};
-  c.onTurn = [&](ScriptedPlayer& p, bool) {
+  c->onTurn = [&](ScriptedPlayer& p, bool) {
     away = true;
     held = sorted(p.cards());
     counters = p.counts;
     return true;
   };
-  std::thread others([&] { playTogether({&a, &b}); });
+  std::thread others(playTogether, std::vector<ScriptedPlayer*>{a.get(), b.get()});
   const Joined joined{others};
   while (!away) {
-    const auto e = c.table.receiveTable();
+    const auto e = c->table.receiveTable();
     if (!e) break;
-    c.handle(*e);
+    c->handle(*e);
   }
   ASSERT_TRUE(away);
   std::vector<const protocol::RCardActionResult*> actions;
-  for (const W& e : c.received) {
+  for (const W& e : c->received) {
     if (e.messagetype() == W::RCardActionResult) actions.push_back(&e.cardactionresult());
   }
   ASSERT_EQ(actions.size(), 2u);
-  c.onTurn = nullptr;
+  c->onTurn = nullptr;
 
-  const protocol::RReconnectResult state = comeBack(c);  // and plays its turn
+  const protocol::RReconnectResult state = comeBack(*c);  // and plays its turn
   EXPECT_EQ(state.reconnectresulttype(), protocol::RReconnectResult::TABLEROBBED);
   EXPECT_EQ(state.waitactionpositionid(), 2);
   EXPECT_EQ(state.dzpositionid(), 0);
@@ -633,12 +623,9 @@ TEST_F(TableServerTest, ComingBackDuringThePlayRestoresTheCardsTheCountersAndThe
   EXPECT_EQ(state.lastprevcardaction().positionid(), 0);
   EXPECT_EQ(idsOf(state.lastprevcardaction().cards()), idsOf(actions[0]->cardchu()));
 
-  EXPECT_TRUE(c.playHand());
-  const auto& end = c.last(W::RCardEndResult).cardendresult();
-  int64_t runs = -1;
-  EXPECT_EQ(c.coinsAtLobby(lobbyPort(), &runs), 10000 + end.scoreend(2).score());
-  EXPECT_EQ(runs, 0);
-  expectNeverLogged(seatLog(c) + ": refused");
+  EXPECT_TRUE(c->playHand());
+  expectSettled(*c, 0);
+  expectNeverLogged(seatLog(*c) + ": refused");
 }
 
 TEST_F(TableServerTest, AutoPlayOnAndOffByRequest) {
