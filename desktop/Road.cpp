@@ -6,6 +6,7 @@
 
 #include "core/MainScene.h"
 #include "desktop/AccountRoads.h"
+#include "desktop/TablePartRoads.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
 #include "desktop/SceneProbe.h"
@@ -21,6 +22,7 @@ using EKind = SRoadStep::EKind;
 using roadstep::act;
 using roadstep::drive;
 using roadstep::host;
+using roadstep::join;
 using roadstep::node;
 using roadstep::screen;
 using roadstep::tap;
@@ -48,12 +50,6 @@ constexpr const char* kDisconnectBox = "tag:10001";
 constexpr const char* kTableStart = "frame:startgame.png";
 constexpr const char* kVersionRefusedText = "text:对不起，游戏版本过低，请升级！";
 
-std::vector<SRoadStep> join(std::initializer_list<std::vector<SRoadStep>> parts) {
-  std::vector<SRoadStep> steps;
-  for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
-  return steps;
-}
-
 // The login conversation as the host sees it, from the connect to the hall's requests.
 std::vector<SRoadStep> loginConversation() {
   return {host("master connected"),      host("send master MVersionValid"),
@@ -65,6 +61,15 @@ std::vector<SRoadStep> guestToHall() {
   return join({{screen("StartLayer"), tap(kGuestButton), screen("LoadingLayer")},
                loginConversation(),
                {screen("HallLayer")}});
+}
+
+// guest-to-hall, today's gift, the classic room list, room 1 and its start sent.
+std::vector<SRoadStep> classicTableStart() {
+  return join({guestToHall(),
+               {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
+                screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
+                host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
+                host("send room REnterRequest")}});
 }
 
 // The entry screen's account button, then the account form filled in and sent.
@@ -180,16 +185,12 @@ const std::vector<SRoad>& builtInRoads() {
       {"classic-hand",
        "guest-to-hall, classic room list, room 1, start, the own turns by the hint button to the "
        "settlement; the shown coins must be the settled ones",
-       join({guestToHall(),
-             {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
-              screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
-              host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
-              host("send room REnterRequest"), drive("play-classic-hand"),
-              act("check-shown-coins")}})},
+       join({classicTableStart(), {drive("play-classic-hand"), act("check-shown-coins")}})},
   };
   static const std::vector<SRoad> all = [] {
     std::vector<SRoad> joined = roads;
     for (SRoad& road : accountRoads()) joined.push_back(std::move(road));
+    for (SRoad& road : tablePartRoads(classicTableStart())) joined.push_back(std::move(road));
     return joined;
   }();
   return all;
@@ -210,6 +211,7 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
   static const std::vector<std::pair<std::string, RoadAction>> all = [] {
     std::vector<std::pair<std::string, RoadAction>> joined = actions;
     for (auto& action : accountRoadActions()) joined.push_back(std::move(action));
+    for (auto& action : tablePartRoadActions()) joined.push_back(std::move(action));
     return joined;
   }();
   return all;
@@ -219,7 +221,12 @@ const std::vector<std::pair<std::string, RoadDriver>>& roadDrivers() {
   static const std::vector<std::pair<std::string, RoadDriver>> drivers{
       {"play-classic-hand", classicHandDriver()},
   };
-  return drivers;
+  static const std::vector<std::pair<std::string, RoadDriver>> all = [] {
+    std::vector<std::pair<std::string, RoadDriver>> joined = drivers;
+    for (auto& driver : tablePartRoadDrivers()) joined.push_back(std::move(driver));
+    return joined;
+  }();
+  return all;
 }
 
 std::vector<std::string> framesNamedBy(const std::vector<const SRoad*>& roads) {

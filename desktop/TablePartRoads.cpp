@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kChatLine = "chat: phrase ";
 constexpr const char* kPlayLine = "onCardActionResult ";
 constexpr const char* kSettledLine = "user totoal score";
-/// Own actions the server makes in auto-play before the road takes the hand back.
+/// Own actions the server makes in auto-play (one of them at least a play) before the road takes
+/// the hand back.
 constexpr int kAutoPlayActions = 2;
 /// Frames a reconnected table has to show the hand again.
 constexpr int kRestoreFrames = 600;
@@ -130,6 +131,29 @@ class PlayToOwnTurn {
   int steady_ = 0;
 };
 
+// Until the landlord is fixed and every own card is laid out. Auto-play switched on earlier
+// lets the server answer for the own seat while the deal is still being animated, and the
+// table does not take a hand that overtakes its deal (see the report of this road).
+class AwaitLandlord {
+ public:
+  EDrive operator()(const SRoadContext& context, std::string& message) {
+    const BaseGameLayer* layer = findTableLayer();
+    if (layer != nullptr && layer->getDizhuPosition() >= 0 && laidOut(*layer)) return EDrive::kDone;
+    return hand_(context, message);  // the calls are answered meanwhile
+  }
+
+ private:
+  static bool laidOut(const BaseGameLayer& layer) {
+    for (int slot : layer.getHand().getSortedSlots()) {
+      if (layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slot) == nullptr)
+        return false;
+    }
+    return true;
+  }
+
+  RoadDriver hand_ = classicHandDriver();
+};
+
 // Auto-play is on: watches the server play the own turns, each play one the own cards allowed
 // and (after another seat's play) beating it, until it has acted twice.
 class WatchAutoPlay {
@@ -161,8 +185,9 @@ class WatchAutoPlay {
     }
     hand_ = ownCards(*layer);
     toBeat_ = layer->getLastPlays().getCardsToBeat();
-    if (actions_ < kAutoPlayActions) return EDrive::kRunning;
-    context.print("auto-play acted " + std::to_string(actions_) + " times for the own seat");
+    if (actions_ < kAutoPlayActions || plays_ == 0) return EDrive::kRunning;
+    context.print("auto-play acted " + std::to_string(actions_) + " times for the own seat, " +
+                  std::to_string(plays_) + " of them plays");
     return EDrive::kDone;
   }
 
@@ -186,6 +211,7 @@ class WatchAutoPlay {
       message = "auto-play played " + joined(played) + ", which does not beat " + joined(toBeat_);
       return false;
     }
+    ++plays_;
     context.print("auto-play played " + joined(played));
     return true;
   }
@@ -195,6 +221,7 @@ class WatchAutoPlay {
   std::vector<int> hand_;    // the own cards at the last look
   std::vector<int> toBeat_;  // what the own turn had to beat at the last look
   int actions_ = 0;
+  int plays_ = 0;  // actions that put cards down
 };
 
 // After coming back: waits for the rebuilt hand and compares it with the one before the drop.
@@ -239,6 +266,49 @@ bool STableSnapshot::operator==(const STableSnapshot& other) const {
          ownTurn == other.ownTurn;
 }
 
+std::vector<SRoad> tablePartRoads(const std::vector<SRoadStep>& tableStart) {
+  using roadstep::act;
+  using roadstep::drive;
+  using roadstep::host;
+  using roadstep::join;
+  using roadstep::node;
+  using roadstep::screen;
+  using roadstep::tap;
+  // The bar shows its chat and auto-play buttons once the cards are dealt.
+  const std::string chat = "name:chatBtn";
+  const std::string robot = "name:robotBtn";
+  const std::string cancelAuto = "frame:quxiaotuoguan.png";
+  const std::string phrase = "text:大家好，很高兴见到各位";  // the third: contentIdx 3
+  const std::vector<SRoadStep> playOut = {drive("play-classic-hand"), act("check-shown-coins")};
+  return {
+      {"table-chat",
+       "classic-hand, with the third phrase sent at the deal; another seat's phrase must show",
+       join({tableStart,
+             {node(chat), tap(chat), tap(phrase), host("send room RGameMessage")},
+             playOut,
+             {act("report-chat")}})},
+      {"table-auto-play",
+       "classic-hand, with auto-play on once the landlord is fixed until the server has acted "
+       "twice for the own seat (each play legal), then off",
+       join({tableStart,
+             {node(robot), drive("await-landlord"), tap(robot), host("send room RRobotRequest"),
+              node(cancelAuto), drive("watch-auto-play"), tap(cancelAuto),
+              host("send room RRobotRequest")},
+             playOut})},
+      {"table-drop",
+       "classic-hand to the own turn in the play; the table connection drops; back through the "
+       "room list to the same hand (cards, counters, turn), played out",
+       join(
+           {tableStart,
+            {drive("play-to-own-turn"), act("remember-table"), act("drop-table-connection"),
+             node("text:" + std::string(BaseGameLayer::kTextConnectionLost)), tap("name:ok"),
+             screen("GameJingdianLayer"), tap("frame:xinshou.png"), host("room connected"),
+             screen("NormalGameLayer"), tap("frame:startgame.png"), host("send room REnterRequest"),
+             host("recv room RReconnectResult"), drive("check-same-table")},
+            playOut})},
+  };
+}
+
 std::vector<std::pair<std::string, RoadAction>> tablePartRoadActions() {
   return {{"report-chat", reportChat},
           {"remember-table", rememberTable},
@@ -246,7 +316,8 @@ std::vector<std::pair<std::string, RoadAction>> tablePartRoadActions() {
 }
 
 std::vector<std::pair<std::string, RoadDriver>> tablePartRoadDrivers() {
-  return {{"watch-auto-play", WatchAutoPlay()},
+  return {{"await-landlord", AwaitLandlord()},
+          {"watch-auto-play", WatchAutoPlay()},
           {"play-to-own-turn", PlayToOwnTurn()},
           {"check-same-table", CheckSameTable()}};
 }
