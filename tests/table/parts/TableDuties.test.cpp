@@ -149,7 +149,7 @@ TEST_F(TableDutiesTest, TheGoodsPopupOpensOnceAndOnlyFromAnImageButton) {
 
 // --- reconnection ---------------------------------------------------------------------------
 
-TEST_F(TableDutiesTest, BothRecordedTypesRestoreTheSeatsThePlayersAndThePlayingBar) {
+TEST_F(TableDutiesTest, BothTypesRestoreTheSeatsAFullLengthUserIdAndThePlayingBar) {
   for (const char* name : {"reconnect_tablenorob.textproto", "reconnect_tablerobbed.textproto"}) {
     SCOPED_TRACE(name);
     const RReconnectResult result = recorded(name);
@@ -177,6 +177,38 @@ TEST_F(TableDutiesTest, BothRecordedTypesRestoreTheSeatsThePlayersAndThePlayingB
     // The relayed chat of the long-id player reaches her seat.
     layer->onGameMessage(chat(4294967301LL, 2, 1));
     EXPECT_NE(layer->getChildByTag(457), nullptr);
+    scene_->removeChild(layer, true);
+  }
+}
+
+TEST_F(TableDutiesTest, TheRecordedReconnectionsOfEachTypeAndPhaseRestoreTheTable) {
+  struct Case {
+    const char* file;
+    int left;      // backs of seat 1 (before the own seat 2)
+    int right;     // backs of seat 0 (after it), the landlord once one is fixed
+    bool ownTurn;  // the play button
+  };
+  for (const Case& c : {Case{"recorded_tablenorob_calling.textproto", 17, 17, false},
+                        Case{"recorded_tablerobbed_doubling.textproto", 17, 20, false},
+                        Case{"recorded_tablerobbed_play.textproto", 16, 19, true}}) {
+    SCOPED_TRACE(c.file);
+    const RReconnectResult result = recorded(c.file);
+    NormalGameLayer* layer = addLayer();
+    layer->onReconnectResult(result);
+    EXPECT_EQ(layer->getTableId(), 1);
+    EXPECT_EQ(layer->getOwnSeat(), 2);
+    EXPECT_TRUE(layer->isPlaying());
+    EXPECT_TRUE(barShows(layer, "chatBtn"));
+    EXPECT_EQ(nicknameAt(layer, BaseGameLayer::kTagAvatarXiajia), "游客1000001");
+    EXPECT_EQ(nicknameAt(layer, BaseGameLayer::kTagAvatarShangjia), "游客1000002");
+    EXPECT_EQ(layer->getUserId(0), 1000001);
+    EXPECT_EQ(layer->getHand().getCardCount(), 17);
+    EXPECT_EQ(layer->getCardNode()->getChildrenCount(), 17u);
+    EXPECT_EQ(static_cast<int>(layer->getShangjiaNode()->getChildrenCount()), c.left);
+    EXPECT_EQ(static_cast<int>(layer->getXiajiaNode()->getChildrenCount()), c.right);
+    engine::Node* chu = menuChild(layer, BaseGameLayer::kTagChu);
+    EXPECT_EQ(chu != nullptr && chu->isVisible(), c.ownTurn);
+    EXPECT_EQ(layer->getBet(), 15);  // dubo 1, no double, bottom multiplier 1
     scene_->removeChild(layer, true);
   }
 }
