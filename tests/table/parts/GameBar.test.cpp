@@ -166,24 +166,18 @@ TEST_F(GameBarTest, TheSettingsButtonOpensOnePopupThroughTheRegistry) {
   EXPECT_TRUE(logContains("no popup registered for id 233"));
   EXPECT_EQ(root(layer)->getChildByTag(233), nullptr);
 
-  int made = 0;
-  SPopupRequest asked;
-  ScreenRegistry::getInstance()->registerPopup(ScreenRegistry::kPopupSettings,
-                                               [&](const SPopupRequest& request) -> engine::Layer* {
-                                                 ++made;
-                                                 asked = request;
-                                                 return engine::Layer::create();
-                                               });
+  SPopupCalls calls;
+  registerCountingPopup(ScreenRegistry::kPopupSettings, calls);
   press(layer, "optionBtn");
   press(layer, "optionBtn");
-  EXPECT_EQ(made, 1);
-  EXPECT_TRUE(asked.fromTable);
+  EXPECT_EQ(calls.made, 1);
+  EXPECT_TRUE(calls.last.fromTable);
   engine::Node* popup = root(layer)->getChildByTag(233);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->getLocalZOrder(), 890);
   root(layer)->removeChild(popup, true);
   press(layer, "optionBtn");
-  EXPECT_EQ(made, 2);
+  EXPECT_EQ(calls.made, 2);
 }
 
 TEST_F(GameBarTest, TheAutoPlayButtonHidesItselfAndSwitchesAutoPlayOn) {

@@ -153,6 +153,21 @@ class PartsTest : public table_test::TableTest {
     return message;
   }
 
+  /// What a popup factory registered by registerCountingPopup was asked.
+  struct SPopupCalls {
+    int made = 0;
+    SPopupRequest last;
+  };
+  /// Registers popup `id` as a plain layer, counting into `calls` (which must outlive it).
+  static void registerCountingPopup(int id, SPopupCalls& calls) {
+    ScreenRegistry::getInstance()->registerPopup(
+        id, [&calls](const SPopupRequest& request) -> engine::Layer* {
+          ++calls.made;
+          calls.last = request;
+          return engine::Layer::create();
+        });
+  }
+
   /// The table messages sent of `kind`.
   [[nodiscard]] std::vector<protocol::RMessageWrapper> sentOfKind(
       protocol::RMessageWrapper::RMessageType kind) const {

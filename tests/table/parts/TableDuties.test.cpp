@@ -123,25 +123,19 @@ TEST_F(TableDutiesTest, ATableChangeResetsTheTableKeepsTheStartButtonsHiddenAndA
 
 TEST_F(TableDutiesTest, TheGoodsPopupOpensOnceAndOnlyFromAnImageButton) {
   NormalGameLayer* layer = addLayer();
-  int made = 0;
-  SPopupRequest asked;
-  ScreenRegistry::getInstance()->registerPopup(ScreenRegistry::kPopupGoods,
-                                               [&](const SPopupRequest& request) -> engine::Layer* {
-                                                 ++made;
-                                                 asked = request;
-                                                 return engine::Layer::create();
-                                               });
+  SPopupCalls calls;
+  registerCountingPopup(ScreenRegistry::kPopupGoods, calls);
   layer->chargeCallback(nullptr);
   layer->chargeCallback(engine::Node::create());
-  EXPECT_EQ(made, 0);
+  EXPECT_EQ(calls.made, 0);
   engine::MenuItemSprite* button = engine::MenuItemSprite::create(
       engine::Sprite::createWithSpriteFrameName("gamecoin.png"), nullptr);
   button->setPosition(engine::Vec2(900.f, 40.f));
   layer->chargeCallback(button);
   layer->chargeCallback(button);
-  EXPECT_EQ(made, 1);
-  EXPECT_TRUE(asked.fromTable);
-  EXPECT_EQ(asked.origin, engine::Vec2(900.f, 40.f));
+  EXPECT_EQ(calls.made, 1);
+  EXPECT_TRUE(calls.last.fromTable);
+  EXPECT_EQ(calls.last.origin, engine::Vec2(900.f, 40.f));
   engine::Node* goods = layer->getChildByTag(BaseGameLayer::kTagGoodsPopup);
   ASSERT_NE(goods, nullptr);
   EXPECT_EQ(goods->getLocalZOrder(), 890);
