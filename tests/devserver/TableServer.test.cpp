@@ -73,7 +73,7 @@ class TableServerTest : public ServerFixture {
 
 // ---- entering ---------------------------------------------------------------------------------
 
-TEST_F(TableServerTest, EnteringIsRefusedWithoutLoginOutsideLimitsAndInWildcardRooms) {
+TEST_F(TableServerTest, EnteringIsRefusedWithoutLoginOrOutsideLimits) {
   auto player = loggedIn();
   const int64_t id = player->userId;
   struct Case {
@@ -88,8 +88,8 @@ TEST_F(TableServerTest, EnteringIsRefusedWithoutLoginOutsideLimitsAndInWildcardR
       {kRoom, TableClient::enterRequest(id + 1, 1, kRoom), Enter::ROOMERROR,
        "refused REnterRequest with ROOMERROR: user " + std::to_string(id + 1) +
            " is not logged in at the lobby"},
-      {5, TableClient::enterRequest(id, 1, 5), Enter::ROOMERROR,
-       "room 5 refused REnterRequest with ROOMERROR: wildcard rooms are not served yet"},
+      {5, TableClient::enterRequest(id, 1, 6), Enter::ROOMERROR,
+       "room 5 refused REnterRequest with ROOMERROR: it names room 6 on the port of room 5"},
       {kRoom, TableClient::enterRequest(id, 1, 2), Enter::ROOMERROR,
        "refused REnterRequest with ROOMERROR: it names room 2 on the port of room 1"},
       {kRoom, TableClient::enterRequest(id, 3, kRoom), Enter::ROOMERROR,
