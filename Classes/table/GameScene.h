@@ -47,6 +47,13 @@ class GameScene : public engine::Layer {
   static constexpr int kChargeLoadingZ = 10;
   static constexpr int kPayChannelApple = 1;
 
+  /// The table layer of a room of kind `roomKind` (ERoomKind): kScreenNormal for the classic
+  /// game, kScreenNone for a kind this client does not play, kScreenLaizi for the others.
+  [[nodiscard]] static int getScreenId(int roomKind);
+  /// True when room `roomId` is played at the wildcard table (by its kind, as the scene picks
+  /// the layer); false for an unknown room.
+  [[nodiscard]] static bool isLaiziRoom(int roomId);
+
   /// A new scene holding a new table scene layer for room `roomId` and the table-server
   /// `address` from the room-address lookup (empty when the lookup failed: the room record's
   /// address is used). Null only when the scene cannot be made.
