@@ -3,6 +3,7 @@
 // reading chosen settled with its counted ids, and bots finishing wildcard hands.
 #include "devserver/table/HandMachine.h"
 #include "devserver/table/WildcardPlays.h"
+#include "rules/LaiziCardRules.h"
 
 #include "HandFixtures.h"
 
@@ -74,6 +75,44 @@ TEST(WildcardPlaysTest, ReadingsAreTheAcceptedPatternsBestFirstWithNameableCount
       EXPECT_EQ(readings[i].own, c.cards) << i;
     }
   }
+}
+
+// The server accepts exactly what the client's rules accept: some reading beats the last play
+// (or, leading, some reading is a play). Plays drawn from a fixed stream over small hands.
+TEST(WildcardPlaysTest, AReadingIsAcceptedExactlyWhenTheRulesAcceptThePlay) {
+  uint64_t state = 12345;
+  const auto draw = [&state](int bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((state >> 33) % static_cast<uint64_t>(bound));
+  };
+  const auto someCards = [&](int count) {
+    std::vector<int> deck(54);
+    for (int i = 0; i < 54; ++i) deck[static_cast<std::size_t>(i)] = i + 1;
+    std::vector<int> cards;
+    for (int i = 0; i < count; ++i) {
+      const int at = draw(static_cast<int>(deck.size()));
+      cards.push_back(deck[static_cast<std::size_t>(at)]);
+      deck.erase(deck.begin() + at);
+    }
+    return cards;
+  };
+  int accepted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const int laizi = 1 + draw(13);
+    const std::vector<int> next = someCards(1 + draw(6));
+    std::vector<int> prev = someCards(1 + draw(5));
+    if (draw(3) == 0) prev.clear();  // a lead
+    SPaiType prevType;
+    std::vector<int> unused;
+    LaiziCardRules::getType(prev, laizi, prevType, unused, -1);
+    const bool rules = prev.empty() ? LaiziCardRules::canChu(next, laizi)
+                                    : LaiziCardRules::canDayu(prev, next, laizi);
+    const auto readings =
+        WildcardPlays::acceptedReadings(next, laizi, prev.empty() ? nullptr : &prevType);
+    EXPECT_EQ(!readings.empty(), rules) << "round " << round;
+    accepted += rules ? 1 : 0;
+  }
+  EXPECT_GT(accepted, 100);  // the stream exercises both answers
 }
 
 TEST(WildcardPlaysTest, WithoutAWildRankEveryCardIsNatural) {
