@@ -290,15 +290,10 @@ void LaiziGameLayer::closeTypeSelect(float) {
 
 void LaiziGameLayer::sendReading(int index) {
   const std::vector<ReadingCard>& reading = m_vReadings[static_cast<std::size_t>(index)];
-  auto* envelope = new protocol::RMessageWrapper();
-  envelope->set_messagetype(protocol::RMessageWrapper_RMessageType_RCardRequest);
-  protocol::RCardRequest* request = envelope->mutable_cardrequest();
-  request->set_positionid(m_iPosition);
-  request->set_tableid(m_iTableId);
-  request->set_cardrequesttype(protocol::RCardRequest_RCardRequestType_CARD_CHU);
-  for (const ReadingCard& card : reading) request->mutable_cardchu()->add_card(card.counted);
+  std::vector<int> counted;
+  for (const ReadingCard& card : reading) counted.push_back(card.counted);
   m_vSentReading = reading;
-  sendRoom(envelope);
+  sendPlay(counted);
 }
 
 void LaiziGameLayer::dropTypeSelect() {

@@ -202,13 +202,17 @@ void NormalGameLayer::chuCallback(engine::Ref*) {
   }
   removeChildIfAny(this, kTagClock);
   for (int tag : {kTagChu, kTagTishi, kTagPass}) removeChildIfAny(m_pMenu, tag);
+  sendPlay(pulled);
+}
+
+void NormalGameLayer::sendPlay(const std::vector<int>& cards) {
   auto* envelope = new protocol::RMessageWrapper();
   envelope->set_messagetype(protocol::RMessageWrapper_RMessageType_RCardRequest);
   protocol::RCardRequest* request = envelope->mutable_cardrequest();
   request->set_positionid(m_iPosition);
   request->set_tableid(m_iTableId);
   request->set_cardrequesttype(protocol::RCardRequest_RCardRequestType_CARD_CHU);
-  for (int id : pulled) request->mutable_cardchu()->add_card(id);
+  for (int id : cards) request->mutable_cardchu()->add_card(id);
   sendRoom(envelope);
 }
 

@@ -58,6 +58,8 @@ class NormalGameLayer : public BaseGameLayer {
   bool joinBottomCards(const protocol::RRobEndResult& result);
   /// Raises exactly the cards of the slots in `candidate` (a hint), the others set down.
   void raiseHint(const std::vector<int>& candidate, bool log);
+  /// Sends the own play of `cards` (RCardRequest CARD_CHU).
+  void sendPlay(const std::vector<int>& cards);
   /// The "norules.png" tip for 2.5 s.
   void showNoRules();
   void showOtherPlay(const protocol::RCardActionResult& result, int seat, EPosition position);

@@ -4,10 +4,9 @@
 // can be read as a soft bomb or as three with one: the server offers the choice, the road takes
 // the first reading and the hand goes on to the settlement. The coins the table shows
 // afterwards are the ones the server stored.
-#include <sstream>
-
 #include "MasterMessage.pb.h"
 #include "e2e/support/E2eFixture.h"
+#include "e2e/support/OutputLines.h"
 
 namespace e2e {
 namespace {
@@ -15,24 +14,6 @@ namespace {
 constexpr int kLoginResult = protocol::MMessageWrapper_MMessageType_MLoginResult;
 const std::vector<std::string> kFastTable{"--seed",      "7", "--bot-wait",  "0",
                                           "--bot-delay", "0", "--deal-wait", "0"};
-
-std::optional<long long> numberAfter(const std::vector<std::string>& lines,
-                                     const std::string& marker) {
-  for (const std::string& line : lines) {
-    const std::size_t at = line.find(marker);
-    if (at == std::string::npos) continue;
-    std::istringstream in(line.substr(at + marker.size()));
-    long long value = 0;
-    if (in >> value) return value;
-  }
-  return std::nullopt;
-}
-
-int countLines(const std::vector<std::string>& lines, const std::string& text) {
-  int count = 0;
-  for (const std::string& line : lines) count += line.find(text) != std::string::npos ? 1 : 0;
-  return count;
-}
 
 TEST_F(E2eTest, AGuestPlaysAWildcardHandWithAReadingChoiceToTheSettlement) {
   startLobby(kFastTable);

@@ -370,7 +370,7 @@ bool HandMachine::actFor(int seat) {
       if (trickWinner_ < 0) {
         cards = BotPlayer::chooseLead(hand);
       } else if (setup_.wildcard) {
-        cards = WildcardPlays::chooseAnswer(hand, trickCards_, trickType_, laizi_);
+        cards = BotPlayer::chooseWildcardAnswer(hand, trickCards_, trickType_, laizi_);
       } else {
         cards = BotPlayer::chooseAnswer(hand, trickType_);
       }

@@ -1,40 +1,18 @@
-// Readings by walking the multisets of ranks the wildcards may take; bots' answers from the
-// wildcard hints, each checked the way a client's play is.
+// Readings by walking the multisets of ranks the wildcards may take, the walk the wildcard rules
+// classify with.
 #include "devserver/table/WildcardPlays.h"
 
-#include "rules/CardPhase.h"
 #include "rules/CardRules.h"
 #include "rules/CardUtils.h"
-#include "rules/LaiziCardPhase.h"
+#include "rules/LaiziReadings.h"
 
 #include <algorithm>
-#include <array>
 
 namespace devserver {
 
 namespace {
 
-constexpr int kMaxWildcards = kSuits;  // a play uses at most the four cards of the wild rank
-
-int rankPoint(int rank) {
-  return CardUtils::getCardCaclPoint(rank);  // rank ids 1..13 are the first suit's cards
-}
-
-// Wildcards played without natural cards stand as their own rank.
-SPaiType wildcardsAlone(int count, int wildPoint) {
-  switch (count) {
-    case 1:
-      return {kPaiSingle, wildPoint, 1, kAttachNone};
-    case 2:
-      return {kPaiOnePair, wildPoint, 1, kAttachNone};
-    case 3:
-      return {kPaiThreeRepeated, wildPoint, 1, kAttachNone};
-    case kMaxWildcards:
-      return {kPaiLaiziBomb, wildPoint, 1, kAttachNone};
-    default:
-      return {};
-  }
-}
+using laizi_detail::kMaxWildcards;
 
 bool accepts(const SPaiType& type, const SPaiType* toBeat) {
   if (type.type == kPaiNone) return false;
@@ -65,13 +43,6 @@ bool nameReading(const std::vector<int>& cards, const std::vector<bool>& wild, c
   return true;
 }
 
-std::vector<int> idsOfSlots(const int hand[kHandSlots], const std::vector<int>& slots) {
-  std::vector<int> ids;
-  ids.reserve(slots.size());
-  for (const int slot : slots) ids.push_back(hand[slot]);
-  return ids;
-}
-
 }  // namespace
 
 bool WildcardPlays::differ(const SPaiType& a, const SPaiType& b) {
@@ -82,7 +53,7 @@ std::vector<WildcardReading> WildcardPlays::acceptedReadings(const std::vector<i
                                                              int laizi, const SPaiType* toBeat) {
   std::vector<WildcardReading> readings;
   if (cards.empty()) return readings;
-  const bool game = CardUtils::isValidCardId(laizi);
+  const bool game = laizi_detail::hasWildcard(laizi);
   const int wildPoint = game ? CardUtils::getCardCaclPoint(laizi) : kPointInvalid;
   std::vector<bool> wild(cards.size(), false);
   std::vector<int> naturalPoints;
@@ -101,54 +72,26 @@ std::vector<WildcardReading> WildcardPlays::acceptedReadings(const std::vector<i
     return readings;
   };
   if (n == 0) return single(CardRules::getType(cards));
-  if (naturalPoints.empty()) return single(wildcardsAlone(n, wildPoint));
+  if (naturalPoints.empty()) return single(laizi_detail::wildcardsAlone(n, wildPoint));
 
-  std::array<int, kMaxWildcards> ranks{};
-  std::fill(ranks.begin(), ranks.begin() + n, kFirstRank);
+  laizi_detail::RankMultiset ranks = laizi_detail::firstMultiset(n);
   std::vector<int> points;
   std::vector<int> counted;
-  for (;;) {
+  do {
     points = naturalPoints;
-    for (int k = 0; k < n; ++k) points.push_back(rankPoint(ranks[static_cast<std::size_t>(k)]));
+    for (int k = 0; k < n; ++k) points.push_back(laizi_detail::rankPoint(ranks.ranks[k]));
     std::sort(points.begin(), points.end());
     SPaiType type = CardRules::checkCards(points);
     if (type.type == kPaiBomb) type.type = kPaiSoftBomb;  // a four that needed a wildcard
     const bool known = std::any_of(readings.begin(), readings.end(),
                                    [&](const auto& r) { return !differ(r.type, type); });
-    if (!known && accepts(type, toBeat) && nameReading(cards, wild, ranks.data(), counted))
+    if (!known && accepts(type, toBeat) && nameReading(cards, wild, ranks.ranks, counted))
       readings.push_back({type, counted, cards});
-    // Next multiset of ranks (non-decreasing tuples in lexicographic order).
-    int k = n - 1;
-    while (k >= 0 && ranks[static_cast<std::size_t>(k)] == kLastRank) --k;
-    if (k < 0) break;
-    const int raised = ranks[static_cast<std::size_t>(k)] + 1;
-    for (int i = k; i < n; ++i) ranks[static_cast<std::size_t>(i)] = raised;
-  }
+  } while (laizi_detail::nextMultiset(ranks));
   std::stable_sort(readings.begin(), readings.end(), [](const auto& a, const auto& b) {
     return a.type.type != b.type.type ? a.type.type > b.type.type : a.type.point > b.type.point;
   });
   return readings;
-}
-
-std::vector<int> WildcardPlays::chooseAnswer(const int hand[kHandSlots],
-                                             const std::vector<int>& trickCards,
-                                             const SPaiType& toBeat, int laizi) {
-  const auto firstAccepted = [&](const std::vector<std::vector<int>>& candidates) {
-    for (const auto& slots : candidates) {
-      std::vector<int> ids = idsOfSlots(hand, slots);
-      if (!acceptedReadings(ids, laizi, &toBeat).empty()) return ids;
-    }
-    return std::vector<int>{};
-  };
-  std::vector<std::vector<int>> candidates;
-  LaiziCardPhase::getAllOverCards(hand, trickCards, candidates, laizi);
-  std::vector<int> answer = firstAccepted(candidates);
-  if (!answer.empty()) return answer;
-  // The hints read the trick from its ids; a reading the player chose may count differently,
-  // so the classic hints against the counted pattern are tried too.
-  candidates.clear();
-  CardPhase::getAllOverCards(hand, toBeat, candidates);
-  return firstAccepted(candidates);
 }
 
 }  // namespace devserver

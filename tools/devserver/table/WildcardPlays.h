@@ -1,7 +1,5 @@
-// The table server's side of the wildcard game: the wild rank of a hand, every reading of a play
-// that the server accepts, the readings offered to the player when they differ, and the bots'
-// answers from the wildcard hints. Pure; engine-free; the hints use process-wide counters, so
-// bots' answers are for one thread (the table's).
+// The table server's side of the wildcard game: every reading of a play that the server accepts,
+// from which the readings offered to the player when they differ are taken. Pure; any thread.
 #pragma once
 
 #include "rules/CardTypes.h"
@@ -25,6 +23,7 @@ class WildcardPlays {
 
   /// Readings a choice offers at most.
   static constexpr int kMaxOffered = 2;
+  /// The wild ranks a hand may draw: the rank ids 1..13 (ace .. king).
   static constexpr int kFirstRank = 1;
   static constexpr int kLastRank = kRanksPerSuit;
 
@@ -39,13 +38,6 @@ class WildcardPlays {
 
   /// True when `a` and `b` differ enough to let the player choose: pattern or point.
   [[nodiscard]] static bool differ(const SPaiType& a, const SPaiType& b);
-
-  /// A bot's answer to the trick `toBeat` (its cards as announced, `trickCards`): the first
-  /// wildcard hint the server accepts, else the first classic hint it accepts; empty (a pass)
-  /// when none is.
-  [[nodiscard]] static std::vector<int> chooseAnswer(const int hand[kHandSlots],
-                                                     const std::vector<int>& trickCards,
-                                                     const SPaiType& toBeat, int laizi);
 };
 
 }  // namespace devserver
