@@ -194,6 +194,23 @@ TEST_F(LaiziGameLayerTest, TheOwnPlayIsCheckedWithTheWildcard) {
   EXPECT_EQ(playsSent()[0], (std::vector<int>{id(7, 1), 3, id(3, 2)}));  // slot order
 }
 
+TEST_F(LaiziGameLayerTest, APlayIsVoicedAndDrawnWithTheWildcard) {
+  LaiziGameLayer* layer = dealtLaiziLayer(handWithTwoSevens());
+  // The 5 wild: the left seat's 5 (of suit 3) and 8 are a pair of 8s.
+  layer->onRobEndResult(fixedWithLaizi(2, {id(1, 2), id(1, 3), id(1, 4)}, 5));
+  const std::size_t before = playedEffects().size();
+  layer->onCardActionResult(play(2, {id(5, 3), id(8, 3)}, 12, 18, true));
+  const std::vector<std::string> effects = effectsSince(before);
+  EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](const std::string& file) {
+    return file.size() >= 8 && file.compare(file.size() - 8, 8, "dui8.mp3") == 0;
+  })) << "the pair is said as a pair of 8s";
+  CardShowSprite* left = row(layer, kPosShangjia);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->getCards(), (std::vector<int>{id(8, 1), id(8, 3)}));  // the 5 drawn as an 8
+  EXPECT_EQ(left->getMarked(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(layer->getLastPlays().getShangjia(), (std::vector<int>{id(5, 3), id(8, 3)}));
+}
+
 // --- rows with substitutes ------------------------------------------------------------------
 
 TEST_F(LaiziGameLayerTest, FindLaiziTakesTheFourIdsOfARankAndNothingWhenNoneIsLeft) {
