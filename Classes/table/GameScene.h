@@ -72,7 +72,7 @@ class GameScene : public engine::Layer {
   /// Takes one event from the queue (none: nothing), dispatches it and deletes it.
   void update(float delta) override;
 
-  /// Opens table layer `screenId` (113 classic; 114 wildcard once it exists): it slides in from
+  /// Opens table layer `screenId` (113 classic, 114 wildcard): it slides in from
   /// the right while the current layer slides out and goes. Ignored while a slide runs; an id
   /// without a layer leaves the loading screen at 100 %.
   void enterLayer(int screenId);
