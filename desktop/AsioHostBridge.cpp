@@ -4,8 +4,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <cstdint>
 #include <deque>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 
 #include "core/NativeCalls.h"
@@ -297,7 +301,21 @@ std::string AsioHostBridge::callLocalString(const std::string& name, const std::
   SHostAnswer answer = answerHostCommand(name, args);
   impl_->note("command " + name + " " + args + " -> \"" + answer.answer + "\" (" + answer.note +
               ")");
-  if (answer.cancelPayment) {
+  constexpr std::string_view kPayOrder = "pay order";
+  if (answer.cancelPayment && name == "pay" && impl_->settings.sandboxPayDelaySeconds >= 0. &&
+      args.compare(0, kPayOrder.size(), kPayOrder) == 0) {
+    // Sandbox: the payment "goes through" a moment later, as a store's would.
+    const std::string orderNo = args.substr(kPayOrder.size());
+    impl_->note("payment of order " + orderNo + " confirmed (sandbox)");
+    impl_->post([impl = impl_.get(), orderNo] {
+      auto timer = std::make_shared<asio::steady_timer>(
+          impl->io, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(impl->settings.sandboxPayDelaySeconds)));
+      timer->async_wait([timer, orderNo](const error_code& error) {
+        if (!error) NativeCalls::callPayOk("sandbox", orderNo);
+      });
+    });
+  } else if (answer.cancelPayment) {
     // Posted, so the cancel reaches the core only after the command that asked has returned.
     impl_->post([] { NativeCalls::callPayCancel(); });
   }

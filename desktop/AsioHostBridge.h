@@ -22,6 +22,10 @@ class HostRecord;
 struct SAsioHostSettings {
   std::string lobbyHost;  ///< empty: the host the core asks for
   int lobbyPort = 0;      ///< 0: the port the core asks for
+  /// 0 or more: a "pay" command is confirmed (NativeCalls::callPayOk, platform "sandbox") this
+  /// many seconds after it returned, for a dev server that grants sandbox payments; below 0 it
+  /// is cancelled, as a desktop without a payment service does.
+  double sandboxPayDelaySeconds = -1.;
 };
 
 class AsioHostBridge : public HostBridge {
@@ -58,7 +62,8 @@ class AsioHostBridge : public HostBridge {
   void sendMaster(const unsigned char* bytes, std::size_t length) override;
   void sendRoom(const unsigned char* bytes, std::size_t length) override;
   /// Answers with answerHostCommand and records the command; a payment is reported cancelled
-  /// (NativeCalls::callPayCancel) from the network thread after this call has returned.
+  /// (NativeCalls::callPayCancel) from the network thread after this call has returned, or
+  /// confirmed there in sandbox mode (see SAsioHostSettings).
   std::string callLocalString(const std::string& name, const std::string& args) override;
 
  private:

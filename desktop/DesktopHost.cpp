@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "core/GameConfig.h"
 #include "core/HostBridge.h"
+#include "desktop/AccountRoads.h"
 #include "desktop/AsioHostBridge.h"
 #include "desktop/DesktopDevices.h"
 #include "desktop/DesktopWindow.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr float kSteppedFrameSeconds = 1.f / 60.f;
 constexpr double kDefaultScriptTimeout = 60.;
+// How long a sandbox payment takes before the host confirms it.
+constexpr double kSandboxPayDelaySeconds = 0.5;
 constexpr const char* kViewTitle = "VYX";
 
 std::atomic<bool> g_interrupted{false};
@@ -186,7 +189,9 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
 
   auto record = std::make_shared<HostRecord>();
   auto bridge = std::make_shared<AsioHostBridge>(
-      SAsioHostSettings{options.lobbyHost, options.lobbyPort}, record);
+      SAsioHostSettings{options.lobbyHost, options.lobbyPort,
+                        options.sandboxPay ? kSandboxPayDelaySeconds : -1.},
+      record);
   bridge->start();
   setHostBridge(bridge);
 
@@ -209,6 +214,7 @@ int runDesktopHost(const SDesktopOptions& options, std::FILE* out) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     Monitor monitor(printer, *record);
+    setSmsLogFile(options.smsLog);
     const auto print = [&printer, director](const std::string& line) {
       printer.line(director->getTotalFrames(), line);
     };

@@ -80,14 +80,18 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       options.mute = true;
       continue;
     }
+    if (flag == "--sandbox-pay") {
+      options.sandboxPay = true;
+      continue;
+    }
     if (flag == "--help" || flag == "-h") {
       options.help = true;
       continue;
     }
 
     static const char* const kValueFlags[] = {
-        "--lobby",   "--data",    "--assets",   "--frame",      "--script",
-        "--timeout", "--account", "--password", "--screenshot", "--lookup"};
+        "--lobby",   "--data",     "--assets",     "--frame",  "--script", "--timeout",
+        "--account", "--password", "--screenshot", "--lookup", "--sms-log"};
     if (std::find(std::begin(kValueFlags), std::end(kValueFlags), flag) == std::end(kValueFlags)) {
       error = flag.rfind("--", 0) == 0 ? "unknown flag " + flag : "unexpected argument " + flag;
       return false;
@@ -121,6 +125,9 @@ bool parseDesktopOptions(const std::vector<std::string>& args, SDesktopOptions& 
       options.account = value;
     } else if (flag == "--password") {
       options.password = value;
+    } else if (flag == "--sms-log") {
+      ok = !value.empty();
+      options.smsLog = value;
     } else {  // --screenshot
       ok = !value.empty();
       options.screenshotDir = value;
@@ -159,6 +166,9 @@ std::string desktopUsage() {
          "  --account NAME      account name for the account-login roads\n"
          "  --password P        password for the account-login roads\n"
          "  --quiet             do not print the engine's log\n"
+         "  --sandbox-pay       confirm a payment the client asks for (after 0.5 s) instead of\n"
+         "                      cancelling it, for a dev server run with --sandbox\n"
+         "  --sms-log FILE      the dev server's log, where roads read the SMS codes it sends\n"
          "  --window            play in a window (mouse, Escape or Backspace for back); sound "
          "on\n"
          "  --screenshot DIR    write a PNG into DIR at each new screen and at the end\n"

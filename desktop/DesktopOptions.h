@@ -26,6 +26,8 @@ struct SDesktopOptions {
   std::string screenshotDir;  ///< --screenshot DIR: a PNG at each new screen and at the end
   bool sound = false;         ///< --sound: sound without a window too
   bool mute = false;          ///< --mute: no sound, window or not
+  bool sandboxPay = false;    ///< --sandbox-pay: a "pay" command is confirmed, not cancelled
+  std::string smsLog;         ///< --sms-log FILE: the dev server's log, where roads read SMS codes
   bool help = false;          ///< --help
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/MainScene.h"
+#include "desktop/AccountRoads.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
 #include "desktop/SceneProbe.h"
@@ -17,24 +18,13 @@ namespace {
 
 using EKind = SRoadStep::EKind;
 
-SRoadStep screen(std::string name) {
-  return {EKind::kWaitScreen, std::move(name), {}};
-}
-SRoadStep tap(std::string selector) {
-  return {EKind::kTap, std::move(selector), {}};
-}
-SRoadStep node(std::string selector) {
-  return {EKind::kExpectNode, std::move(selector), {}};
-}
-SRoadStep host(std::string text) {
-  return {EKind::kExpectHost, std::move(text), {}};
-}
-SRoadStep act(std::string action) {
-  return {EKind::kDo, std::move(action), {}};
-}
-SRoadStep drive(std::string driver) {
-  return {EKind::kDrive, std::move(driver), {}};
-}
+using roadstep::act;
+using roadstep::drive;
+using roadstep::host;
+using roadstep::node;
+using roadstep::screen;
+using roadstep::tap;
+using roadstep::type;
 
 // Buttons and boxes the roads name.
 constexpr const char* kGuestButton = "frame:btn_kuaijiedenglu.png";
@@ -75,10 +65,6 @@ std::vector<SRoadStep> guestToHall() {
   return join({{screen("StartLayer"), tap(kGuestButton), screen("LoadingLayer")},
                loginConversation(),
                {screen("HallLayer")}});
-}
-
-SRoadStep type(std::string selector, std::string text) {
-  return {EKind::kType, std::move(selector), std::move(text)};
 }
 
 // The entry screen's account button, then the account form filled in and sent.
@@ -211,7 +197,12 @@ const std::vector<SRoad>& builtInRoads() {
               host("send room REnterRequest"), drive("play-wildcard-hand"),
               act("check-shown-coins")}})},
   };
-  return roads;
+  static const std::vector<SRoad> all = [] {
+    std::vector<SRoad> joined = roads;
+    for (SRoad& road : accountRoads()) joined.push_back(std::move(road));
+    return joined;
+  }();
+  return all;
 }
 
 const SRoad* findRoad(const std::string& name) {
@@ -226,7 +217,12 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
       {"expect-login-error", loginErrorShown},
       {"check-shown-coins", checkShownCoins},
   };
-  return actions;
+  static const std::vector<std::pair<std::string, RoadAction>> all = [] {
+    std::vector<std::pair<std::string, RoadAction>> joined = actions;
+    for (auto& action : accountRoadActions()) joined.push_back(std::move(action));
+    return joined;
+  }();
+  return all;
 }
 
 const std::vector<std::pair<std::string, RoadDriver>>& roadDrivers() {
@@ -351,7 +347,14 @@ bool RoadRunner::attempt(const SRoadStep& step) {
       (void)parseNodeQuery(step.target, query, error);
       engine::Node* found = findNode(query);
       if (found == nullptr) return false;
-      if (!typeInto(found, substitute(step.text, context_))) {
+      std::string text = substitute(step.text, context_);
+      // The SMS code is typed once the server's log holds one.
+      if (const std::size_t at = text.find(kSmsCodeField); at != std::string::npos) {
+        std::string code;
+        if (!lastSmsCode(code)) return false;
+        text.replace(at, std::char_traits<char>::length(kSmsCodeField), code);
+      }
+      if (!typeInto(found, text)) {
         fail(stepLabel() + ": " + step.target + " is a " + className(found) + ", not a text field");
       }
       return status_ == EStatus::kRunning;

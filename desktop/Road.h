@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class HostRecord;
@@ -37,6 +38,34 @@ struct SRoad {
   std::string summary;  ///< one line for the usage text
   std::vector<SRoadStep> steps;
 };
+
+/// Step builders for road tables: one per kind.
+namespace roadstep {
+inline SRoadStep screen(std::string name) {
+  return {SRoadStep::EKind::kWaitScreen, std::move(name), {}};
+}
+inline SRoadStep tap(std::string selector) {
+  return {SRoadStep::EKind::kTap, std::move(selector), {}};
+}
+inline SRoadStep type(std::string selector, std::string text) {
+  return {SRoadStep::EKind::kType, std::move(selector), std::move(text)};
+}
+inline SRoadStep node(std::string selector) {
+  return {SRoadStep::EKind::kExpectNode, std::move(selector), {}};
+}
+inline SRoadStep log(std::string text) {
+  return {SRoadStep::EKind::kExpectLog, std::move(text), {}};
+}
+inline SRoadStep host(std::string text) {
+  return {SRoadStep::EKind::kExpectHost, std::move(text), {}};
+}
+inline SRoadStep act(std::string action) {
+  return {SRoadStep::EKind::kDo, std::move(action), {}};
+}
+inline SRoadStep drive(std::string driver) {
+  return {SRoadStep::EKind::kDrive, std::move(driver), {}};
+}
+}  // namespace roadstep
 
 /// What the steps see and where the runner prints.
 struct SRoadContext {

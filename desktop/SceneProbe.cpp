@@ -22,7 +22,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
-#include "lobby/PlaceholderLayer.h"
 
 namespace {
 
@@ -109,10 +108,6 @@ bool parseNodeQuery(const std::string& selector, SNodeQuery& query, std::string&
 
 std::string className(const engine::Node* node) {
   if (node == nullptr) return "";
-  // A stand-in screen answers for the screen it stands for, so roads name screens by the real
-  // class and keep working when the real screen replaces it.
-  if (const auto* placeholder = dynamic_cast<const PlaceholderLayer*>(node))
-    return placeholder->getClassName();
   const char* mangled = typeid(*node).name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(

@@ -1,6 +1,6 @@
 // Feeds random sequences of lobby envelopes, local messages, table envelopes, frames and the
 // scene's own actions to a lobby scene on the stepped engine, with the core's screens and the
-// lobby's placeholders registered. Checks that nothing crashes or misuses memory, and after
+// lobby's screens registered. Checks that nothing crashes or misuses memory, and after
 // every frame that the current screen is a child of the scene, that at rest at most one screen
 // is shown (the current one), and that the lost-connection box is never shown twice.
 //
@@ -8,7 +8,7 @@
 //   0 a local message (kind byte, body string)          1 a lobby answer from a template
 //   2 a lobby envelope from raw bytes (length byte)     3 a table envelope
 //   4 frames (count byte)                               5 a scene action (action byte, value byte)
-//   6 a tap on a named placeholder button (name byte)   7 a new lobby scene (start byte)
+//   6 a tap on a named button (name byte)              7 a new lobby scene (start byte)
 // A string is a length byte followed by that many bytes. Values are read as far as bytes remain.
 // LOBBY_FUZZ_LOG=1 in the environment shows the scene's log lines.
 #include <unistd.h>
@@ -44,7 +44,14 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/testing/ResetAll.h"
 #include "lobby/LobbyRegistration.h"
-#include "lobby/PlaceholderLayer.h"
+#include "lobby/ActivityListLayer.h"
+#include "lobby/BaseHallLayer.h"
+#include "lobby/BaseInfoLayer.h"
+#include "lobby/HelpLayer.h"
+#include "lobby/LoginFormLayer.h"
+#include "lobby/LoginQQLayer.h"
+#include "lobby/MessageListLayer.h"
+#include "lobby/RankListLayer.h"
 #include "platform/analytics/MtaServiceCC.h"
 #include "platform/secrets/SecretStore.h"
 #include "tests/core/support/QuietHostBridge.h"
@@ -308,9 +315,18 @@ engine::Node* findNamed(engine::Node* root, const std::string& name) {
   return nullptr;
 }
 
+// The full screens the registry opens as children of the lobby scene.
 bool isScreen(engine::Node* node) {
-  return dynamic_cast<PlaceholderLayer*>(node) != nullptr ||
-         dynamic_cast<StartLayer*>(node) != nullptr || dynamic_cast<LoadingLayer*>(node) != nullptr;
+  return dynamic_cast<StartLayer*>(node) != nullptr ||
+         dynamic_cast<LoadingLayer*>(node) != nullptr ||
+         dynamic_cast<BaseHallLayer*>(node) != nullptr ||
+         dynamic_cast<LoginFormLayer*>(node) != nullptr ||
+         dynamic_cast<LoginQQLayer*>(node) != nullptr ||
+         dynamic_cast<HelpLayer*>(node) != nullptr ||
+         dynamic_cast<BaseInfoLayer*>(node) != nullptr ||
+         dynamic_cast<ActivityListLayer*>(node) != nullptr ||
+         dynamic_cast<MessageListLayer*>(node) != nullptr ||
+         dynamic_cast<RankListLayer*>(node) != nullptr;
 }
 
 class Session {

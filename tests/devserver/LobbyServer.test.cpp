@@ -330,19 +330,17 @@ TEST_F(LobbyServerTest, UnservedRequestsAreRefusedWithALogLineAndFailureAnswers)
   auto client = loginGuest(login);
   const int64_t userId = login.userinfo().userid();
 
-  W history;
-  history.set_messagetype(W::MHistory);
-  history.mutable_history()->set_userid(userId);
-  history.mutable_history()->set_page(1);
-  history.mutable_history()->set_pagesize(5);
-  ASSERT_TRUE(client->sendLobby(history));
-  EXPECT_TRUE(waitForLog("lobby#1: refused MHistory (kind 13): not served yet"));
+  W score;
+  score.set_messagetype(W::MScore);
+  score.mutable_score()->set_userid(userId);
+  ASSERT_TRUE(client->sendLobby(score));
+  EXPECT_TRUE(waitForLog("lobby#1: refused MScore (kind 7): not served yet"));
 
-  W order;  // a charge order gets its failure answer, so the client stops waiting
+  W order;  // a refused charge order gets its failure answer, so the client stops waiting
   order.set_messagetype(W::MChargeOrder);
   auto& o = *order.mutable_chargeorder();
   o.set_userid(userId);
-  o.set_goodid(101);
+  o.set_goodid(999);  // no such pack
   o.set_orderno("150305000123403723");
   o.set_money(600);
   o.set_score(60000);
@@ -353,12 +351,12 @@ TEST_F(LobbyServerTest, UnservedRequestsAreRefusedWithALogLineAndFailureAnswers)
   ASSERT_TRUE(orderAnswer.has_value());
   ASSERT_EQ(orderAnswer->messagetype(), W::MChargeOrderResult);
   EXPECT_FALSE(orderAnswer->chargeorderresult().success());
-  EXPECT_TRUE(waitForLog("refused MChargeOrder (kind 15): not served yet"));
+  EXPECT_TRUE(waitForLog("refused MChargeOrder (kind 15): no pack 999"));
 
-  W change;
+  W change;  // and so does a refused profile change
   change.set_messagetype(W::MProfileChange);
   change.mutable_profilechange()->set_userid(userId);
-  change.mutable_profilechange()->set_nickname("Tom");
+  change.mutable_profilechange()->set_nickname("");
   change.mutable_profilechange()->set_sex(-1);
   ASSERT_TRUE(client->sendLobby(change));
   const auto changeAnswer = client->receiveLobby();

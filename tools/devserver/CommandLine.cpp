@@ -44,6 +44,8 @@ std::string usageText() {
          "  --hash-threads N      credential hashing threads (default 2)\n"
          "  --add-account NAME    create a registered account, its credential read from the\n"
          "                        first line of stdin, then exit\n"
+         "  --sandbox             payments confirmed by the client (MCharge) grant their coins;\n"
+         "                        without it every confirmation is refused\n"
          "  --help                this text\n"
          "Once listening it prints: devserver listening lobby=PORT table=P1,...,P8 http=PORT\n"
          "(P1 to P8: the table ports of rooms 1 to 8)\n";
@@ -56,6 +58,10 @@ std::variant<CommandLine, std::string> parseCommandLine(const std::vector<std::s
     const std::string& flag = args[i];
     if (flag == "--help" || flag == "-h") {
       line.help = true;
+      continue;
+    }
+    if (flag == "--sandbox") {
+      config.lobby.sandbox = true;
       continue;
     }
     if (i + 1 >= args.size()) {

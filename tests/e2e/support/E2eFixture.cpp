@@ -37,15 +37,27 @@ void E2eTest::addAccount(const std::string& name, const std::string& credential)
       << adder->output() << tail(logs_.file("add-account.log"), 20);
 }
 
-void E2eTest::startLobby(const std::vector<std::string>& extraArgs) {
+void E2eTest::startLobby(const std::vector<std::string>& serverFlags) {
   devserver::DevServerProcessOptions options;
   options.dataDir = serverData_.path();
-  options.extraArgs.insert(options.extraArgs.end(), extraArgs.begin(), extraArgs.end());
-  options.logFile = logs_.file("devserver.log");
+  options.logFile = serverLogFile();
+  options.extraArgs = serverFlags;
   std::string error;
   server_ = devserver::DevServerProcess::start(options, &error);
   ASSERT_TRUE(server_) << error << "\n" << tail(options.logFile, 20);
   proxy_ = std::make_unique<LobbyProxy>(server_->ports().lobby);
+}
+
+std::string E2eTest::serverLogFile() const {
+  return logs_.file("devserver.log");
+}
+
+bool E2eTest::serverLogged(const std::string& text) const {
+  std::ifstream in(serverLogFile());
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 std::unique_ptr<ChildProcess> E2eTest::startDesktop(const std::string& roads,

@@ -27,9 +27,13 @@ class E2eTest : public ::testing::Test {
 
   /// Creates a registered account in the server's store (the server must not run yet).
   void addAccount(const std::string& name, const std::string& credential);
-  /// Starts the dev server (with `extraArgs` after its own flags) and the proxy in front of it.
-  /// Fails the test when it cannot.
-  void startLobby(const std::vector<std::string>& extraArgs = {});
+  /// Starts the dev server (with `serverFlags` added, e.g. {"--sandbox"}) and the proxy in
+  /// front of it. Fails the test when it cannot.
+  void startLobby(const std::vector<std::string>& serverFlags = {});
+  /// The file the dev server logs to (its SMS gateway writes the codes there).
+  [[nodiscard]] std::string serverLogFile() const;
+  /// Whether a line of the dev server's log so far contains `text`.
+  [[nodiscard]] bool serverLogged(const std::string& text) const;
   [[nodiscard]] LobbyProxy& proxy() { return *proxy_; }
   /// The dev server's own ports (the client reaches its lobby through the proxy).
   [[nodiscard]] devserver::DevServerPorts serverPorts() const;

@@ -1,6 +1,7 @@
 // The inbox answer and the notices.
 #include "devserver/lobby/HallMessages.h"
 
+#include "devserver/lobby/InboxRequests.h"
 #include "devserver/lobby/LobbyServices.h"
 #include "devserver/lobby/LobbySession.h"
 #include "devserver/lobby/LobbySettings.h"
@@ -30,6 +31,7 @@ void handleMessageRequest(LobbySession& session, const W& envelope, LobbyService
     return;
   }
   const int64_t lastId = std::max<int64_t>(0, envelope.messagerequest().lastid());
+  ensureWelcome(services.inbox, session.userId());
   W inbox;
   inbox.set_messagetype(W::MMessageResponse);
   protocol::MMessageResponse& response = *inbox.mutable_messageresponse();

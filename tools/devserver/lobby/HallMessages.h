@@ -7,8 +7,8 @@
 namespace devserver {
 
 /// `MMessageRequest`: answers `MMessageResponse` (type 1: new messages, those numbered above
-/// `lastId`, and the unread count), then `MNoticeResponse` with the announcements. Refused
-/// before a login.
+/// `lastId`, and the unread count), then `MNoticeResponse` with the announcements. An
+/// account's first request finds the welcome message in its inbox. Refused before a login.
 void handleMessageRequest(LobbySession& session, const protocol::MMessageWrapper& envelope,
                           LobbyServices& services);
 

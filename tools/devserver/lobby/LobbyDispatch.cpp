@@ -1,10 +1,15 @@
 // The dispatch table, and the payload check every kind shares.
 #include "devserver/lobby/LobbyDispatch.h"
 
+#include "devserver/lobby/AccountChange.h"
+#include "devserver/lobby/Activities.h"
+#include "devserver/lobby/Charging.h"
 #include "devserver/lobby/DailyGift.h"
 #include "devserver/lobby/HallMessages.h"
+#include "devserver/lobby/InboxRequests.h"
 #include "devserver/lobby/Login.h"
 #include "devserver/lobby/ProductSettingsRequest.h"
+#include "devserver/lobby/RecordRequests.h"
 #include "devserver/lobby/Refusal.h"
 #include "devserver/lobby/RoomListRequest.h"
 #include "devserver/lobby/UserPropsRequest.h"
@@ -47,6 +52,27 @@ LobbyHandler handlerOrNull(protocol::MMessageWrapper::MMessageType kind) {
       return &handleGainGift;
     case W::MNoticeCreateRequest:
       return &refuseBroadcast;
+    // The account, record, ranking, charge, activity and inbox requests.
+    case W::MProfileChange:
+      return &handleProfileChange;
+    case W::MUpdateAvatar:
+      return &handleUpdateAvatar;
+    case W::MSmsMessageReq:
+      return &handleSmsRequest;
+    case W::MHistory:
+      return &handleHistory;
+    case W::MScoreRank:
+      return &handleScoreRank;
+    case W::MChargeOrder:
+      return &handleChargeOrder;
+    case W::MCharge:
+      return &handleCharge;
+    case W::MActiveListReq:
+      return &handleActiveList;
+    case W::MActiveGetReq:
+      return &handleActiveGet;
+    case W::MMessageUpdateRequest:
+      return &handleMessageUpdate;
     default:
       return nullptr;
   }

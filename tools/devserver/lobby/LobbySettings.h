@@ -11,6 +11,8 @@
 
 #include "devserver/store/DailyGiftStore.h"
 
+#include "devserver/lobby/AccountRules.h"
+
 namespace devserver {
 
 /// The product settings every logged-in client receives.
@@ -41,6 +43,10 @@ struct LobbySettings {
                                          "这是本地开发服务器：牌局、账号和土豪金都只保存在本机。"};
   /// Most inbox messages one answer carries.
   std::size_t maxInboxMessages = 50;
+  /// Payments: MCharge grants a pack's coins only in sandbox mode (--sandbox). No payment
+  /// provider stands behind the dev server, so outside it every confirmation is refused.
+  bool sandbox = false;
+  AccountRules account;  ///< SMS codes, nicknames, pictures
 };
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include "devserver/lobby/LobbyServices.h"
 #include "devserver/lobby/LobbySession.h"
 #include "devserver/lobby/LobbySettings.h"
+#include "devserver/lobby/OffThread.h"
 #include "devserver/lobby/Refusal.h"
 #include "devserver/store/AccountNames.h"
 #include "devserver/store/PasswordHasher.h"
@@ -14,14 +15,10 @@
 
 #include "MasterMessage.pb.h"
 
-#include <boost/asio/post.hpp>
-
 #include <memory>
 #include <optional>
 
 namespace devserver {
-
-namespace asio = boost::asio;
 
 namespace {
 
@@ -69,21 +66,15 @@ void acceptLogin(LobbySession& session, LobbyServices& services, int64_t userId,
   session.sendLobby(answer);
 }
 
-// Runs `work` on the worker pool, then `done(result)` on the network thread if the session is
-// still open. `work` must not touch the session or the store.
+// Hashing and checks run off the network thread; the session refuses a second login meanwhile.
 template <typename Work, typename Done>
 void offThread(LobbySession& session, LobbyServices& services, Work work, Done done) {
   session.setLoginPending(true);
-  asio::post(services.workers, [weak = session.weak(), &services, work = std::move(work),
-                                done = std::move(done)]() mutable {
-    auto result = work();
-    asio::post(services.io, [weak, result = std::move(result), done = std::move(done)]() mutable {
-      const std::shared_ptr<LobbySession> session = weak.lock();
-      if (!session || !session->isOpen()) return;  // the client left; nothing to answer
-      session->setLoginPending(false);
-      done(*session, std::move(result));
-    });
-  });
+  runOffThread(session, services, std::move(work),
+               [done = std::move(done)](LobbySession& s, auto result) mutable {
+                 s.setLoginPending(false);
+                 done(s, std::move(result));
+               });
 }
 
 void createGuest(LobbySession& session, LobbyServices& services) {

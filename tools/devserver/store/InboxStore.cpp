@@ -48,11 +48,16 @@ struct InboxStore::Statements {
             "SELECT message_id, title, content, type, sender_id, sender_name, sender_score, args, "
             "status, send_time FROM inbox_messages WHERE user_id = ?1 AND message_id > ?2 "
             "ORDER BY message_id LIMIT ?3"),
-        unread(db, "SELECT COUNT(*) FROM inbox_messages WHERE user_id = ?1 AND status = 0") {}
+        unread(db, "SELECT COUNT(*) FROM inbox_messages WHERE user_id = ?1 AND status = 0"),
+        all(db, "SELECT COUNT(*) FROM inbox_messages WHERE user_id = ?1"),
+        status(db, "UPDATE inbox_messages SET status = ?3 WHERE user_id = ?1 AND message_id = ?2") {
+  }
 
-  [[nodiscard]] bool ok() const { return insert.ok() && after.ok() && unread.ok(); }
+  [[nodiscard]] bool ok() const {
+    return insert.ok() && after.ok() && unread.ok() && all.ok() && status.ok();
+  }
 
-  Statement insert, after, unread;
+  Statement insert, after, unread, all, status;
 };
 
 std::unique_ptr<InboxStore> InboxStore::open(Store& store, ServerLog& log) {
@@ -130,6 +135,26 @@ int InboxStore::unreadCount(int64_t userId) {
     return 0;
   }
   return static_cast<int>(count->columnInt64(0));
+}
+
+int64_t InboxStore::count(int64_t userId) {
+  Statement::Use count(statements_->all);
+  count->bind(1, userId);
+  if (!count->step()) {
+    logError("counting inbox messages", statements_->all);
+    return 0;
+  }
+  return count->columnInt64(0);
+}
+
+bool InboxStore::setStatus(int64_t userId, int64_t messageId, int status) {
+  Statement::Use update(statements_->status);
+  update->bind(1, userId).bind(2, messageId).bind(3, int64_t{status});
+  if (!update->run()) {
+    logError("changing a message's status", statements_->status);
+    return false;
+  }
+  return sqlite3_changes(db_) == 1;
 }
 
 }  // namespace devserver

@@ -49,6 +49,11 @@ class InboxStore {
                                                         std::size_t limit);
   /// How many of the account's messages are unread (status 0).
   [[nodiscard]] int unreadCount(int64_t userId);
+  /// How many messages the account has, whatever their status.
+  [[nodiscard]] int64_t count(int64_t userId);
+  /// Sets the status of one of the account's own messages; false when it has no such message
+  /// (or the write fails, logged).
+  bool setStatus(int64_t userId, int64_t messageId, int status);
 
  private:
   struct Statements;

@@ -26,6 +26,8 @@ class Statement {
   /// Binds the parameter at `index` (1-based). A failed bind makes the next step() fail.
   Statement& bind(int index, int64_t value);
   Statement& bind(int index, std::string_view text);
+  /// Binds bytes as a blob (any values, zero bytes included).
+  Statement& bindBlob(int index, std::string_view bytes);
 
   /// One step: true while a row is there. `done` (optional) is set when the statement ran to
   /// its end; a false return without it means an error (see error()).
@@ -35,6 +37,8 @@ class Statement {
 
   [[nodiscard]] int64_t columnInt64(int column) const;
   [[nodiscard]] std::string columnText(int column) const;
+  /// A blob (or text) column's bytes.
+  [[nodiscard]] std::string columnBlob(int column) const;
 
   /// Makes the statement ready to run again with fresh bindings.
   void reset();
@@ -48,6 +52,7 @@ class Statement {
     Use& operator=(const Use&) = delete;
     ~Use() { statement_.reset(); }
     Statement* operator->() { return &statement_; }
+    Statement& operator*() { return statement_; }
 
    private:
     Statement& statement_;

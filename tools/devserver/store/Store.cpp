@@ -142,7 +142,9 @@ Store::Store(sqlite3* db, std::string path, ServerLog& log)
     : db_(db), path_(std::move(path)), log_(log) {}
 
 Store::~Store() {
-  statements_.reset();  // statements first: a connection with live statements does not close
+  // Statements first: a connection with live statements does not close.
+  records_.reset();
+  statements_.reset();
   sqlite3_close(db_);
 }
 
@@ -189,7 +191,7 @@ bool Store::prepare() {
     log_.write("store: " + path_ + ": cannot prepare the statements: " + sqlite3_errmsg(db_));
     return false;
   }
-  return true;
+  return prepareRecords();
 }
 
 void Store::logError(const char* what, const Statement& statement) {
@@ -288,6 +290,11 @@ std::optional<int64_t> Store::addCoins(int64_t userId, int64_t delta) {
 }
 
 std::optional<std::vector<int64_t>> Store::recordHand(const std::vector<HandRecord>& records) {
+  return recordHand(records, {});
+}
+
+std::optional<std::vector<int64_t>> Store::recordHand(const std::vector<HandRecord>& records,
+                                                      const std::vector<HistoryEntry>& lines) {
   Statements& s = *statements_;
   Transaction transaction(s.begin, s.commit, s.rollback);
   if (!transaction.isOpen()) {
@@ -320,6 +327,8 @@ std::optional<std::vector<int64_t>> Store::recordHand(const std::vector<HandReco
       logError("settling a hand", s.recordHand);
       return std::nullopt;
     }
+    const std::size_t index = coins.size() - 1;
+    if (index < lines.size() && !addHistory(record.userId, lines[index])) return std::nullopt;
   }
   if (!transaction.commit()) {
     logError("committing a hand", s.commit);

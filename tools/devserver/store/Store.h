@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devserver/store/LobbyRecords.h"
+
 struct sqlite3;
 
 namespace devserver {
@@ -101,6 +103,10 @@ class Store {
   /// nullopt when an account is missing or a write fails, and then no account changed.
   [[nodiscard]] std::optional<std::vector<int64_t>> recordHand(
       const std::vector<HandRecord>& records);
+  /// The same, with each account's line of its game record (`lines[i]` for `records[i]`; no
+  /// lines: none) stored in the same transaction.
+  [[nodiscard]] std::optional<std::vector<int64_t>> recordHand(
+      const std::vector<HandRecord>& records, const std::vector<HistoryEntry>& lines);
 
   /// The account's properties in the order they were added; empty when it has none.
   [[nodiscard]] std::vector<UserProperty> findProperties(int64_t userId);
@@ -113,6 +119,61 @@ class Store {
   /// (DailyGiftStore, InboxStore). Valid while the store lives; network thread only.
   [[nodiscard]] sqlite3* connection() const { return db_; }
 
+  // --- lobby records (StoreRecords.cpp) ---------------------------------------------------------
+  // Reads answer empty (or nullopt) when nothing is found or the read fails (logged); writes
+  // answer false (or nullopt) and change nothing when they fail.
+
+  /// Appends a line to the game record: a settled hand (the table server) or a coin event.
+  bool addHistory(int64_t userId, const HistoryEntry& entry);
+  /// Lines of the record, newest first, `offset` lines skipped, at most `limit`.
+  [[nodiscard]] std::vector<HistoryEntry> findHistory(int64_t userId, int64_t offset, int limit);
+  [[nodiscard]] int64_t countHistory(int64_t userId);
+
+  /// Phone numbers bound to accounts (one account per number).
+  [[nodiscard]] std::optional<int64_t> findUserByMobile(std::string_view mobile);
+  [[nodiscard]] std::optional<std::string> findMobile(int64_t userId);
+  /// Binds `mobile`; false when another account holds it.
+  bool bindMobile(int64_t userId, std::string_view mobile);
+  /// Makes the account a phone account in one transaction: account name, credential hash and
+  /// bound number. False when the name or the number is taken.
+  bool upgradeToPhone(int64_t userId, std::string_view username, std::string_view credentialHash,
+                      std::string_view mobile);
+  /// Replaces the credential hash.
+  bool setCredential(int64_t userId, std::string_view credentialHash);
+  /// Sets the nickname, and the sex unless `sex` is negative.
+  bool setProfile(int64_t userId, std::string_view nickname, int sex);
+  /// The player's picture (encoded image bytes).
+  bool setAvatar(int64_t userId, std::string_view picture);
+  [[nodiscard]] std::optional<std::string> findAvatar(int64_t userId);
+
+  /// Accounts ranked by `kind`, highest first (ties by user id), `offset` skipped, at most
+  /// `limit`.
+  [[nodiscard]] std::vector<RankEntry> findRanking(RankKind kind, int64_t offset, int limit);
+  [[nodiscard]] int64_t countAccounts();
+
+  /// Records a new unpaid order; false when its number is taken.
+  bool addChargeOrder(const ChargeOrder& order);
+  [[nodiscard]] std::optional<ChargeOrder> findChargeOrder(std::string_view orderNo);
+  /// Pays an unpaid order in one transaction: marked paid at `at`, its coins added (saturating)
+  /// and a purchase line in the game record. The coins after; nullopt when the order is not
+  /// unpaid (or the write fails).
+  [[nodiscard]] std::optional<int64_t> payChargeOrder(std::string_view orderNo, int64_t at);
+  /// The account's paid orders, newest first, at most `limit`.
+  [[nodiscard]] std::vector<ChargeOrder> findPaidCharges(int64_t userId, int limit);
+
+  /// The day (any count of days the caller uses) an activity's reward was last taken.
+  [[nodiscard]] std::optional<int64_t> lastClaimDay(int64_t userId, int activityId);
+  /// Takes an activity's reward in one transaction: the claim for `day`, the coins (saturating)
+  /// and an activity line in the game record. The coins after; nullopt when that day's reward
+  /// was taken already (or the write fails).
+  [[nodiscard]] std::optional<int64_t> claimActivity(int64_t userId, int activityId, int64_t day,
+                                                     int64_t reward, int64_t at);
+
+  /// The last code sent to the account (one at a time), and its removal once used.
+  bool putSmsCode(int64_t userId, const SmsCode& code);
+  [[nodiscard]] std::optional<SmsCode> findSmsCode(int64_t userId);
+  bool dropSmsCode(int64_t userId);
+
  private:
   struct Statements;
   Store(sqlite3* db, std::string path, ServerLog& log);
@@ -124,6 +185,19 @@ class Store {
   std::string path_;
   ServerLog& log_;
   std::unique_ptr<Statements> statements_;
+
+  struct RecordStatements;
+  // Defined beside the record statements, so this file needs only their name.
+  struct RecordStatementsDeleter {
+    void operator()(RecordStatements* statements) const;
+  };
+  // Creates the record tables that are missing and prepares their statements.
+  bool prepareRecords();
+  // Runs a writing statement; logs "<what> failed" and answers false when it fails.
+  bool runLogged(Statement& statement, const char* what);
+  // Adds `delta` to the coins within a running transaction (saturating); the coins after.
+  std::optional<int64_t> addCoinsInTransaction(int64_t userId, int64_t delta);
+  std::unique_ptr<RecordStatements, RecordStatementsDeleter> records_;
 };
 
 }  // namespace devserver

@@ -9,6 +9,7 @@
 #include "devserver/table/TableSettings.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace devserver {
 
@@ -385,17 +386,30 @@ void Table::endHand() {
 
 std::array<int64_t, 3> Table::settleHand(const HandOutcome& outcome) {
   std::vector<HandRecord> records;
+  std::vector<HistoryEntry> lines;  // each player's line of its game record
   std::vector<int> playerSeats;
   for (int seat = 0; seat < kSeats; ++seat) {
     const std::size_t index = static_cast<std::size_t>(seat);
     const Seat& s = seats_[index];
     if (s.kind != SeatKind::kPlayer) continue;
+    HistoryEntry line;
+    line.roomId = room_.roomId;
+    line.bet = room_.bet;
+    line.score = outcome.scores[index];
+    const bool landlord = seat == outcome.landlord;
+    line.winType = outcome.won[index]
+                       ? (landlord ? HistoryEntry::kLandlordWon : HistoryEntry::kFarmerWon)
+                       : (landlord ? HistoryEntry::kLandlordLost : HistoryEntry::kFarmerLost);
+    line.at = static_cast<int64_t>(std::time(nullptr));
+    line.spring = outcome.spring;
+    line.bombs = outcome.bombs;
+    lines.push_back(line);
     records.push_back(
         HandRecord{s.player.userId, outcome.scores[index], outcome.won[index], s.abandoned});
     playerSeats.push_back(seat);
   }
   const auto stored = records.empty() ? std::optional<std::vector<int64_t>>(std::vector<int64_t>())
-                                      : services_.store.recordHand(records);
+                                      : services_.store.recordHand(records, lines);
   if (!stored) {
     services_.log.write(label() + ": the hand's coins could not be stored; nobody's coins changed");
   }

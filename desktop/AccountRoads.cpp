@@ -1,0 +1,206 @@
+// The account and offer roads. Until the lobby's toolbars open these screens, the roads open
+// them by id (kDo steps), as the toolbar buttons will.
+#include "desktop/AccountRoads.h"
+
+#include <fstream>
+
+#include "MasterMessage.pb.h"
+#include "core/DataManager.h"
+#include "core/MainScene.h"
+#include "core/NetworkManager.h"
+#include "core/ScreenRegistry.h"
+#include "desktop/SceneProbe.h"
+
+namespace {
+
+using roadstep::act;
+using roadstep::host;
+using roadstep::log;
+using roadstep::node;
+using roadstep::screen;
+using roadstep::tap;
+using roadstep::type;
+
+std::string& smsLogFile() {
+  static std::string path;
+  return path;
+}
+
+MainScene* lobbyOrNull(std::string& message) {
+  MainScene* lobby = findLobbyScene();
+  if (lobby == nullptr) message = "no lobby scene on the stage";
+  return lobby;
+}
+
+// An action that opens screen `id` forward, as its toolbar button does.
+RoadAction openScreen(int id) {
+  return [id](const SRoadContext&, std::string& message) {
+    MainScene* lobby = lobbyOrNull(message);
+    if (lobby == nullptr) return false;
+    if (lobby->enterLayer(id) == nullptr) {
+      message = "screen " + std::to_string(id) + " did not open";
+      return false;
+    }
+    return true;
+  };
+}
+
+// An action that opens popup `id` on the current screen, as the bottom toolbar does.
+RoadAction openPopup(int id) {
+  return [id](const SRoadContext&, std::string& message) {
+    MainScene* lobby = lobbyOrNull(message);
+    if (lobby == nullptr) return false;
+    engine::Layer* current = lobby->getCurrentLayer();
+    engine::Layer* popup = current != nullptr ? ScreenRegistry::getInstance()->createPopup(
+                                                    id, {current->getTag(), {700.f, 60.f}, false})
+                                              : nullptr;
+    if (popup == nullptr) {
+      message = "popup " + std::to_string(id) + " did not open";
+      return false;
+    }
+    current->addChild(popup);
+    return true;
+  };
+}
+
+// The hall's request for new inbox messages.
+bool requestInbox(const SRoadContext&, std::string&) {
+  auto* envelope = new protocol::MMessageWrapper();
+  envelope->set_messagetype(protocol::MMessageWrapper_MMessageType_MMessageRequest);
+  envelope->mutable_messagerequest()->set_lastid(
+      DataManager::sharedDataManager()->getMaxMessageId());
+  envelope->mutable_messagerequest()->set_type(1);
+  NetworkManager::sharedNetworkManager()->sendMaster(envelope);
+  return true;
+}
+
+int64_t& rememberedCoins() {
+  static int64_t coins = 0;
+  return coins;
+}
+
+bool rememberCoins(const SRoadContext&, std::string& message) {
+  rememberedCoins() = DataManager::sharedDataManager()->getPlayerinfo()->score;
+  message = "coins " + std::to_string(rememberedCoins());
+  return true;
+}
+
+// The smallest pack's coins came on top of the remembered count.
+bool expectPackCoins(const SRoadContext&, std::string& message) {
+  const int64_t now = DataManager::sharedDataManager()->getPlayerinfo()->score;
+  const int64_t pack = DataManager::sharedDataManager()->getGoodinfoById(1)->score;
+  message = "coins " + std::to_string(rememberedCoins()) + " -> " + std::to_string(now);
+  return now == rememberedCoins() + pack;
+}
+
+bool printNickname(const SRoadContext&, std::string& message) {
+  message = "nickname " + DataManager::sharedDataManager()->getPlayerinfo()->nickname;
+  return true;
+}
+
+}  // namespace
+
+void setSmsLogFile(const std::string& path) {
+  smsLogFile() = path;
+}
+
+bool lastSmsCode(std::string& code) {
+  if (smsLogFile().empty()) return false;
+  std::ifstream in(smsLogFile());
+  const std::string marker = "your code is ";
+  bool found = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(marker);
+    if (at == std::string::npos) continue;
+    code = line.substr(at + marker.size());
+    found = !code.empty();
+  }
+  return found;
+}
+
+std::vector<SRoad> accountRoads() {
+  constexpr const char* kBack = "name:back";
+  constexpr const char* kOk = "name:ok";
+  constexpr const char* kYes = "name:yes";
+  return {
+      {"activities",
+       "hall, activities, the daily video's reward, back to the hall",
+       {screen("HallLayer"), act("open-activities"), screen("ActivityListLayer"),
+        host("recv master MActiveListRep"), tap("text:看视频领金币"),
+        host("send master MActiveGetReq"), host("recv master MActiveGetRep"),
+        node("text:操作成功,感谢您的支持！"), tap(kBack), screen("HallLayer")}},
+      {"bind-phone",
+       "hall, login settings: the number (--account), the SMS code from the server's log "
+       "(--sms-log), "
+       "a password (--password): a phone account",
+       {screen("HallLayer"), act("open-login-settings"), screen("UserLoginSettingLayer"),
+        type("tag:1311", "{account}"), tap("name:verify"), host("recv master MSmsMessageRep"),
+        type("tag:1315", kSmsCodeField), type("tag:1313", "{password}"),
+        type("tag:1314", "{password}"), tap("name:submit"),
+        host("recv master MProfileChangeResult"),
+        node("text:你已经升级为手机用户,可以通过手机号码和密码登陆游戏了！"), tap(kOk),
+        node("text:当前手机用户可设置登陆密码"), tap(kBack), screen("HallLayer")}},
+      {"phone-login",
+       "entry screen, phone form (--account, --password), loading screen, hall",
+       {screen("StartLayer"), act("open-phone-form"), screen("LoginMobileLayer"),
+        type("name:account", "{account}"), type("name:password", "{password}"), tap(kOk),
+        screen("LoadingLayer"), host("send master MLogin"), host("recv master MLoginResult"),
+        screen("HallLayer")}},
+      {"nickname",
+       "hall, profile: a new nickname (--account) taken by the server",
+       {screen("HallLayer"), act("open-profile"), screen("UserInfoSettingLayer"),
+        type("tag:2004", "{account}"), tap("name:changeNickname"),
+        host("recv master MProfileChangeResult"), node("text:昵称更新成功！"), tap(kOk),
+        act("print-nickname"), tap(kBack), screen("HallLayer")}},
+      {"show-nickname",
+       "the hall, and the nickname the client holds",
+       {screen("HallLayer"), act("print-nickname")}},
+      {"game-record",
+       "hall, profile, game-record tab with its first page, back to the hall",
+       {screen("HallLayer"), act("open-profile"), screen("UserInfoSettingLayer"), tap("name:tab2"),
+        screen("UserScoreListLayer"), host("recv master MHistoryResult"), node("name:btn_next"),
+        tap(kBack), screen("HallLayer")}},
+      {"buy-pack",
+       "hall, goods popup, the smallest pack paid (a --sandbox server, --sandbox-pay), its coins "
+       "and its line in "
+       "the game record",
+       {screen("HallLayer"), act("remember-coins"), act("open-goods"), tap("name:good1"), tap(kYes),
+        host("send master MChargeOrder"), host("recv master MChargeOrderResult"),
+        host("command pay pay order"), host("send master MCharge"),
+        log("MMessageWrapper_MMessageType_MChargeResult"), act("expect-pack-coins"),
+        act("open-profile"), screen("UserInfoSettingLayer"), tap("name:tab2"),
+        screen("UserScoreListLayer"), host("recv master MHistoryResult"), node("text:支付购买"),
+        tap(kBack), screen("HallLayer")}},
+      {"sell-coins",
+       "hall, sell-coins popup: plus, sell, the confirmation",
+       {screen("HallLayer"), act("open-sell-coins"), tap("name:plus"), tap("name:sell"), tap(kYes),
+        screen("HallLayer")}},
+      {"rankings",
+       "hall, rankings of the first two kinds, back to the hall",
+       {screen("HallLayer"), act("open-rankings"), screen("RankListLayer"),
+        host("recv master MScoreRankResult"), tap("name:tab1"), host("send master MScoreRank"),
+        host("recv master MScoreRankResult"), tap(kBack), screen("HallLayer")}},
+      {"inbox",
+       "hall asks for its messages, inbox, the welcome message opened and closed, back to the hall",
+       {screen("HallLayer"), act("request-inbox"), log("sendtime"), act("open-inbox"),
+        screen("MessageListLayer"), tap("text:欢迎来到斗地主"), node("class:MessageViewLayer"),
+        tap(kBack), screen("MessageListLayer"), tap(kBack), screen("HallLayer")}},
+  };
+}
+
+std::vector<std::pair<std::string, RoadAction>> accountRoadActions() {
+  return {
+      {"open-activities", openScreen(MainScene::kScreenActivities)},
+      {"open-login-settings", openScreen(MainScene::kScreenLoginSettings)},
+      {"open-profile", openScreen(MainScene::kScreenUserInfo)},
+      {"open-rankings", openScreen(MainScene::kScreenRankings)},
+      {"open-inbox", openScreen(MainScene::kScreenMessages)},
+      {"open-phone-form", openScreen(MainScene::kScreenPhoneForm)},
+      {"open-goods", openPopup(ScreenRegistry::kPopupGoods)},
+      {"open-sell-coins", openPopup(ScreenRegistry::kPopupSellCoins)},
+      {"request-inbox", requestInbox},
+      {"remember-coins", rememberCoins},
+      {"expect-pack-coins", expectPackCoins},
+      {"print-nickname", printNickname},
+  };
+}
