@@ -139,13 +139,21 @@ void LaiziGameLayer::tishiCallback(engine::Ref*) {
 
 void LaiziGameLayer::showOwnPlay(const protocol::RCardActionResult& result) {
   const auto& named = result.cardchu().card();
+  const auto isNamed = [&named](const std::vector<ReadingCard>& reading) {
+    return !reading.empty() && static_cast<std::size_t>(named.size()) == reading.size() &&
+           std::equal(reading.begin(), reading.end(), named.begin(),
+                      [](const ReadingCard& card, int id) { return card.counted == id; });
+  };
   std::vector<ReadingCard> reading;
   reading.swap(m_vSentReading);
-  const bool isReading =
-      !reading.empty() && static_cast<std::size_t>(named.size()) == reading.size() &&
-      std::equal(reading.begin(), reading.end(), named.begin(),
-                 [](const ReadingCard& card, int id) { return card.counted == id; });
-  if (!isReading) {
+  // Out of time, the server plays a reading it offered for the player: that reading it is.
+  if (!isNamed(reading)) reading.clear();
+  for (std::size_t r = 0; reading.empty() && r < m_vReadings.size(); ++r) {
+    if (isNamed(m_vReadings[r])) reading = m_vReadings[r];
+  }
+  dropTypeSelect();  // the play is made: a choice still shown is over
+  m_vReadings.clear();
+  if (reading.empty()) {
     NormalGameLayer::showOwnPlay(result);
     return;
   }

@@ -412,6 +412,21 @@ TEST_F(LaiziChoiceTest, TheOwnResultOfAReadingRemovesExactlyItsOwnCards) {
   EXPECT_LT(layer->getHand().findCard(22), 0);
 }
 
+TEST_F(LaiziChoiceTest, AReadingTheServerPlaysForThePlayerEndsTheChoice) {
+  LaiziGameLayer* layer = choosing();
+  protocol::RDizhuChupai lead;
+  lead.set_positionid(0);
+  layer->onDizhuchupai(lead);
+  layer->onSelectCardType(choice({{9, 9, 22, 20}, {7, 9, 20, 20}}));
+  // No tap: the server's own limit passes first and it plays the first reading.
+  layer->onCardActionResult(play(0, {9, 22}, 12, 15, true));
+  EXPECT_EQ(panel(layer), nullptr);
+  EXPECT_LT(layer->getHand().findCard(20), 0);
+  EXPECT_GE(layer->getHand().findCard(22), 0);
+  advance(21.f);
+  EXPECT_TRUE(playsSent().empty()) << "the choice's limit sends nothing afterwards";
+}
+
 // --- reconnection ---------------------------------------------------------------------------
 
 TEST_F(LaiziGameLayerTest, AReconnectionDuringTheCallingKnowsNoWildcard) {
