@@ -338,6 +338,25 @@ TEST_F(TableServerTest, AutoPlayOnRequestPlaysTheHandForThePlayer) {
   EXPECT_EQ(player->coinsAtLobby(lobbyPort()), 10000 + end->cardendresult().scoreend(0).score());
 }
 
+TEST_F(TableServerTest, AWildcardRoomRevealsItsWildRankAndPlaysTheHandWithIt) {
+  constexpr int kWildcardRoom = 5;
+  auto player = seated(kWildcardRoom);
+  ASSERT_TRUE(player->table.receiveKind(W::RBeginCardResult).has_value());
+  ASSERT_TRUE(player->table.sendTable(TableClient::robotRequest(true)));
+  // The server and its bots play the whole hand with the wildcard rules.
+  std::optional<W> fixed;
+  do {
+    fixed = player->table.receiveKind(W::RRobEndResult);
+    ASSERT_TRUE(fixed.has_value());
+  } while (fixed->robendresult().robendtype() != protocol::RRobEndResult::ROB_OK);
+  ASSERT_TRUE(fixed->robendresult().has_laizi());
+  EXPECT_GE(fixed->robendresult().laizi(), 1);
+  EXPECT_LE(fixed->robendresult().laizi(), 13);
+  const auto end = player->table.receiveKind(W::RCardEndResult);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(player->coinsAtLobby(lobbyPort()), 10000 + end->cardendresult().scoreend(0).score());
+}
+
 TEST_F(TableServerTest, APlayerOutOfTimeIsPlayedForAndPutIntoAutoPlay) {
   devserver::DevServerConfig config = tableConfig(7);
   config.tables.turnTimeout = std::chrono::seconds(1);
