@@ -2,7 +2,8 @@
 // classic rules. It lays out the own hand, joins the bottom cards to the landlord's hand, gives
 // each seat its turn with the play, hint and pass buttons, checks the own play with the rules
 // library before sending it, shows every seat's play or pass, and rebuilds a running hand after
-// a reconnection. Engine thread only.
+// a reconnection. The wildcard layer derives from it and changes the steps that depend on the
+// rules through its protected hooks. Engine thread only.
 #pragma once
 
 #include "table/BaseGameLayer.h"
