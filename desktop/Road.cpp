@@ -186,6 +186,16 @@ const std::vector<SRoad>& builtInRoads() {
               host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
               host("send room REnterRequest"), drive("play-classic-hand"),
               act("check-shown-coins")}})},
+      {"wildcard-hand",
+       "guest-to-hall, wildcard room list, room 5, start, the own turns by the hint button and any "
+       "reading choice by its first reading to the settlement; the shown coins must be the "
+       "settled ones",
+       join({guestToHall(),
+             {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
+              screen("HallLayer"), tap(kLaizi), screen("GameLaiziLayer"), tap(kFirstRoom),
+              host("room connected"), screen("LaiziGameLayer"), tap(kTableStart),
+              host("send room REnterRequest"), drive("play-wildcard-hand"),
+              act("check-shown-coins")}})},
   };
   static const std::vector<SRoad> all = [] {
     std::vector<SRoad> joined = roads;
@@ -218,6 +228,7 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
 const std::vector<std::pair<std::string, RoadDriver>>& roadDrivers() {
   static const std::vector<std::pair<std::string, RoadDriver>> drivers{
       {"play-classic-hand", classicHandDriver()},
+      {"play-wildcard-hand", wildcardHandDriver()},
   };
   return drivers;
 }

@@ -6,6 +6,7 @@
 
 #include "MasterMessage.pb.h"
 #include "e2e/support/E2eFixture.h"
+#include "e2e/support/OutputLines.h"
 
 namespace e2e {
 namespace {
