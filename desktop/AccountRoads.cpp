@@ -14,6 +14,11 @@
 #include "core/NetworkManager.h"
 #include "core/ScreenRegistry.h"
 #include "desktop/SceneProbe.h"
+#include "core/LobbyToolbar.h"
+#include "engine/label/Label.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItem.h"
+#include "lobby/UserScoreListLayer.h"
 
 namespace {
 
@@ -98,6 +103,55 @@ bool expectPackCoins(const SRoadContext&, std::string& message) {
   return now == rememberedCoins() + pack;
 }
 
+// The shown page of the game record, a row a line: "record: date time place outcome amount".
+bool printRecord(const SRoadContext& context, std::string& message) {
+  MainScene* lobby = lobbyOrNull(message);
+  if (lobby == nullptr) return false;
+  auto* tab = dynamic_cast<UserScoreListLayer*>(lobby->getCurrentLayer());
+  engine::Node* rows = tab != nullptr ? tab->getChildByTag(UserScoreListLayer::kRowsTag) : nullptr;
+  if (rows == nullptr) {
+    message = "no game-record page is shown";
+    return false;
+  }
+  constexpr int kLabelsPerRow = 5;  // date, time, place, outcome, amount
+  std::string line;
+  int labels = 0;
+  for (engine::Node* child : rows->getChildren()) {
+    const auto* label = dynamic_cast<const engine::Label*>(child);
+    if (label == nullptr) continue;
+    line += (labels % kLabelsPerRow == 0 ? "record:" : "") + std::string(" ") + label->getString();
+    if (++labels % kLabelsPerRow == 0) {
+      if (context.print) context.print(line);
+      line.clear();
+    }
+  }
+  message = std::to_string(labels / kLabelsPerRow) + " records shown";
+  return true;
+}
+
+// The name the bottom toolbar shows beside the player's picture (the first button of its menu).
+bool printToolbarName(const SRoadContext&, std::string& message) {
+  MainScene* lobby = lobbyOrNull(message);
+  engine::Layer* screen = lobby != nullptr ? lobby->getCurrentLayer() : nullptr;
+  engine::Node* toolbar = screen != nullptr ? screen->getChildByTag(LobbyToolbar::kTag) : nullptr;
+  if (toolbar == nullptr) {
+    if (message.empty()) message = "the current screen has no bottom toolbar";
+    return false;
+  }
+  for (engine::Node* child : toolbar->getChildren()) {
+    auto* menu = dynamic_cast<engine::Menu*>(child);
+    if (menu == nullptr || menu->getChildren().empty()) continue;
+    for (engine::Node* part : menu->getChildren().front()->getChildren()) {
+      if (const auto* name = dynamic_cast<const engine::Label*>(part)) {
+        message = "toolbar name " + name->getString();
+        return true;
+      }
+    }
+  }
+  message = "the bottom toolbar shows no name";
+  return false;
+}
+
 bool printNickname(const SRoadContext&, std::string& message) {
   message = "nickname " + DataManager::sharedDataManager()->getPlayerinfo()->nickname;
   return true;
@@ -165,10 +219,10 @@ std::vector<SRoad> accountRoads() {
        join({hallToProfile(),
              {type("tag:2004", "{account}"), tap("name:changeNickname"),
               host("recv master MProfileChangeResult"), node("text:昵称更新成功！"), tap(kOk),
-              act("print-nickname"), tap(kBack), screen("HallLayer")}})},
+              act("print-nickname"), tap(kBack), screen("HallLayer"), act("print-toolbar-name")}})},
       {"show-nickname",
-       "the hall, and the nickname the client holds",
-       {screen("HallLayer"), act("print-nickname")}},
+       "the hall, the nickname the client holds and the name its toolbar shows",
+       {screen("HallLayer"), act("print-nickname"), act("print-toolbar-name")}},
       {"game-record", "hall, profile, game-record tab with its first page, back to the hall",
        join({hallToProfile(),
              {tap("name:tab2"), screen("UserScoreListLayer"), host("recv master MHistoryResult"),
@@ -184,6 +238,11 @@ std::vector<SRoad> accountRoads() {
              hallToProfile(),
              {tap("name:tab2"), screen("UserScoreListLayer"), host("recv master MHistoryResult"),
               node("text:支付购买"), tap(kBack), screen("HallLayer")}})},
+      {"hand-in-record",
+       "hall, profile, game-record tab: its first page printed, a row a line, back to the hall",
+       join({hallToProfile(),
+             {tap("name:tab2"), screen("UserScoreListLayer"), host("recv master MHistoryResult"),
+              node("tag:1216"), act("print-record"), tap(kBack), screen("HallLayer")}})},
       {"sell-coins",
        "hall, sell-coins popup: plus, sell, the confirmation",
        {screen("HallLayer"), act("open-sell-coins"), tap("name:plus"), tap("name:sell"), tap(kYes),
@@ -211,5 +270,7 @@ std::vector<std::pair<std::string, RoadAction>> accountRoadActions() {
       {"remember-coins", rememberCoins},
       {"expect-pack-coins", expectPackCoins},
       {"print-nickname", printNickname},
+      {"print-record", printRecord},
+      {"print-toolbar-name", printToolbarName},
   };
 }

@@ -33,10 +33,12 @@ TEST_F(E2eTest, ANewNicknameIsTakenAndComesBackWithTheNextLogin) {
   std::vector<std::string> lines =
       runDesktop("guest-to-hall,daily-gift,nickname", {"--account", "小明"});
   EXPECT_TRUE(hasLine(lines, "nickname 小明"));
+  EXPECT_TRUE(hasLine(lines, "toolbar name 小明")) << "the hall's toolbar shows the new name";
   EXPECT_TRUE(serverLogged("renamed"));
   // The next start logs in with the stored account: the lobby answers the new name.
   lines = runDesktop("stored-login,show-nickname");
   EXPECT_TRUE(hasLine(lines, "nickname 小明"));
+  EXPECT_TRUE(hasLine(lines, "toolbar name 小明"));
   EXPECT_EQ(seenOfType(protocol::MMessageWrapper_MMessageType_MLoginResult).size(), 2u);
 }
 
