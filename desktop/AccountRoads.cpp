@@ -237,7 +237,7 @@ std::vector<SRoad> accountRoads() {
               log("MMessageWrapper_MMessageType_MChargeResult"), act("expect-pack-coins")},
              hallToProfile(),
              {tap("name:tab2"), screen("UserScoreListLayer"), host("recv master MHistoryResult"),
-              node("text:支付购买"), tap(kBack), screen("HallLayer")}})},
+              node("text:支付购买"), act("print-record"), tap(kBack), screen("HallLayer")}})},
       {"hand-in-record",
        "hall, profile, game-record tab: its first page printed, a row a line, back to the hall",
        join({hallToProfile(),

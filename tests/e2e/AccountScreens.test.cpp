@@ -49,6 +49,8 @@ TEST_F(E2eTest, APackBoughtInSandboxModeBringsItsCoinsAndItsRecordLine) {
   // A guest starts with 10000 coins, the first day's gift brings 500, the smallest pack 10000.
   EXPECT_TRUE(hasLine(lines, "coins 10500 -> 20500"));
   EXPECT_TRUE(hasLine(lines, "road buy-pack passed"));
+  // The purchase is the newest line of the game record.
+  EXPECT_TRUE(hasLine(lines, "支付购买 获得 获取土豪金10000"));
   EXPECT_TRUE(serverLogged("(sandbox): 10000 coins, 20500 now"));
   EXPECT_EQ(seenOfType(protocol::MMessageWrapper_MMessageType_MCharge).size(), 1u);
 }
