@@ -11,6 +11,7 @@
 #include "core/ConfirmLayer.h"
 #include "core/DataManager.h"
 #include "core/GameConfig.h"
+#include "core/GameEvent.h"
 #include "core/LoadingLayer.h"
 #include "core/MainScene.h"
 #include "core/MessageLayer.h"

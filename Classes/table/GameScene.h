@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Layer.h"
@@ -62,8 +64,13 @@ class GameScene : public engine::Layer {
   /// The scene's dialogs go first: a message box holds its OK target (this layer), so one left
   /// open would keep the whole table alive after the scene is replaced.
   void cleanup() override;
-  /// Takes one event from the queue (none: nothing), dispatches it and deletes it.
+  /// Takes one event from the queue (none: nothing), dispatches it and deletes it. A table
+  /// message taken while a table layer slides in waits for the end of the slide (start may be
+  /// tapped on the arriving layer before it has arrived); the held ones then go first, one a
+  /// frame, in the order they came.
   void update(float delta) override;
+  /// Table messages held for the end of the slide at most; more are dropped with a log line.
+  static constexpr std::size_t kMaxHeldTableEvents = 256;
 
   /// Opens table layer `screenId` (113 classic; 114 wildcard once it exists): it slides in from
   /// the right while the current layer slides out and goes. Ignored while a slide runs; an id
@@ -128,6 +135,7 @@ class GameScene : public engine::Layer {
 
   engine::Layer* m_pCurrentLayer = nullptr;  // retained; a child of this layer while shown
   bool m_bSlide = false;
+  std::deque<std::unique_ptr<GameEvent>> m_heldTableEvents;  // taken during the slide
   bool m_bQuitRequested = false;  // the scene asked for the close: its loss shows nothing more
   int m_iRoomId = 0;
   std::string m_sAddress;

@@ -1,8 +1,9 @@
 // The table scene's per-frame dispatch: one event a frame; table-server messages by kind to the
-// table layer (dropped while the current layer is not one), the lobby messages that matter at
-// the table, and the connection reports. An envelope whose kind's payload is absent is logged
-// and dropped rather than read as an empty message.
+// table layer (held while a table layer slides in, dropped while the current layer is not one),
+// the lobby messages that matter at the table, and the connection reports. An envelope whose
+// kind's payload is absent is logged and dropped rather than read as an empty message.
 #include <memory>
+#include <utility>
 
 #include "MasterMessage.pb.h"
 #include "RoomMessage.pb.h"
@@ -103,8 +104,26 @@ const RoomRow kRoomRows[] = {
 }  // namespace
 
 void GameScene::update(float) {
-  const std::unique_ptr<GameEvent> event(EventManager::sharedEventManager()->out());
-  if (event) dispatch(*event);
+  std::unique_ptr<GameEvent> event;
+  if (!m_bSlide && !m_heldTableEvents.empty()) {
+    event = std::move(m_heldTableEvents.front());
+    m_heldTableEvents.pop_front();
+  } else {
+    event.reset(EventManager::sharedEventManager()->out());
+  }
+  if (!event) return;
+  if (m_bSlide && event->getGameEventType() == kEventRoom) {
+    // The answer to a start tapped on the arriving layer must reach that layer, not the one
+    // leaving.
+    if (m_heldTableEvents.size() < kMaxHeldTableEvents) {
+      m_heldTableEvents.push_back(std::move(event));
+    } else {
+      engine::log("table message during the slide beyond %zu held ones, dropped",
+                  kMaxHeldTableEvents);
+    }
+    return;
+  }
+  dispatch(*event);
 }
 
 void GameScene::dispatch(const GameEvent& event) {

@@ -392,6 +392,17 @@ TEST_F(HandMachineTest, ReturningPlayerGetsTheCallingOrThePlayAsItStands) {
   for (const auto& leave : playing.othercardleave()) {
     EXPECT_EQ(leave.cardleave(), leave.positionid() == 1 ? 19 : 17);
   }
+
+  // Both others passed: the landlord's trick is won and it leads, seeing two passes last.
+  ASSERT_TRUE(hand_->pass(0).accepted());
+  protocol::RReconnectResult leading;
+  hand_->fillReconnect(1, leading);
+  EXPECT_EQ(leading.waitactionpositionid(), 1);
+  EXPECT_EQ(leading.lastcardaction().positionid(), 0);
+  EXPECT_FALSE(leading.lastcardaction().has_cards());
+  EXPECT_EQ(leading.lastprevcardaction().positionid(), 2);
+  EXPECT_FALSE(leading.lastprevcardaction().has_cards());
+  EXPECT_EQ(leading.mycards().card_size(), 19);
 }
 
 // Bots on every seat, hand after hand: each ends in a settlement that balances.

@@ -35,6 +35,16 @@ bool ScriptedPlayer::playHand(devserver::Milliseconds quiet) {
   return true;
 }
 
+std::optional<ScriptedPlayer::W> ScriptedPlayer::handleUntil(W::RMessageType kind,
+                                                             devserver::Milliseconds quiet) {
+  for (;;) {
+    std::optional<W> envelope = table.receiveTable(quiet);
+    if (!envelope) return std::nullopt;
+    handle(*envelope);
+    if (envelope->messagetype() == kind) return envelope;
+  }
+}
+
 void ScriptedPlayer::handle(const W& envelope) {
   received.push_back(envelope);
   switch (envelope.messagetype()) {
@@ -47,6 +57,7 @@ void ScriptedPlayer::handle(const W& envelope) {
     case W::RBeginCardResult:
       hand.clear();
       EXPECT_TRUE(hand.deal(envelope.begincardresult().cards()).ok());
+      counts.fill(17);
       somebodyCalled = false;
       if (seat == 0) answerCall();  // the client asks seat 0 first
       break;
@@ -62,7 +73,8 @@ void ScriptedPlayer::handle(const W& envelope) {
       if (end.robpositionid() == seat) {
         EXPECT_TRUE(hand.addBottomCards(end.dipai().card()).accepted);
       }
-      table.sendTable(TableClient::doubleRequest(seat, tableId, false));
+      if (end.robpositionid() >= 0 && end.robpositionid() < 3) counts[end.robpositionid()] += 3;
+      if (!autoPlay) table.sendTable(TableClient::doubleRequest(seat, tableId, false));
       break;
     }
     case W::RDizhuChupai:
@@ -77,6 +89,9 @@ void ScriptedPlayer::handle(const W& envelope) {
         trick.assign(action.cardchu().card().begin(), action.cardchu().card().end());
         trickSeat = action.positionid();
         if (action.positionid() == seat) hand.removePlayedCards(action.cardchu().card());
+      }
+      if (action.positionid() >= 0 && action.positionid() < 3) {
+        counts[action.positionid()] = action.tableid();  // the cards the seat holds now
       }
       if (action.end()) break;
       const int next = (action.positionid() + 1) % 3;
@@ -93,6 +108,9 @@ void ScriptedPlayer::handle(const W& envelope) {
     case W::RReconnectResult:
       resume(envelope.reconnectresult());
       break;
+    case W::RRobotNotify:
+      if (envelope.robotnotify().userid() == userId) autoPlay = true;
+      break;
     default:
       break;
   }
@@ -103,6 +121,13 @@ void ScriptedPlayer::resume(const protocol::RReconnectResult& state) {
   tableId = state.tableid();
   hand.clear();
   EXPECT_TRUE(hand.restore(state.mycards().card()).ok());
+  autoPlay = false;
+  counts[static_cast<std::size_t>(seat)] = state.mycards().card_size();
+  for (const auto& leave : state.othercardleave()) {
+    if (leave.positionid() >= 0 && leave.positionid() < 3) {
+      counts[static_cast<std::size_t>(leave.positionid())] = leave.cardleave();
+    }
+  }
   if (state.reconnectresulttype() == protocol::RReconnectResult::TABLENOROB) {
     somebodyCalled = state.has_hasjiaodizhu();
     if (state.has_waitactionpositionid() && state.waitactionpositionid() == seat) answerCall();
@@ -127,10 +152,12 @@ void ScriptedPlayer::resume(const protocol::RReconnectResult& state) {
 }
 
 void ScriptedPlayer::answerCall() {
+  if (autoPlay) return;
   table.sendTable(TableClient::robRequest(seat, tableId, callPolicy(seat, somebodyCalled)));
 }
 
 void ScriptedPlayer::takeTurn(bool leads) {
+  if (autoPlay) return;
   if (onTurn && onTurn(*this, leads)) return;
   playByHints(leads);
 }

@@ -9,7 +9,9 @@
 
 #include "table/model/OwnHand.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ class ScriptedPlayer {
   bool playHand(devserver::Milliseconds quiet = devserver::Milliseconds(5000));
   /// Handles one envelope: follows the hand and answers when it is this seat's turn.
   void handle(const W& envelope);
+  /// Handles envelopes up to and including the next one of `kind`, which it returns; nullopt
+  /// when none comes within `quiet`.
+  std::optional<W> handleUntil(W::RMessageType kind,
+                               devserver::Milliseconds quiet = devserver::Milliseconds(5000));
 
   /// Plays by the hints: the lowest card when leading, else the first candidate that beats the
   /// trick, else a pass.
@@ -55,7 +61,11 @@ class ScriptedPlayer {
   OwnHand hand;
   std::vector<int> trick;  ///< the play to beat; empty when the next turn leads
   int trickSeat = -1;
+  std::array<int, 3> counts{};  ///< cards each seat holds, as the counters show them
   bool somebodyCalled = false;
+  /// The server plays for this seat (asked for, or its own RRobotNotify came): the player
+  /// follows the hand and answers nothing.
+  bool autoPlay = false;
   bool ended = false;
   std::vector<W> received;
   CallPolicy callPolicy = [](int seat, bool) { return seat == 0; };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <future>
 #include <thread>
 
 namespace devserver_test {
@@ -59,6 +61,39 @@ class TableServerTest : public ServerFixture {
     if (entered) player->handle(*entered);
     EXPECT_EQ(entered ? entered->enterresult().enterresulttype() : Enter::ROOMERROR, Enter::ROOMOK);
     return player;
+  }
+  // Three players at one table. The server waits a minute before it acts for a seat that has
+  // left, so a player who drops finds the hand as it left it.
+  std::array<std::unique_ptr<ScriptedPlayer>, 3> threeAtOneTable() {
+    restartForPlayers(std::chrono::seconds(60));
+    std::array<std::unique_ptr<ScriptedPlayer>, 3> players{seated(), seated(), seated()};
+    for (int seat = 0; seat < 3; ++seat) EXPECT_EQ(players[seat]->seat, seat);
+    return players;
+  }
+  std::string seatLog(const ScriptedPlayer& p) const {
+    return "seat " + std::to_string(p.seat) + " (user " + std::to_string(p.userId) + ")";
+  }
+  // `p` loses its table connection, enters again on a new one (its lobby login stays) and
+  // handles the RReconnectResult it is sent first, which it returns.
+  protocol::RReconnectResult comeBack(ScriptedPlayer& p) {
+    p.table.close();
+    EXPECT_TRUE(waitForLog(seatLog(p) + ": left the running hand; the server plays for it"));
+    EXPECT_TRUE(p.enter(roomPort(), kRoom));
+    const auto back = p.table.receiveTable();
+    EXPECT_TRUE(back.has_value());
+    if (!back) return {};
+    EXPECT_EQ(back->messagetype(), W::RReconnectResult);
+    p.handle(*back);
+    EXPECT_TRUE(waitForLog(seatLog(p) + ": back in the running hand"));
+    return back->reconnectresult();
+  }
+  // The lobby's next login reports `p`'s coins as its last hand settled them, and `runs`
+  // hands abandoned.
+  void expectSettled(const ScriptedPlayer& p, int64_t runs) {
+    const auto& end = p.last(W::RCardEndResult).cardendresult();
+    int64_t abandoned = -1;
+    EXPECT_EQ(p.coinsAtLobby(lobbyPort(), &abandoned), 10000 + end.scoreend(p.seat).score());
+    EXPECT_EQ(abandoned, runs);
   }
   // A player connected to `room`'s port that sends `request` and gets the answer.
   Enter::REnterResultType enterResult(int room, const W& request) {
@@ -161,6 +196,14 @@ TEST_F(TableServerTest, OneSeatPerUserAcrossRooms) {
 
 // ---- hands ------------------------------------------------------------------------------------
 
+// Joins a thread however the test leaves its scope.
+struct Joined {
+  std::thread& thread;
+  ~Joined() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 // Every seat plays by the hints until the settlement; seat 0 calls, the others pass.
 void playTogether(std::vector<ScriptedPlayer*> players) {
   std::vector<std::thread> threads;
@@ -181,6 +224,39 @@ std::vector<std::string> handKinds(int cardActions) {
 
 int countKind(const std::vector<std::string>& kinds, const char* kind) {
   return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
+}
+
+std::vector<int> idsOf(const protocol::RCards& cards) {
+  return std::vector<int>(cards.card().begin(), cards.card().end());
+}
+
+std::vector<int> sorted(std::vector<int> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// The notices `p` received that the player `userId` at `seat` is, or is no longer, played for
+// by the server, in order.
+std::vector<std::string> robotNotices(const ScriptedPlayer& p, int64_t userId, int seat) {
+  std::vector<std::string> notices;
+  for (const W& e : p.received) {
+    const bool about =
+        (e.messagetype() == W::RRobotNotify && e.robotnotify().userid() == userId) ||
+        (e.messagetype() == W::RPlayerAuto && e.playauto().positionid() == seat) ||
+        (e.messagetype() == W::RPlayerLeaveAuto && e.playerleaveauto().positionid() == seat);
+    if (about) notices.push_back(W::RMessageType_Name(e.messagetype()));
+  }
+  return notices;
+}
+
+// The cards each seat holds by a returning player's counters, own seat included.
+std::array<int, 3> countersOf(const protocol::RReconnectResult& state) {
+  std::array<int, 3> counts{};
+  counts[static_cast<std::size_t>(state.positionid())] = state.mycards().card_size();
+  for (const auto& leave : state.othercardleave()) {
+    counts[static_cast<std::size_t>(leave.positionid())] = leave.cardleave();
+  }
+  return counts;
 }
 
 TEST_F(TableServerTest, ThreePlayersPlayAHandToTheSettlementAndTheLobbyShowsTheCoins) {
@@ -376,6 +452,11 @@ TEST_F(TableServerTest, APlayerWhoDropsIsPlayedForToTheEndAndSettled) {
   int64_t runs = 0;
   EXPECT_EQ(c->coinsAtLobby(lobbyPort(), &runs), 10000 + end.scoreend(2).score());
   EXPECT_EQ(runs, 1);  // the hand counts as abandoned
+  // The others were told at once that the server plays for the seat.
+  for (ScriptedPlayer* p : {a.get(), b.get()}) {
+    EXPECT_EQ(robotNotices(*p, c->userId, 2),
+              (std::vector<std::string>{"RRobotNotify", "RPlayerAuto"}));
+  }
   // After the settlement the others see the seat emptied.
   const auto leave = a->table.receiveKind(W::RPlayerLeave);
   ASSERT_TRUE(leave.has_value());
@@ -408,10 +489,198 @@ TEST_F(TableServerTest, APlayerWhoComesBackGetsTheRunningHandAndFinishesIt) {
                          "): back in the running hand on table#4 (a new connection)"));
   EXPECT_TRUE(c->playHand());
   others.join();
-  int64_t runs = -1;
-  const auto& end = c->last(W::RCardEndResult).cardendresult();
-  EXPECT_EQ(c->coinsAtLobby(lobbyPort(), &runs), 10000 + end.scoreend(2).score());
-  EXPECT_EQ(runs, 0);  // it came back: the hand is not abandoned
+  expectSettled(*c, 0);  // it came back: the hand is not abandoned
+}
+
+// ---- coming back to a running hand --------------------------------------------------------------
+
+TEST_F(TableServerTest, ComingBackDuringTheCallingRestoresTheCallsTheCardsAndTheAskedSeat) {
+  auto [a, b, c] = threeAtOneTable();
+  ASSERT_TRUE(c->handleUntil(W::RBeginCardResult));
+  const std::vector<int> dealt = sorted(c->cards());
+  // Seat 0 calls and seat 1 passes while seat 2, asked next, is away.
+  ASSERT_TRUE(a->handleUntil(W::RRobActionResult));
+  ASSERT_TRUE(b->handleUntil(W::RRobActionResult));
+  const auto pass = a->handleUntil(W::RRobActionResult);
+  ASSERT_TRUE(pass);
+  ASSERT_EQ(pass->robactionresult().positionid(), 1);
+
+  const protocol::RReconnectResult state = comeBack(*c);
+  EXPECT_EQ(state.reconnectresulttype(), protocol::RReconnectResult::TABLENOROB);
+  EXPECT_EQ(state.tableid(), a->tableId);
+  EXPECT_EQ(state.positionid(), 2);
+  EXPECT_EQ(state.waitactionpositionid(), 2);
+  EXPECT_EQ(state.lastrobaction().positionid(), 1);
+  EXPECT_FALSE(state.lastrobaction().rob());
+  EXPECT_EQ(state.lastprevrobaction().positionid(), 0);
+  EXPECT_TRUE(state.lastprevrobaction().rob());
+  EXPECT_TRUE(state.has_hasjiaodizhu() && state.hasjiaodizhu());
+  EXPECT_EQ(sorted(idsOf(state.mycards())), dealt);
+  EXPECT_EQ(countersOf(state), (std::array<int, 3>{17, 17, 17}));
+  EXPECT_FALSE(state.has_dipai());
+  EXPECT_EQ(state.dubo(), 1);
+  EXPECT_FALSE(state.jiabei());
+  ASSERT_EQ(state.otherplayer().player_size(), 2);
+  EXPECT_EQ(state.otherplayer().player(0).positionid(), 0);
+  EXPECT_EQ(state.otherplayer().player(0).userid(), a->userId);
+  EXPECT_EQ(state.otherplayer().player(1).userid(), b->userId);
+
+  // Back, it answered the call it was asked (handle() did) and plays the hand to the end.
+  playTogether({a.get(), b.get(), c.get()});
+  expectSettled(*c, 0);
+  expectNeverLogged(seatLog(*c) + ": refused");
+  // The others heard that the server played for the seat while it was away, then no more.
+  for (ScriptedPlayer* p : {a.get(), b.get()}) {
+    EXPECT_EQ(robotNotices(*p, c->userId, 2),
+              (std::vector<std::string>{"RRobotNotify", "RPlayerAuto", "RPlayerLeaveAuto"}));
+  }
+}
+
+TEST_F(TableServerTest, ComingBackDuringTheDoublingRestoresTheLandlordAndTakesNoDouble) {
+  auto [a, b, c] = threeAtOneTable();
+  // Seat 0 calls, the others pass; seat 2 leaves before it chooses its double.
+  ASSERT_TRUE(a->handleUntil(W::RBeginCardResult));
+  ASSERT_TRUE(b->handleUntil(W::RRobActionResult));
+  ASSERT_TRUE(c->handleUntil(W::RRobActionResult));
+  ASSERT_TRUE(c->handleUntil(W::RRobActionResult));  // seat 1's pass: seat 2 passes too
+  std::vector<W> before;
+  const auto robEnd = c->table.receiveKind(W::RRobEndResult, devserver::kDefaultTimeout, &before);
+  ASSERT_TRUE(robEnd);
+  for (const W& e : before) c->handle(e);
+  ASSERT_EQ(robEnd->robendresult().robpositionid(), 0);
+  const std::vector<int> held = sorted(c->cards());
+  // The two others choose theirs while it is away.
+  ASSERT_TRUE(a->handleUntil(W::RRobEndResult));
+  ASSERT_TRUE(b->handleUntil(W::RRobEndResult));
+  ASSERT_TRUE(a->handleUntil(W::RDoubleResult));
+  ASSERT_TRUE(a->handleUntil(W::RDoubleResult));
+
+  const protocol::RReconnectResult state = comeBack(*c);
+  EXPECT_EQ(state.reconnectresulttype(), protocol::RReconnectResult::TABLEROBBED);
+  EXPECT_FALSE(state.has_waitactionpositionid());  // nobody's turn until the landlord leads
+  EXPECT_EQ(state.dzpositionid(), 0);
+  EXPECT_EQ(idsOf(state.dipai()), idsOf(robEnd->robendresult().dipai()));
+  EXPECT_EQ(state.dipaibet(), robEnd->robendresult().dipaibet());
+  EXPECT_EQ(state.dubo(), 1);
+  EXPECT_FALSE(state.jiabei());
+  EXPECT_FALSE(state.has_lastcardaction());
+  EXPECT_EQ(sorted(idsOf(state.mycards())), held);
+  EXPECT_EQ(countersOf(state), (std::array<int, 3>{20, 17, 17}));
+
+  // The rebuilt table offers no doubling choice: the server takes none for the seat at once,
+  // and the landlord leads.
+  const auto own = c->handleUntil(W::RDoubleResult);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->doubleresult().positionid(), 2);
+  EXPECT_FALSE(own->doubleresult().doubled());
+  EXPECT_TRUE(waitForLog(seatLog(*c) + ": came back during the doubling; no double for it"));
+  const auto lead = c->handleUntil(W::RDizhuChupai);
+  ASSERT_TRUE(lead);
+  EXPECT_EQ(lead->dizhuchupai().positionid(), 0);
+
+  playTogether({a.get(), b.get(), c.get()});
+  expectSettled(*c, 0);
+  expectNeverLogged(seatLog(*c) + ": out of time");
+}
+
+TEST_F(TableServerTest, ComingBackDuringThePlayRestoresTheCardsTheCountersAndTheTurn) {
+  auto [a, b, c] = threeAtOneTable();
+  // Seat 2 leaves when its first turn comes (seat 0, the landlord, led; seat 1 answered).
+  bool away = false;
+  std::vector<int> held;
+  std::array<int, 3> counters{};
+  c->onTurn = [&](ScriptedPlayer& p, bool) {
+    away = true;
+    held = sorted(p.cards());
+    counters = p.counts;
+    return true;
+  };
+  std::thread others(playTogether, std::vector<ScriptedPlayer*>{a.get(), b.get()});
+  const Joined joined{others};
+  while (!away) {
+    const auto e = c->table.receiveTable();
+    if (!e) break;
+    c->handle(*e);
+  }
+  ASSERT_TRUE(away);
+  std::vector<const protocol::RCardActionResult*> actions;
+  for (const W& e : c->received) {
+    if (e.messagetype() == W::RCardActionResult) actions.push_back(&e.cardactionresult());
+  }
+  ASSERT_EQ(actions.size(), 2u);
+  c->onTurn = nullptr;
+
+  const protocol::RReconnectResult state = comeBack(*c);  // and plays its turn
+  EXPECT_EQ(state.reconnectresulttype(), protocol::RReconnectResult::TABLEROBBED);
+  EXPECT_EQ(state.waitactionpositionid(), 2);
+  EXPECT_EQ(state.dzpositionid(), 0);
+  EXPECT_EQ(state.dipai().card_size(), 3);
+  EXPECT_EQ(sorted(idsOf(state.mycards())), held);
+  EXPECT_EQ(countersOf(state), counters);
+  EXPECT_EQ(counters[0], 20 - actions[0]->cardchu().card_size());
+  EXPECT_EQ(state.lastcardaction().positionid(), 1);
+  EXPECT_EQ(idsOf(state.lastcardaction().cards()), idsOf(actions[1]->cardchu()));
+  EXPECT_EQ(state.lastprevcardaction().positionid(), 0);
+  EXPECT_EQ(idsOf(state.lastprevcardaction().cards()), idsOf(actions[0]->cardchu()));
+
+  EXPECT_TRUE(c->playHand());
+  expectSettled(*c, 0);
+  expectNeverLogged(seatLog(*c) + ": refused");
+}
+
+TEST_F(TableServerTest, AutoPlayOnAndOffByRequest) {
+  restartForPlayers();  // the server acts at once for a seat in auto-play
+  auto a = seated();
+  auto b = seated();
+  auto c = seated();
+  // Seat 0 leads only once seat 2 has taken its turns back.
+  std::promise<void> cancelled;
+  std::shared_future<void> gate = cancelled.get_future().share();
+  bool waited = false;
+  a->onTurn = [gate, &waited](ScriptedPlayer&, bool) {
+    if (!waited) {
+      EXPECT_EQ(gate.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    }
+    waited = true;
+    return false;
+  };
+  std::thread others([&] { playTogether({a.get(), b.get()}); });
+  const Joined joined{others};
+  ASSERT_TRUE(c->handleUntil(W::RBeginCardResult));
+  c->autoPlay = true;  // as the client, which shows the cancel button at once
+  ASSERT_TRUE(c->table.sendTable(TableClient::robotRequest(true)));
+  const auto notify = c->handleUntil(W::RRobotNotify);
+  ASSERT_TRUE(notify);
+  EXPECT_EQ(notify->robotnotify().userid(), c->userId);
+  EXPECT_TRUE(waitForLog(seatLog(*c) + ": auto-play on"));
+  // The server calls and chooses the double for it.
+  ASSERT_TRUE(c->handleUntil(W::RDizhuChupai));
+  const auto answered = [&c](W::RMessageType kind) {
+    return std::any_of(c->received.begin(), c->received.end(), [kind](const W& e) {
+      return e.messagetype() == kind &&
+             (kind == W::RRobActionResult ? e.robactionresult().positionid()
+                                          : e.doubleresult().positionid()) == 2;
+    });
+  };
+  EXPECT_TRUE(answered(W::RRobActionResult));
+  EXPECT_TRUE(answered(W::RDoubleResult));
+
+  c->autoPlay = false;
+  ASSERT_TRUE(c->table.sendTable(TableClient::robotRequest(false)));
+  EXPECT_TRUE(waitForLog(seatLog(*c) + ": auto-play off"));
+  cancelled.set_value();
+  // From here the player plays its own turns: a play of the server's for it would have made
+  // the player's own request a refused one.
+  EXPECT_TRUE(c->playHand());
+  others.join();
+  EXPECT_TRUE(waited);
+  expectNeverLogged(seatLog(*c) + ": refused");
+  for (ScriptedPlayer* p : {a.get(), b.get()}) {
+    EXPECT_EQ(robotNotices(*p, c->userId, 2),
+              (std::vector<std::string>{"RRobotNotify", "RPlayerAuto", "RPlayerLeaveAuto"}));
+  }
+  EXPECT_EQ(c->coinsAtLobby(lobbyPort()),
+            10000 + c->last(W::RCardEndResult).cardendresult().scoreend(2).score());
 }
 
 TEST_F(TableServerTest, TheSameSeedDealsTheSameCards) {
@@ -440,6 +709,10 @@ TEST_F(TableServerTest, ChatIsRelayedAsTheTableKnowsTheSender) {
   ASSERT_TRUE(a->table.sendTable(TableClient::chatMessage(a->userId, -3, 1, "someone else")));
   const auto relayed = b->table.receiveKind(W::RGameMessage);
   ASSERT_TRUE(relayed.has_value());
+  // The sender hears it too: its own bubble is shown from the relayed message.
+  const auto echo = a->table.receiveKind(W::RGameMessage);
+  ASSERT_TRUE(echo.has_value());
+  EXPECT_EQ(echo->SerializeAsString(), relayed->SerializeAsString());
   const auto& message = relayed->gamemessage();
   EXPECT_EQ(message.userid(), a->userId);
   EXPECT_EQ(message.contentidx(), -3);

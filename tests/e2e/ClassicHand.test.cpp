@@ -14,19 +14,6 @@ constexpr int kLoginResult = protocol::MMessageWrapper_MMessageType_MLoginResult
 const std::vector<std::string> kFastTable{"--seed",      "7", "--bot-wait",  "0",
                                           "--bot-delay", "0", "--deal-wait", "0"};
 
-// The number after `marker` on the first line holding it; nullopt without one.
-std::optional<long long> numberAfter(const std::vector<std::string>& lines,
-                                     const std::string& marker) {
-  for (const std::string& line : lines) {
-    const std::size_t at = line.find(marker);
-    if (at == std::string::npos) continue;
-    std::istringstream in(line.substr(at + marker.size()));
-    long long value = 0;
-    if (in >> value) return value;
-  }
-  return std::nullopt;
-}
-
 // The card ids of every "play N seat S (...): ids" line; a pass adds none.
 struct SPlays {
   int lines = 0;

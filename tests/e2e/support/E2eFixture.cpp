@@ -62,28 +62,38 @@ bool E2eTest::serverLogged(const std::string& text) const {
 
 std::unique_ptr<ChildProcess> E2eTest::startDesktop(const std::string& roads,
                                                     const std::vector<std::string>& extra) {
+  return startClient(roads, clientData_.path(), true, extra);
+}
+
+std::unique_ptr<ChildProcess> E2eTest::startClient(const std::string& roads,
+                                                   const std::string& dataDir, bool stepped,
+                                                   const std::vector<std::string>& extra) {
   EXPECT_TRUE(proxy_) << "startLobby() first";
   if (!proxy_) return nullptr;
   lastLog_ = logs_.file("desktop-" + std::to_string(++runs_) + ".log");
-  std::vector<std::string> args{
-      DDZ_DESKTOP_BINARY, "--stepped",
-      "--script",         roads,
-      "--lobby",          "127.0.0.1:" + std::to_string(proxy_->port()),
-      "--lookup",         "127.0.0.1:" + std::to_string(serverPorts().http),
-      "--data",           clientData_.path(),
-      "--timeout",        std::to_string(kRoadTimeoutSeconds)};
+  std::vector<std::string> args{DDZ_DESKTOP_BINARY};
+  if (stepped) args.push_back("--stepped");
+  const std::vector<std::string> own{"--script",  roads,
+                                     "--lobby",   "127.0.0.1:" + std::to_string(proxy_->port()),
+                                     "--lookup",  "127.0.0.1:" + std::to_string(serverPorts().http),
+                                     "--data",    dataDir,
+                                     "--timeout", std::to_string(kRoadTimeoutSeconds)};
+  args.insert(args.end(), own.begin(), own.end());
   args.insert(args.end(), extra.begin(), extra.end());
   std::string error;
   auto desktop = ChildProcess::start({args, "", lastLog_}, error);
   EXPECT_TRUE(desktop) << error;
+  if (desktop) logOf_[desktop.get()] = lastLog_;
   return desktop;
 }
 
-std::vector<std::string> E2eTest::finish(ChildProcess& desktop, int expected) {
-  const std::optional<int> code = desktop.waitForExit(kExitWait);
-  EXPECT_EQ(code, std::optional<int>(expected)) << "ddz-desktop output:\n"
-                                                << desktop.output() << "--- end of its log:\n"
-                                                << tail(lastLog_, 30);
+std::vector<std::string> E2eTest::finish(ChildProcess& desktop, int expected, Seconds wait) {
+  const std::optional<int> code = desktop.waitForExit(wait);
+  const auto log = logOf_.find(&desktop);
+  EXPECT_EQ(code, std::optional<int>(expected))
+      << "ddz-desktop output:\n"
+      << desktop.output() << "--- end of its log:\n"
+      << tail(log != logOf_.end() ? log->second : lastLog_, 30);
   return desktop.lines();
 }
 
@@ -118,6 +128,18 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
     if (line.find(text) != std::string::npos) return true;
   }
   return false;
+}
+
+std::optional<long long> numberAfter(const std::vector<std::string>& lines,
+                                     const std::string& marker) {
+  for (const std::string& line : lines) {
+    const std::size_t at = line.find(marker);
+    if (at == std::string::npos) continue;
+    std::istringstream in(line.substr(at + marker.size()));
+    long long value = 0;
+    if (in >> value) return value;
+  }
+  return std::nullopt;
 }
 
 }  // namespace e2e

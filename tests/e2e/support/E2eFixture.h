@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,9 +43,16 @@ class E2eTest : public ::testing::Test {
   /// room-address lookup, stepped, with the test's client data folder and `extra` flags.
   std::unique_ptr<ChildProcess> startDesktop(const std::string& roads,
                                              const std::vector<std::string>& extra = {});
+  /// As startDesktop for one of several clients running at once: its own client data folder
+  /// `dataDir` and log, and in real time unless `stepped` (a stepped client waiting at the table
+  /// for the others would run through its matching clock in a moment).
+  std::unique_ptr<ChildProcess> startClient(const std::string& roads, const std::string& dataDir,
+                                            bool stepped,
+                                            const std::vector<std::string>& extra = {});
   /// Waits for its exit; on a timeout or any exit but `expected`, fails the test with its output
   /// and the end of its log. Returns the output lines.
-  std::vector<std::string> finish(ChildProcess& desktop, int expected = 0);
+  std::vector<std::string> finish(ChildProcess& desktop, int expected = 0,
+                                  Seconds wait = kExitWait);
   /// startDesktop, then finish.
   std::vector<std::string> runDesktop(const std::string& roads,
                                       const std::vector<std::string>& extra = {}, int expected = 0);
@@ -63,9 +71,13 @@ class E2eTest : public ::testing::Test {
   std::unique_ptr<LobbyProxy> proxy_;
   int runs_ = 0;
   std::string lastLog_;
+  std::map<const ChildProcess*, std::string> logOf_;  // each run's log
 };
 
 /// Whether some line contains `text`.
 [[nodiscard]] bool hasLine(const std::vector<std::string>& lines, const std::string& text);
+/// The number after `marker` on the first line holding it; nullopt without one.
+[[nodiscard]] std::optional<long long> numberAfter(const std::vector<std::string>& lines,
+                                                   const std::string& marker);
 
 }  // namespace e2e

@@ -153,6 +153,45 @@ TEST_F(GameSceneTest, ASecondConnectDuringTheSlideIsIgnoredOneAfterItOpensAFresh
   EXPECT_EQ(scene->getCurrentLayer(), layers[0]);
 }
 
+TEST_F(GameSceneTest, AStartTappedDuringTheSlideIsAnsweredOnTheArrivingLayer) {
+  GameScene* scene = openTable(kClassicRoom);
+  queueLocal(kMsgRoomConnected);
+  step();
+  advance(0.2f);
+  const auto arriving = childrenOf<NormalGameLayer>(scene);
+  ASSERT_EQ(arriving.size(), 1u);
+  ASSERT_TRUE(scene->isSliding());
+  NormalGameLayer* table = arriving[0];
+  table->startCallback(nullptr);
+  ASSERT_NE(table->getChildByTag(BaseGameLayer::kTagRunner), nullptr);
+
+  // The seat and a leave after it both come while the layer still slides.
+  RMessageWrapper seat = envelope(RMessageWrapper::REnterResult);
+  *seat.mutable_enterresult() = seating(2, 1);
+  RMessageWrapper leave = envelope(RMessageWrapper::RPlayerLeave);
+  leave.mutable_playleave()->set_positionid(0);
+  leave.mutable_playleave()->set_userid(1000);
+  leave.mutable_playleave()->set_tableid(17);
+  queueRoom(seat);
+  queueRoom(leave);
+  step();
+  step();
+  EXPECT_TRUE(scene->isSliding());
+  EXPECT_NE(table->getTableId(), 17);  // not yet: it waits for the slide's end
+
+  advance(0.4f);  // the slide ends, then one held message a frame, in order
+  ASSERT_FALSE(scene->isSliding());
+  EXPECT_EQ(scene->getTableLayer(), table);
+  EXPECT_EQ(table->getTableId(), 17);
+  EXPECT_EQ(table->getOwnSeat(), 2);
+  EXPECT_EQ(table->getChildByTag(BaseGameLayer::kTagRunner), nullptr);
+  // The leave went after the seating, as it was sent.
+  const auto lines = logLines();
+  const auto entered = std::find(lines.begin(), lines.end(), "onRoomEnter");
+  ASSERT_NE(entered, lines.end());
+  EXPECT_NE(std::find(entered, lines.end(), "onPlayerLeave"), lines.end());
+}
+
 TEST_F(GameSceneTest, ARoomTheClientHasNoTableForQuitsAndLeadsBackByItsKind) {
   struct Case {
     int room;

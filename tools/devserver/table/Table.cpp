@@ -159,6 +159,7 @@ void Table::resumePlayer(int seat, const std::shared_ptr<TableSession>& session,
                          int dubo) {
   Seat& s = seats_[static_cast<std::size_t>(seat)];
   const bool sameConnection = s.session == session;
+  const bool wasRobot = isRobot(seat);
   if (!hand_) s.player = std::move(player);  // fresh coins and counts between hands
   bindSession(seat, session);
   if (!hand_) {
@@ -168,13 +169,22 @@ void Table::resumePlayer(int seat, const std::shared_ptr<TableSession>& session,
   services_.log.write(seatLabel(seat) + ": back in the running hand on " + session->label() +
                       (sameConnection ? "" : " (a new connection)"));
   s.abandoned = false;
-  s.autoPlay = false;
+  s.autoPlay = false;  // the rebuilt table shows no auto-play: the player plays again
   W envelope;
   envelope.set_messagetype(W::RReconnectResult);
   protocol::RReconnectResult& result = *envelope.mutable_reconnectresult();
   hand_->fillReconnect(seat, result);
   fillOtherPlayers(othersOf(seat), *result.mutable_otherplayer());
   session->send(envelope);
+  announceRobot(seat, wasRobot);
+  if (hand_->phase() == HandPhase::kDoubling && hand_->isPending(seat)) {
+    // The rebuilt table offers no doubling choice, so the player could only run out of time
+    // and land in auto-play: it is taken as no double at once.
+    services_.log.write(seatLabel(seat) + ": came back during the doubling; no double for it");
+    hand_->chooseDouble(seat, false);
+    afterHandStep();
+    return;
+  }
   armTimers();
 }
 
@@ -199,10 +209,12 @@ void Table::onSessionClosed(int seat, const TableSession* session) {
   const auto keep = shared_from_this();
   Seat& s = seats_[static_cast<std::size_t>(seat)];
   if (s.kind != SeatKind::kPlayer || s.session.get() != session) return;
+  const bool wasRobot = isRobot(seat);
   s.session.reset();
   if (hand_) {
     s.abandoned = true;
     services_.log.write(seatLabel(seat) + ": left the running hand; the server plays for it");
+    announceRobot(seat, wasRobot);
     armTimers();
     return;
   }
@@ -352,10 +364,19 @@ void Table::onTimer(int seat, uint64_t since, uint64_t handNumber) {
 void Table::setAutoPlay(int seat, bool on) {
   Seat& s = seats_[static_cast<std::size_t>(seat)];
   if (s.autoPlay == on) return;
+  const bool wasRobot = isRobot(seat);
   s.autoPlay = on;
-  if (on) sendToSeat(seat, makeRobotNotify(s.player.userId));
-  sendToOthers(seat, makePlayerAuto(seat, s.player.userId, id_, on));
   services_.log.write(seatLabel(seat) + (on ? ": auto-play on" : ": auto-play off"));
+  announceRobot(seat, wasRobot);
+}
+
+void Table::announceRobot(int seat, bool wasRobot) {
+  const bool robot = isRobot(seat);
+  if (robot == wasRobot) return;
+  const int64_t userId = seats_[static_cast<std::size_t>(seat)].player.userId;
+  // The whole table hears of it: each client acts only on the notice naming its own user.
+  if (robot) sendToAll(makeRobotNotify(userId));
+  sendToOthers(seat, makePlayerAuto(seat, userId, id_, robot));
 }
 
 void Table::endHand() {

@@ -47,8 +47,10 @@ class Table : public std::enable_shared_from_this<Table>, private HandHost {
   /// or else a bot's (hasSeatFor must hold): REnterResult to it, RPlayerJoin to the others.
   void seatPlayer(const std::shared_ptr<TableSession>& session, TablePlayer player, int dubo);
   /// The player of `seat` comes back on `session` (a new connection, or the same one between
-  /// hands): a running hand is sent as RReconnectResult, otherwise the player is ready for the
-  /// next hand with `dubo`. A different earlier connection of the seat is closed.
+  /// hands): a running hand is sent as RReconnectResult and the player plays its own turns
+  /// again (a doubling choice still open is taken as no double: the rebuilt table cannot offer
+  /// it); otherwise the player is ready for the next hand with `dubo`. A different earlier
+  /// connection of the seat is closed.
   void resumePlayer(int seat, const std::shared_ptr<TableSession>& session, TablePlayer player,
                     int dubo);
   /// Leaves between hands for another table (RChangeTable): the seat is emptied as on a close.
@@ -57,7 +59,8 @@ class Table : public std::enable_shared_from_this<Table>, private HandHost {
   /// chat); refused with a log line when it does not fit.
   void handleRequest(int seat, const TableEnvelope& envelope);
   /// `session`, the connection of `seat`, has closed: between hands the seat is emptied; during
-  /// a hand the server plays for it to the end, settles it, and then empties it.
+  /// a hand the server plays for it (the others are told) until it comes back, or to the end,
+  /// settles it, and then empties it.
   void onSessionClosed(int seat, const TableSession* session);
 
  private:
@@ -95,6 +98,9 @@ class Table : public std::enable_shared_from_this<Table>, private HandHost {
   void armTimers();
   void onTimer(int seat, uint64_t since, uint64_t handNumber);
   void setAutoPlay(int seat, bool on);
+  /// Tells the table when `seat` has become played by the server (RRobotNotify to every seat,
+  /// RPlayerAuto to the others) or has stopped being so (RPlayerLeaveAuto to the others).
+  void announceRobot(int seat, bool wasRobot);
   void relayChat(int seat, const protocol::RGameMessage& message);
   [[nodiscard]] bool isRobot(int seat) const;
   [[nodiscard]] bool checkClaim(int seat, const char* kind, int claimedSeat, int claimedTable);
