@@ -21,6 +21,7 @@ using EKind = SRoadStep::EKind;
 using roadstep::act;
 using roadstep::drive;
 using roadstep::host;
+using roadstep::join;
 using roadstep::node;
 using roadstep::screen;
 using roadstep::tap;
@@ -47,12 +48,6 @@ constexpr const char* kConfirmLogout = "frame:btn_blogout.png";
 constexpr const char* kDisconnectBox = "tag:10001";
 constexpr const char* kTableStart = "frame:startgame.png";
 constexpr const char* kVersionRefusedText = "text:对不起，游戏版本过低，请升级！";
-
-std::vector<SRoadStep> join(std::initializer_list<std::vector<SRoadStep>> parts) {
-  std::vector<SRoadStep> steps;
-  for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
-  return steps;
-}
 
 // The login conversation as the host sees it, from the connect to the hall's requests.
 std::vector<SRoadStep> loginConversation() {

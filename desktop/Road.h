@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,12 @@ inline SRoadStep act(std::string action) {
 }
 inline SRoadStep drive(std::string driver) {
   return {SRoadStep::EKind::kDrive, std::move(driver), {}};
+}
+/// The steps of `parts` one after the other.
+inline std::vector<SRoadStep> join(std::initializer_list<std::vector<SRoadStep>> parts) {
+  std::vector<SRoadStep> steps;
+  for (const auto& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+  return steps;
 }
 }  // namespace roadstep
 

@@ -310,20 +310,7 @@ void GameScene::doCharge(engine::Node*, void* key) {
   addChild(dots, kChargeLoadingZ, kTagChargeLoading);
   if (BaseGameLayer* table = getTableLayer()) table->disableButton();
 
-  const int64_t userId = data->getPlayerinfo()->userid;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  auto* envelope = new protocol::MMessageWrapper();
-  envelope->set_messagetype(protocol::MMessageWrapper_MMessageType_MChargeOrder);
-  protocol::MChargeOrder* order = envelope->mutable_chargeorder();
-  order->set_userid(userId);
-  order->set_goodid(pack->goodid);
-  order->set_orderno(makeOrderNumber(local, userId));
-  order->set_money(pack->money);
-  order->set_score(pack->score);
-  order->set_goodname(pack->goodname);
-  order->set_paychannel(kPayChannelApple);
+  protocol::MMessageWrapper* envelope = MainScene::makeChargeOrder(*pack, pack->score);
   NetworkManager::sharedNetworkManager()->sendMaster(envelope);
 }
 
