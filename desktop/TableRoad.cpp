@@ -120,8 +120,12 @@ class ClassicHand {
     }
     if (shownButton(layer, BaseGameLayer::kTagTishi) == nullptr &&
         layer.getLastPlays().isFreeLead()) {
-      if (pulledCards(layer).empty()) pullLowestCard(layer);
-      playPulled(context, layer, chu);
+      if (!pulledCards(layer).empty()) {
+        playPulled(context, layer, chu);
+      } else if (CardSprite* lowest = lowestCard(layer)) {
+        context.print("pick the lowest card");
+        tap(context, lowest);  // the click raises it; the next look plays it
+      }
       return;
     }
     if (!hinted_) {
@@ -161,13 +165,13 @@ class ClassicHand {
     return ids;
   }
 
-  // The hand is laid out highest first: its last card is the lowest single.
-  static void pullLowestCard(const BaseGameLayer& layer) {
+  // The hand is laid out highest first: its last card is the lowest single, the rightmost and
+  // uncovered, so a tap at its centre selects it and no other.
+  static CardSprite* lowestCard(const BaseGameLayer& layer) {
     const std::vector<int> slots = layer.getHand().getSortedSlots();
-    if (slots.empty()) return;
-    if (auto* card = dynamic_cast<CardSprite*>(
-            layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slots.back())))
-      card->setPulled(true, false);
+    if (slots.empty()) return nullptr;
+    return dynamic_cast<CardSprite*>(
+        layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slots.back()));
   }
 
   // Every play or pass the table layer handled since the last look, from its log lines.
