@@ -18,6 +18,9 @@ constexpr Colour kGold{250, 200, 40, 255};
 constexpr Colour kInk{60, 30, 10, 255};
 constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kBrown{135, 63, 15, 255};
+// A tall box at least this wide is a board the screens write on (the hall's notice panels).
+constexpr float kBoardWidth = 300.f;
+constexpr float kBoardAspect = 1.2f;
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -379,12 +382,78 @@ void drawBox(Raster& r, TextPainter& text, const std::string& stem, const std::s
   const float radius = std::min(w, h) * 0.15f;
   r.fill(roundedRect(0, 0, w, h, radius), shade(base, 0.6f));
   r.fill(roundedRect(2, 2, w - 4, h - 4, radius - 2), base);
+  if (w >= kBoardWidth && h >= w * kBoardAspect) {
+    // A board that screens fill with text: its caption is a header, leaving the middle clear.
+    const float header = std::min(h * 0.12f, 60.f);
+    r.fill(roundedRect(2, 2, w - 4, header, radius - 2), shade(base, 0.8f));
+    text.draw(r, caption, w * 0.06f, 4, w * 0.88f, header - 6, kWhite, static_cast<int>(header), 1,
+              shade(base, 0.35f));
+    return;
+  }
   text.draw(r, caption, w * 0.06f, h * 0.06f, w * 0.88f, h * 0.88f, kWhite,
             static_cast<int>(h * 0.5f), std::max(1, static_cast<int>(h / 40.f)),
             shade(base, 0.35f));
 }
 
+void drawTableFelt(Raster& r, const std::string& stem) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  if (has(stem, "bottom")) {
+    // The rim along the foot of the screen: dark wood with a lighter edge on top.
+    r.fill(everywhere(), vertical(Colour{120, 70, 35, 255}, Colour{70, 38, 18, 255}, h));
+    r.fill(roundedRect(0, 0, w, std::max(2.f, h * 0.06f), 0), Colour{170, 110, 55, 255});
+    return;
+  }
+  // The felt: green, lighter towards its middle, with a rounded far edge.
+  const float radius = std::min(h * 0.5f, w * 0.1f);
+  r.fill(roundedRect(0, 0, w, h + radius, radius), Colour{25, 90, 50, 255});
+  r.fill(roundedRect(3, 3, w - 6, h + radius, radius - 3), [=](float x, float y) {
+    const float dx = (x - w / 2) / (w / 2);
+    const float dy = (y - h * 0.6f) / h;
+    return mix(Colour{50, 150, 85, 255}, Colour{30, 105, 60, 255},
+               std::clamp(std::sqrt(dx * dx + dy * dy), 0.f, 1.f));
+  });
+}
+
+// One glyph centred in each equal cell, on a clear ground, as a char-map label cuts the sheet.
+void drawCharMap(Raster& r, TextPainter& text, const std::string& stem, const std::string& glyphs) {
+  const float cell = static_cast<float>(r.width()) / static_cast<float>(glyphs.size());
+  const float h = static_cast<float>(r.height());
+  Colour colour{255, 240, 200, 255};
+  if (has(stem, "lose")) colour = Colour{170, 200, 255, 255};
+  if (has(stem, "win") || has(stem, "hover")) colour = kGold;
+  const int outline = std::max(1, static_cast<int>(h / 25.f));
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    text.draw(r, glyphs.substr(i, 1), cell * static_cast<float>(i), 0, cell, h, colour,
+              static_cast<int>(h * 0.95f), outline, kInk, true);
+  }
+}
+
+void drawCheckMark(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  r.fill(ellipse(w / 2, h / 2, s * 0.48f, s * 0.48f), Colour{40, 160, 60, 255});
+  r.fill(polygon({{w / 2 - s * 0.3f, h / 2},
+                  {w / 2 - s * 0.18f, h / 2 - s * 0.1f},
+                  {w / 2 - s * 0.06f, h / 2 + s * 0.06f},
+                  {w / 2 + s * 0.22f, h / 2 - s * 0.26f},
+                  {w / 2 + s * 0.32f, h / 2 - s * 0.14f},
+                  {w / 2 - s * 0.06f, h / 2 + s * 0.28f}}),
+         kWhite);
+}
+
+bool isGlyphRow(const std::string& text, int width) {
+  if (text.empty() || width % static_cast<int>(text.size()) != 0) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 }  // namespace
+
+Look lookOf(const Asset& asset) {
+  if (asset.kind == Kind::Image && isGlyphRow(asset.text, asset.width)) return Look::CharMap;
+  return lookOf(asset.name, asset.width, asset.height);
+}
 
 Look lookOf(const std::string& name, int width, int height) {
   const std::string stem = lower(stemOf(name));
@@ -409,6 +478,9 @@ Look lookOf(const std::string& name, int width, int height) {
                      has(stem, "frame") || stem == "loading";
   if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
+  if (stem == "xuanze") return Look::CheckMark;
+  if (stem == "game_table_center" || stem == "game_table_bottom") return Look::TableFelt;
+  if (has(stem, "button")) return Look::Plate;
   return Look::Box;
 }
 
@@ -454,7 +526,7 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
                 static_cast<int>(h * 0.25f), 1, kInk);
     return r;
   }
-  switch (lookOf(asset.name, asset.width, asset.height)) {
+  switch (lookOf(asset)) {
     case Look::CardBlank:
       drawCardBlank(r);
       break;
@@ -513,8 +585,20 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
              Colour{255, 235, 170, 255});
       break;
     }
+    case Look::CheckMark:
+      drawCheckMark(r);
+      break;
+    case Look::TableFelt:
+      drawTableFelt(r, stem);
+      break;
+    case Look::CharMap:
+      drawCharMap(r, text, stem, asset.text);
+      break;
+    case Look::Plate:
+      drawButton(r, text, stem, asset.text);
+      break;
     case Look::Box:
-      drawBox(r, text, stem, caption);
+      drawBox(r, text, stem, asset.text);
       break;
   }
   return r;
