@@ -199,8 +199,8 @@ TEST_F(ArtgenOutputTest, ACharacterMapHasOneGlyphPerCellOnAClearGround) {
   ASSERT_EQ(sheet.getWidth(), 120);
   ASSERT_EQ(sheet.getHeight(), 40);
   const auto alpha = [&sheet](int x, int y) {
-    return sheet.getData()[(static_cast<std::size_t>(y) * 120 + static_cast<std::size_t>(x)) * 4 +
-                           3];
+    return sheet
+        .getData()[(static_cast<std::size_t>(y) * 120 + static_cast<std::size_t>(x)) * 4 + 3];
   };
   // Four cells of 30: ink inside each, none on the edges a label cuts the sheet along.
   for (int cell = 0; cell < 4; ++cell) {
