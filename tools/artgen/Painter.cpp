@@ -443,6 +443,45 @@ void drawCheckMark(Raster& r) {
          kWhite);
 }
 
+void drawShine(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  constexpr int kRays = 12;
+  r.fill(ellipse(w / 2, h / 2, w / 2, h / 2), [=](float x, float y) {
+    const float dx = x - w / 2;
+    const float dy = y - h / 2;
+    const float turn = std::atan2(dy, dx) / (2.f * kPi) + 0.5f;
+    const float fade = 1.f - std::clamp(std::sqrt(dx * dx + dy * dy) / (w / 2), 0.f, 1.f);
+    const bool ray = static_cast<int>(turn * kRays * 2.f) % 2 == 0;
+    return Colour{255, 230, 120, static_cast<uint8_t>((ray ? 200.f : 40.f) * fade)};
+  });
+}
+
+void drawCloud(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const Shape puffs = either(either(ellipse(w * 0.3f, h * 0.6f, w * 0.22f, h * 0.3f),
+                                    ellipse(w * 0.5f, h * 0.42f, w * 0.24f, h * 0.36f)),
+                             either(ellipse(w * 0.7f, h * 0.6f, w * 0.22f, h * 0.3f),
+                                    ellipse(w * 0.5f, h * 0.7f, w * 0.36f, h * 0.24f)));
+  r.fill(puffs, vertical(Colour{235, 238, 245, 240}, Colour{150, 158, 175, 240}, h));
+}
+
+void drawRain(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float gap = std::max(8.f, w / 11.f);
+  for (float x = gap / 2; x < w; x += gap) {
+    for (float y = 0; y < h; y += h / 2.5f) {
+      const float top = y + std::fmod(x * 0.7f, h / 3.f);
+      r.fill(
+          polygon(
+              {{x, top}, {x + 2.5f, top}, {x - 3.f, top + h * 0.25f}, {x - 5.5f, top + h * 0.25f}}),
+          Colour{120, 170, 240, 220});
+    }
+  }
+}
+
 bool isGlyphRow(const std::string& text, int width) {
   if (text.empty() || width % static_cast<int>(text.size()) != 0) return false;
   return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
@@ -469,16 +508,19 @@ Look lookOf(const std::string& name, int width, int height) {
       has(stem, "beimian"))
     return Look::CardBack;
   if (stem == "laizi") return Look::WildMark;
-  if (stem.rfind("btn_", 0) == 0) return Look::Button;
+  if (stem.rfind("btn_", 0) == 0 || stem.rfind("gameb_", 0) == 0) return Look::Button;
   if (isNumbered(stem, "loading", 1, 1, 9)) return Look::Spinner;
   if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
-  if (has(stem, "logo")) return Look::Logo;
+  if (has(stem, "logo") && !has(stem, "logout")) return Look::Logo;
   if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
   const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") ||
                      has(stem, "frame") || stem == "loading";
   if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   if (stem == "xuanze") return Look::CheckMark;
+  if (has(stem, "shine") || has(stem, "guang")) return Look::Shine;
+  if (has(stem, "cloud")) return Look::Cloud;
+  if (has(stem, "rain")) return Look::Rain;
   if (stem == "game_table_center" || stem == "game_table_bottom") return Look::TableFelt;
   if (has(stem, "button")) return Look::Plate;
   return Look::Box;
@@ -587,6 +629,15 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
     }
     case Look::CheckMark:
       drawCheckMark(r);
+      break;
+    case Look::Shine:
+      drawShine(r);
+      break;
+    case Look::Cloud:
+      drawCloud(r);
+      break;
+    case Look::Rain:
+      drawRain(r);
       break;
     case Look::TableFelt:
       drawTableFelt(r, stem);

@@ -29,6 +29,9 @@ enum class Look {
   Bar,         // names with "inner", "bar" or "progress"
   Dot,         // names with "point" or "dot"
   CheckMark,   // "xuanze.png": a day reached
+  Shine,       // names with "shine" or "guang": rays turning behind a banner
+  Cloud,       // names with "cloud"
+  Rain,        // names with "rain"
   TableFelt,   // "game_table_center.png" and "game_table_bottom.png": the table and its rim
   CharMap,     // a standalone image whose text is its glyph row, one equal cell per glyph
   Plate,       // other names with "button": a button's plate, its word a sprite of its own
