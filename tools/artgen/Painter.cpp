@@ -443,6 +443,15 @@ void drawCheckMark(Raster& r) {
          kWhite);
 }
 
+// A dark field, as the forms type in a light colour, with a lighter edge that stays within the
+// 5 points a stretch keeps whole.
+void drawField(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  r.fill(roundedRect(0, 0, w, h, 4.f), Colour{180, 130, 80, 255});
+  r.fill(roundedRect(2, 2, w - 4, h - 4, 3.f), Colour{85, 52, 28, 255});
+}
+
 void drawShine(Raster& r) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
@@ -518,6 +527,7 @@ Look lookOf(const std::string& name, int width, int height) {
   if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   if (stem == "xuanze") return Look::CheckMark;
+  if (stem == "editbox_null") return Look::Field;
   if (has(stem, "shine") || has(stem, "guang")) return Look::Shine;
   if (has(stem, "cloud")) return Look::Cloud;
   if (has(stem, "rain")) return Look::Rain;
@@ -629,6 +639,9 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
     }
     case Look::CheckMark:
       drawCheckMark(r);
+      break;
+    case Look::Field:
+      drawField(r);
       break;
     case Look::Shine:
       drawShine(r);

@@ -29,6 +29,7 @@ enum class Look {
   Bar,         // names with "inner", "bar" or "progress"
   Dot,         // names with "point" or "dot"
   CheckMark,   // "xuanze.png": a day reached
+  Field,       // "editbox_null.png": a text field, stretched by its 5-point edges
   Shine,       // names with "shine" or "guang": rays turning behind a banner
   Cloud,       // names with "cloud"
   Rain,        // names with "rain"
