@@ -119,6 +119,8 @@ TEST_F(E2eTest, AClassicHandPlayedWithTheMouseInTheWindowReachesTheSettlementAnd
   EXPECT_TRUE(hasLine(lines, "final coins "));
 
   const std::vector<std::string> log = lastLogLines();
+  // No tap fell back to the engine's dispatcher: every one went through the window.
+  EXPECT_FALSE(hasLine(log, "desktop: the scripted click")) << "a click was not queued";
   EXPECT_TRUE(hasLine(log, "audio: playing through SDL's 'disk' audio driver"));
   EXPECT_FALSE(hasLine(log, "audio: can't play")) << "a sound the client asked for is missing";
   EXPECT_FALSE(hasLine(log, "SimpleAudioEngine: can't")) << "a sound file is missing";
