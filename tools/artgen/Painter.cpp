@@ -452,6 +452,21 @@ void drawField(Raster& r) {
   r.fill(roundedRect(2, 2, w - 4, h - 4, 3.f), Colour{85, 52, 28, 255});
 }
 
+// The explosion's frames grow with their number and fade after the middle of the run, the word
+// of the play across them.
+void drawBurst(Raster& r, TextPainter& text, int frame, const std::string& caption) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const float grow = std::clamp(0.45f + 0.06f * static_cast<float>(frame), 0.45f, 1.f);
+  const uint8_t alpha =
+      static_cast<uint8_t>(std::clamp(255.f - 18.f * static_cast<float>(frame - 9), 70.f, 255.f));
+  r.fill(star(w / 2, h / 2, s * 0.5f * grow, s * 0.3f * grow), Colour{240, 90, 20, alpha});
+  r.fill(star(w / 2, h / 2, s * 0.36f * grow, s * 0.2f * grow), Colour{255, 210, 60, alpha});
+  text.draw(r, caption, w * 0.1f, h * 0.3f, w * 0.8f, h * 0.4f, kWhite, static_cast<int>(s * 0.3f),
+            std::max(1, static_cast<int>(s / 60.f)), Colour{150, 30, 10, 255});
+}
+
 void drawShine(Raster& r) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
@@ -517,7 +532,9 @@ Look lookOf(const std::string& name, int width, int height) {
       has(stem, "beimian"))
     return Look::CardBack;
   if (stem == "laizi") return Look::WildMark;
-  if (stem.rfind("btn_", 0) == 0 || stem.rfind("gameb_", 0) == 0) return Look::Button;
+  // "btn_room_bk.png" is no button: the card a coin tip is laid on.
+  if ((stem.rfind("btn_", 0) == 0 || stem.rfind("gameb_", 0) == 0) && !has(stem, "_bk"))
+    return Look::Button;
   if (isNumbered(stem, "loading", 1, 1, 9)) return Look::Spinner;
   if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
   if (has(stem, "logo") && !has(stem, "logout")) return Look::Logo;
@@ -527,6 +544,7 @@ Look lookOf(const std::string& name, int width, int height) {
   if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   if (stem == "xuanze") return Look::CheckMark;
+  if (isNumbered(stem, "bomb", 2, 1, 99) || isNumbered(stem, "super", 2, 1, 99)) return Look::Burst;
   if (stem == "editbox_null") return Look::Field;
   if (has(stem, "shine") || has(stem, "guang")) return Look::Shine;
   if (has(stem, "cloud")) return Look::Cloud;
@@ -642,6 +660,9 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
       break;
     case Look::Field:
       drawField(r);
+      break;
+    case Look::Burst:
+      drawBurst(r, text, numberIn(stem), asset.text);
       break;
     case Look::Shine:
       drawShine(r);

@@ -31,6 +31,7 @@ enum class Look {
   CheckMark,   // "xuanze.png": a day reached
   Field,       // "editbox_null.png": a text field, stretched by its 5-point edges
   Shine,       // names with "shine" or "guang": rays turning behind a banner
+  Burst,       // "bomb%02d.png", "super%02d.png": an explosion growing frame by frame
   Cloud,       // names with "cloud"
   Rain,        // names with "rain"
   TableFelt,   // "game_table_center.png" and "game_table_bottom.png": the table and its rim
