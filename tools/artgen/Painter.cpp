@@ -399,9 +399,10 @@ void drawTableFelt(Raster& r, const std::string& stem) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
   if (has(stem, "bottom")) {
-    // The rim along the foot of the screen: dark wood with a lighter edge on top.
-    r.fill(everywhere(), vertical(Colour{120, 70, 35, 255}, Colour{70, 38, 18, 255}, h));
-    r.fill(roundedRect(0, 0, w, std::max(2.f, h * 0.06f), 0), Colour{170, 110, 55, 255});
+    // The rim along the foot of the screen: light wood with a darker edge on top, as the table
+    // writes its ticket text on it in dark brown.
+    r.fill(everywhere(), vertical(Colour{240, 212, 165, 255}, Colour{212, 172, 118, 255}, h));
+    r.fill(roundedRect(0, 0, w, std::max(2.f, h * 0.06f), 0), Colour{150, 95, 45, 255});
     return;
   }
   // The felt: green, lighter towards its middle, with a rounded far edge.
