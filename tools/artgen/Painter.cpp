@@ -468,6 +468,27 @@ void drawBurst(Raster& r, TextPainter& text, int frame, const std::string& capti
             std::max(1, static_cast<int>(s / 60.f)), Colour{150, 30, 10, 255});
 }
 
+// Two crossed gold bars with a dark edge: it reads on any button colour.
+void drawTimesSign(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const auto bars = [&](float half, float reach) {
+    const float cx = w / 2;
+    const float cy = h / 2;
+    return either(polygon({{cx - reach, cy - reach + half},
+                           {cx - reach + half, cy - reach},
+                           {cx + reach, cy + reach - half},
+                           {cx + reach - half, cy + reach}}),
+                  polygon({{cx + reach - half, cy - reach},
+                           {cx + reach, cy - reach + half},
+                           {cx - reach + half, cy + reach},
+                           {cx - reach, cy + reach - half}}));
+  };
+  r.fill(bars(s * 0.2f, s * 0.45f), kInk);
+  r.fill(bars(s * 0.12f, s * 0.4f), kGold);
+}
+
 void drawShine(Raster& r) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
@@ -545,6 +566,7 @@ Look lookOf(const std::string& name, int width, int height) {
   if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   if (stem == "xuanze") return Look::CheckMark;
+  if (stem == "chengyi") return Look::Sign;
   if (isNumbered(stem, "bomb", 2, 1, 99) || isNumbered(stem, "super", 2, 1, 99)) return Look::Burst;
   if (stem == "editbox_null") return Look::Field;
   if (has(stem, "shine") || has(stem, "guang")) return Look::Shine;
@@ -661,6 +683,9 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
       break;
     case Look::Field:
       drawField(r);
+      break;
+    case Look::Sign:
+      drawTimesSign(r);
       break;
     case Look::Burst:
       drawBurst(r, text, numberIn(stem), asset.text);

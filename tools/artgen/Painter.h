@@ -29,6 +29,7 @@ enum class Look {
   Bar,         // names with "inner", "bar" or "progress"
   Dot,         // names with "point" or "dot"
   CheckMark,   // "xuanze.png": a day reached
+  Sign,        // "chengyi.png": the times sign before a multiplier's digit, on a clear ground
   Field,       // "editbox_null.png": a text field, stretched by its 5-point edges
   Shine,       // names with "shine" or "guang": rays turning behind a banner
   Burst,       // "bomb%02d.png", "super%02d.png": an explosion growing frame by frame
