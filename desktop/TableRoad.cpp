@@ -152,11 +152,17 @@ class HandDriver {
     }
     if (shownButton(layer, BaseGameLayer::kTagTishi) == nullptr &&
         layer.getLastPlays().isFreeLead()) {
-      if (pulledCards(layer).empty()) {
-        auto* laizi = dynamic_cast<LaiziGameLayer*>(&layer);
-        if (!wildcard_ || laizi == nullptr || !pullWildcardLead(*laizi)) pullLowestCard(layer);
+      if (!pulledCards(layer).empty()) {
+        playPulled(context, layer, chu);
+        return;
       }
-      playPulled(context, layer, chu);
+      auto* laizi = dynamic_cast<LaiziGameLayer*>(&layer);
+      if (wildcard_ && laizi != nullptr && pullWildcardLead(*laizi)) {
+        playPulled(context, layer, chu);
+      } else if (CardSprite* lowest = lowestCard(layer)) {
+        context.print("pick the lowest card");
+        tap(context, lowest);  // the click raises it; the next look plays it
+      }
       return;
     }
     if (!hinted_) {
@@ -196,13 +202,13 @@ class HandDriver {
     return ids;
   }
 
-  // The hand is laid out highest first: its last card is the lowest single.
-  static void pullLowestCard(const BaseGameLayer& layer) {
+  // The hand is laid out highest first: its last card is the lowest single, the rightmost and
+  // uncovered, so a tap at its centre selects it and no other.
+  static CardSprite* lowestCard(const BaseGameLayer& layer) {
     const std::vector<int> slots = layer.getHand().getSortedSlots();
-    if (slots.empty()) return;
-    if (auto* card = dynamic_cast<CardSprite*>(
-            layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slots.back())))
-      card->setPulled(true, false);
+    if (slots.empty()) return nullptr;
+    return dynamic_cast<CardSprite*>(
+        layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slots.back()));
   }
 
   // At the wildcard table a free lead takes every card of the lowest natural point with one
