@@ -1,5 +1,9 @@
-// The account and offer roads. Until the lobby's toolbars open these screens, the roads open
-// them by id (kDo steps), as the toolbar buttons will.
+// The account and offer roads. They tap the controls the lobby offers: the hall's activities
+// button, the bottom toolbar's picture (the login settings, and from there the other tabs), the
+// entry screen's account and phone buttons. What no control of this setup reaches they open by
+// id (kDo steps): the rankings (their toolbar button shows only with the withdraw product
+// setting), the inbox, the goods popup (the coins button opens the activities when WeChat is
+// not installed) and the sell-coins popup.
 #include "desktop/AccountRoads.h"
 
 #include <fstream>
@@ -10,11 +14,17 @@
 #include "core/NetworkManager.h"
 #include "core/ScreenRegistry.h"
 #include "desktop/SceneProbe.h"
+#include "core/LobbyToolbar.h"
+#include "engine/label/Label.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItem.h"
+#include "lobby/UserScoreListLayer.h"
 
 namespace {
 
 using roadstep::act;
 using roadstep::host;
+using roadstep::join;
 using roadstep::log;
 using roadstep::node;
 using roadstep::screen;
@@ -93,9 +103,67 @@ bool expectPackCoins(const SRoadContext&, std::string& message) {
   return now == rememberedCoins() + pack;
 }
 
+// The shown page of the game record, a row a line: "record: date time place outcome amount".
+bool printRecord(const SRoadContext& context, std::string& message) {
+  MainScene* lobby = lobbyOrNull(message);
+  if (lobby == nullptr) return false;
+  auto* tab = dynamic_cast<UserScoreListLayer*>(lobby->getCurrentLayer());
+  engine::Node* rows = tab != nullptr ? tab->getChildByTag(UserScoreListLayer::kRowsTag) : nullptr;
+  if (rows == nullptr) {
+    message = "no game-record page is shown";
+    return false;
+  }
+  constexpr int kLabelsPerRow = 5;  // date, time, place, outcome, amount
+  std::string line;
+  int labels = 0;
+  for (engine::Node* child : rows->getChildren()) {
+    const auto* label = dynamic_cast<const engine::Label*>(child);
+    if (label == nullptr) continue;
+    line += (labels % kLabelsPerRow == 0 ? "record:" : "") + std::string(" ") + label->getString();
+    if (++labels % kLabelsPerRow == 0) {
+      if (context.print) context.print(line);
+      line.clear();
+    }
+  }
+  message = std::to_string(labels / kLabelsPerRow) + " records shown";
+  return true;
+}
+
+// The name the bottom toolbar shows beside the player's picture (the first button of its menu).
+bool printToolbarName(const SRoadContext&, std::string& message) {
+  MainScene* lobby = lobbyOrNull(message);
+  engine::Layer* screen = lobby != nullptr ? lobby->getCurrentLayer() : nullptr;
+  engine::Node* toolbar = screen != nullptr ? screen->getChildByTag(LobbyToolbar::kTag) : nullptr;
+  if (toolbar == nullptr) {
+    if (message.empty()) message = "the current screen has no bottom toolbar";
+    return false;
+  }
+  for (engine::Node* child : toolbar->getChildren()) {
+    auto* menu = dynamic_cast<engine::Menu*>(child);
+    if (menu == nullptr || menu->getChildren().empty()) continue;
+    for (engine::Node* part : menu->getChildren().front()->getChildren()) {
+      if (const auto* name = dynamic_cast<const engine::Label*>(part)) {
+        message = "toolbar name " + name->getString();
+        return true;
+      }
+    }
+  }
+  message = "the bottom toolbar shows no name";
+  return false;
+}
+
 bool printNickname(const SRoadContext&, std::string& message) {
   message = "nickname " + DataManager::sharedDataManager()->getPlayerinfo()->nickname;
   return true;
+}
+
+// The bottom toolbar's picture of a male player (a guest's), which opens the login settings.
+constexpr const char* kToolbarPicture = "frame:icon_boy.png";
+
+// From the hall to the profile tab: the toolbar's picture, then the frame's tab 1.
+std::vector<SRoadStep> hallToProfile() {
+  return {screen("HallLayer"), tap(kToolbarPicture), screen("UserLoginSettingLayer"),
+          tap("name:tab1"), screen("UserInfoSettingLayer")};
 }
 
 }  // namespace
@@ -125,7 +193,7 @@ std::vector<SRoad> accountRoads() {
   return {
       {"activities",
        "hall, activities, the daily video's reward, back to the hall",
-       {screen("HallLayer"), act("open-activities"), screen("ActivityListLayer"),
+       {screen("HallLayer"), tap("frame:huodong.png"), screen("ActivityListLayer"),
         host("recv master MActiveListRep"), tap("text:看视频领金币"),
         host("send master MActiveGetReq"), host("recv master MActiveGetRep"),
         node("text:操作成功,感谢您的支持！"), tap(kBack), screen("HallLayer")}},
@@ -133,7 +201,7 @@ std::vector<SRoad> accountRoads() {
        "hall, login settings: the number (--account), the SMS code from the server's log "
        "(--sms-log), "
        "a password (--password): a phone account",
-       {screen("HallLayer"), act("open-login-settings"), screen("UserLoginSettingLayer"),
+       {screen("HallLayer"), tap(kToolbarPicture), screen("UserLoginSettingLayer"),
         type("tag:1311", "{account}"), tap("name:verify"), host("recv master MSmsMessageRep"),
         type("tag:1315", kSmsCodeField), type("tag:1313", "{password}"),
         type("tag:1314", "{password}"), tap("name:submit"),
@@ -142,35 +210,39 @@ std::vector<SRoad> accountRoads() {
         node("text:当前手机用户可设置登陆密码"), tap(kBack), screen("HallLayer")}},
       {"phone-login",
        "entry screen, phone form (--account, --password), loading screen, hall",
-       {screen("StartLayer"), act("open-phone-form"), screen("LoginMobileLayer"),
+       {screen("StartLayer"), tap("frame:btn_putongdenglu.png"), screen("LoginUserPasswdLayer"),
+        tap("frame:btn_phone_login_s.png"), screen("LoginMobileLayer"),
         type("name:account", "{account}"), type("name:password", "{password}"), tap(kOk),
         screen("LoadingLayer"), host("send master MLogin"), host("recv master MLoginResult"),
         screen("HallLayer")}},
-      {"nickname",
-       "hall, profile: a new nickname (--account) taken by the server",
-       {screen("HallLayer"), act("open-profile"), screen("UserInfoSettingLayer"),
-        type("tag:2004", "{account}"), tap("name:changeNickname"),
-        host("recv master MProfileChangeResult"), node("text:昵称更新成功！"), tap(kOk),
-        act("print-nickname"), tap(kBack), screen("HallLayer")}},
+      {"nickname", "hall, profile: a new nickname (--account) taken by the server",
+       join({hallToProfile(),
+             {type("tag:2004", "{account}"), tap("name:changeNickname"),
+              host("recv master MProfileChangeResult"), node("text:昵称更新成功！"), tap(kOk),
+              act("print-nickname"), tap(kBack), screen("HallLayer"), act("print-toolbar-name")}})},
       {"show-nickname",
-       "the hall, and the nickname the client holds",
-       {screen("HallLayer"), act("print-nickname")}},
-      {"game-record",
-       "hall, profile, game-record tab with its first page, back to the hall",
-       {screen("HallLayer"), act("open-profile"), screen("UserInfoSettingLayer"), tap("name:tab2"),
-        screen("UserScoreListLayer"), host("recv master MHistoryResult"), node("name:btn_next"),
-        tap(kBack), screen("HallLayer")}},
+       "the hall, the nickname the client holds and the name its toolbar shows",
+       {screen("HallLayer"), act("print-nickname"), act("print-toolbar-name")}},
+      {"game-record", "hall, profile, game-record tab with its first page, back to the hall",
+       join({hallToProfile(),
+             {tap("name:tab2"), screen("UserScoreListLayer"), host("recv master MHistoryResult"),
+              node("name:btn_next"), tap(kBack), screen("HallLayer")}})},
       {"buy-pack",
        "hall, goods popup, the smallest pack paid (a --sandbox server, --sandbox-pay), its coins "
        "and its line in "
        "the game record",
-       {screen("HallLayer"), act("remember-coins"), act("open-goods"), tap("name:good1"), tap(kYes),
-        host("send master MChargeOrder"), host("recv master MChargeOrderResult"),
-        host("command pay pay order"), host("send master MCharge"),
-        log("MMessageWrapper_MMessageType_MChargeResult"), act("expect-pack-coins"),
-        act("open-profile"), screen("UserInfoSettingLayer"), tap("name:tab2"),
-        screen("UserScoreListLayer"), host("recv master MHistoryResult"), node("text:支付购买"),
-        tap(kBack), screen("HallLayer")}},
+       join({{screen("HallLayer"), act("remember-coins"), act("open-goods"), tap("name:good1"),
+              tap(kYes), host("send master MChargeOrder"), host("recv master MChargeOrderResult"),
+              host("command pay pay order"), host("send master MCharge"),
+              log("MMessageWrapper_MMessageType_MChargeResult"), act("expect-pack-coins")},
+             hallToProfile(),
+             {tap("name:tab2"), screen("UserScoreListLayer"), host("recv master MHistoryResult"),
+              node("text:支付购买"), act("print-record"), tap(kBack), screen("HallLayer")}})},
+      {"hand-in-record",
+       "hall, profile, game-record tab: its first page printed, a row a line, back to the hall",
+       join({hallToProfile(),
+             {tap("name:tab2"), screen("UserScoreListLayer"), host("recv master MHistoryResult"),
+              node("tag:1216"), act("print-record"), tap(kBack), screen("HallLayer")}})},
       {"sell-coins",
        "hall, sell-coins popup: plus, sell, the confirmation",
        {screen("HallLayer"), act("open-sell-coins"), tap("name:plus"), tap("name:sell"), tap(kYes),
@@ -190,17 +262,15 @@ std::vector<SRoad> accountRoads() {
 
 std::vector<std::pair<std::string, RoadAction>> accountRoadActions() {
   return {
-      {"open-activities", openScreen(MainScene::kScreenActivities)},
-      {"open-login-settings", openScreen(MainScene::kScreenLoginSettings)},
-      {"open-profile", openScreen(MainScene::kScreenUserInfo)},
       {"open-rankings", openScreen(MainScene::kScreenRankings)},
       {"open-inbox", openScreen(MainScene::kScreenMessages)},
-      {"open-phone-form", openScreen(MainScene::kScreenPhoneForm)},
       {"open-goods", openPopup(ScreenRegistry::kPopupGoods)},
       {"open-sell-coins", openPopup(ScreenRegistry::kPopupSellCoins)},
       {"request-inbox", requestInbox},
       {"remember-coins", rememberCoins},
       {"expect-pack-coins", expectPackCoins},
       {"print-nickname", printNickname},
+      {"print-record", printRecord},
+      {"print-toolbar-name", printToolbarName},
   };
 }

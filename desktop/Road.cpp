@@ -186,6 +186,16 @@ const std::vector<SRoad>& builtInRoads() {
        "guest-to-hall, classic room list, room 1, start, the own turns by the hint button to the "
        "settlement; the shown coins must be the settled ones",
        join({classicTableStart(), {drive("play-classic-hand"), act("check-shown-coins")}})},
+      {"wildcard-hand",
+       "guest-to-hall, wildcard room list, room 5, start, the own turns by the hint button and any "
+       "reading choice by its first reading to the settlement; the shown coins must be the "
+       "settled ones",
+       join({guestToHall(),
+             {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
+              screen("HallLayer"), tap(kLaizi), screen("GameLaiziLayer"), tap(kFirstRoom),
+              host("room connected"), screen("LaiziGameLayer"), tap(kTableStart),
+              host("send room REnterRequest"), drive("play-wildcard-hand"),
+              act("check-shown-coins")}})},
   };
   static const std::vector<SRoad> all = [] {
     std::vector<SRoad> joined = roads;
@@ -220,6 +230,7 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
 const std::vector<std::pair<std::string, RoadDriver>>& roadDrivers() {
   static const std::vector<std::pair<std::string, RoadDriver>> drivers{
       {"play-classic-hand", classicHandDriver()},
+      {"play-wildcard-hand", wildcardHandDriver()},
   };
   static const std::vector<std::pair<std::string, RoadDriver>> all = [] {
     std::vector<std::pair<std::string, RoadDriver>> joined = drivers;

@@ -1,10 +1,11 @@
-// The classic hand at the table, as a road plays it.
+// A hand at the table (classic or wildcard), as a road plays it.
 #include "desktop/TableRoad.h"
 
 #include <cstdlib>
 #include <vector>
 
 #include "core/DataManager.h"
+#include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
 #include "desktop/SceneProbe.h"
 #include "engine/label/LabelAtlas.h"
@@ -12,19 +13,23 @@
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "rules/CardUtils.h"
+#include "rules/LaiziCardRules.h"
 #include "table/BaseGameLayer.h"
 #include "table/CardSprite.h"
 #include "table/GameScene.h"
+#include "table/LaiziGameLayer.h"
 
 namespace {
 
-constexpr int kRoomId = 1;
 // Frames between a tap and the next look at the buttons: the window host's click lands on the
 // next frame, and the button it hit must be gone (or the hint's cards raised) before we go on.
 constexpr int kTapSettleFrames = 3;
 // Frames the settlement shows before the driver ends, so the coin label has been rebuilt.
 constexpr int kSettleFrames = 3;
 constexpr const char* kPlayLogLine = "onCardActionResult ";
+// The wildcard layer writes no line per play: its plays are counted from what the host received.
+constexpr const char* kPlayReceivedLine = "recv room RCardActionResult";
 constexpr const char* kOwnCoinsLogLine = "user totoal score";
 
 GameScene* findGameScene() {
@@ -59,8 +64,10 @@ const char* positionName(EPosition position) {
   }
 }
 
-class ClassicHand {
+class HandDriver {
  public:
+  explicit HandDriver(bool wildcard) : wildcard_(wildcard) {}
+
   EDrive operator()(const SRoadContext& context, std::string& message) {
     if (context.log == nullptr) {
       message = "no engine log to follow the hand by";
@@ -84,6 +91,7 @@ class ClassicHand {
       --cooldown_;
       return EDrive::kRunning;
     }
+    if (wildcard_ && answerReadingChoice(context, *layer)) return EDrive::kRunning;
     takeTurn(context, *layer);
     return EDrive::kRunning;
   }
@@ -96,6 +104,30 @@ class ClassicHand {
       tapNode(button);
     }
     cooldown_ = kTapSettleFrames;
+  }
+
+  // A reading choice on show: its first reading is tapped.
+  bool answerReadingChoice(const SRoadContext& context, const BaseGameLayer& layer) {
+    engine::Node* panel = layer.getChildByTag(LaiziGameLayer::kTagTypeSelect);
+    if (panel == nullptr) return false;
+    engine::MenuItem* first = nullptr;
+    int offered = 0;
+    for (engine::Node* child : panel->getChildren()) {
+      auto* menu = dynamic_cast<engine::Menu*>(child);
+      if (menu == nullptr) continue;
+      for (engine::Node* entry : menu->getChildren()) {
+        auto* item = dynamic_cast<engine::MenuItem*>(entry);
+        if (item == nullptr) continue;
+        ++offered;
+        if (item->getTag() == 0 && item->isEnabled()) first = item;
+      }
+    }
+    if (first == nullptr) return false;  // answered: the panel closes by itself
+    ++choices_;
+    context.print("reading choice " + std::to_string(choices_) + ": " + std::to_string(offered) +
+                  " readings, the first chosen");
+    tap(context, first);
+    return true;
   }
 
   // One answer per look: whatever the table asks of the own seat now.
@@ -120,8 +152,17 @@ class ClassicHand {
     }
     if (shownButton(layer, BaseGameLayer::kTagTishi) == nullptr &&
         layer.getLastPlays().isFreeLead()) {
-      if (pulledCards(layer).empty()) pullLowestCard(layer);
-      playPulled(context, layer, chu);
+      if (!pulledCards(layer).empty()) {
+        playPulled(context, layer, chu);
+        return;
+      }
+      auto* laizi = dynamic_cast<LaiziGameLayer*>(&layer);
+      if (wildcard_ && laizi != nullptr && pullWildcardLead(*laizi)) {
+        playPulled(context, layer, chu);
+      } else if (CardSprite* lowest = lowestCard(layer)) {
+        context.print("pick the lowest card");
+        tap(context, lowest);  // the click raises it; the next look plays it
+      }
       return;
     }
     if (!hinted_) {
@@ -161,17 +202,62 @@ class ClassicHand {
     return ids;
   }
 
-  // The hand is laid out highest first: its last card is the lowest single.
-  static void pullLowestCard(const BaseGameLayer& layer) {
+  // The hand is laid out highest first: its last card is the lowest single, the rightmost and
+  // uncovered, so a tap at its centre selects it and no other.
+  static CardSprite* lowestCard(const BaseGameLayer& layer) {
     const std::vector<int> slots = layer.getHand().getSortedSlots();
-    if (slots.empty()) return;
-    if (auto* card = dynamic_cast<CardSprite*>(
-            layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slots.back())))
-      card->setPulled(true, false);
+    if (slots.empty()) return nullptr;
+    return dynamic_cast<CardSprite*>(
+        layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slots.back()));
   }
 
-  // Every play or pass the table layer handled since the last look, from its log lines.
+  // At the wildcard table a free lead takes every card of the lowest natural point with one
+  // wildcard, when the hand holds one and the rules take the play (three of a kind and a
+  // wildcard can be read two ways, so the seeded deal decides whether a choice comes). False
+  // when there is no such play.
+  static bool pullWildcardLead(const LaiziGameLayer& layer) {
+    const int wildPoint = layer.getWildPoint();
+    if (wildPoint == kPointInvalid) return false;
+    const OwnHand& hand = layer.getHand();
+    int wildcard = -1;
+    int lowest = kPointInvalid;
+    for (int slot : hand.getSortedSlots()) {
+      const int point = CardUtils::getCardCaclPoint(hand.getCard(slot));
+      if (point == wildPoint) {
+        if (wildcard < 0) wildcard = slot;
+      } else {
+        lowest = point;  // the sorted hand ends with its lowest point
+      }
+    }
+    if (wildcard < 0 || lowest == kPointInvalid) return false;
+    std::vector<int> slots{wildcard};
+    for (int slot : hand.getSortedSlots()) {
+      if (CardUtils::getCardCaclPoint(hand.getCard(slot)) == lowest) slots.push_back(slot);
+    }
+    std::vector<int> ids;
+    for (int slot : slots) ids.push_back(hand.getCard(slot));
+    if (!LaiziCardRules::canChu(ids, layer.getLaizi())) return false;
+    for (int slot : slots) {
+      if (auto* card = dynamic_cast<CardSprite*>(
+              layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slot)))
+        card->setPulled(true, false);
+    }
+    return true;
+  }
+
+  // Every play or pass the table layer handled since the last look, from its log lines (the
+  // wildcard table: every one the host received, without its cards).
   void printPlays(const SRoadContext& context, const BaseGameLayer& layer) {
+    if (wildcard_) {
+      if (context.record == nullptr) return;
+      for (long at = context.record->find(kPlayReceivedLine, recordCursor_); at >= 0;
+           at = context.record->find(kPlayReceivedLine, recordCursor_)) {
+        recordCursor_ = static_cast<std::size_t>(at) + 1;
+        ++plays_;
+        context.print("table action " + std::to_string(plays_));
+      }
+      return;
+    }
     for (long at = context.log->find(kPlayLogLine, logCursor_); at >= 0;
          at = context.log->find(kPlayLogLine, logCursor_)) {
       logCursor_ = static_cast<std::size_t>(at) + 1;
@@ -197,7 +283,10 @@ class ClassicHand {
     }
   }
 
+  bool wildcard_ = false;
   std::size_t logCursor_ = 0;
+  std::size_t recordCursor_ = 0;
+  int choices_ = 0;  // reading choices answered
   std::vector<int> own_;  // the own cards sent with the last play, until the table shows it
   bool hinted_ = false;   // the hint was tapped on this turn
   int cooldown_ = 0;
@@ -213,7 +302,11 @@ BaseGameLayer* findTableLayer() {
 }
 
 RoadDriver classicHandDriver() {
-  return ClassicHand();
+  return HandDriver(false);
+}
+
+RoadDriver wildcardHandDriver() {
+  return HandDriver(true);
 }
 
 bool checkShownCoins(const SRoadContext& context, std::string& message) {

@@ -3,8 +3,19 @@
 
 #include "core/CoreScreens.h"
 #include "core/ScreenRegistry.h"
+#include "engine/scene/Node.h"
 #include "lobby/LobbyRegistration.h"
+#include "table/GameScene.h"
 #include "table/TableRegistration.h"
+
+ChargeLayer::STableCharge findTableCharge(engine::Node* popup) {
+  for (engine::Node* up = popup != nullptr ? popup->getParent() : nullptr; up != nullptr;
+       up = up->getParent()) {
+    if (auto* scene = dynamic_cast<GameScene*>(up))
+      return {scene, static_cast<SEL_CallFuncND>(&GameScene::doCharge)};
+  }
+  return {};
+}
 
 void registerApplication() {
   static bool registered = false;
@@ -14,4 +25,5 @@ void registerApplication() {
   registerCoreScreens(registry);
   registerLobby(registry);
   registerTable(registry);
+  ChargeLayer::setTableCharge(&findTableCharge);
 }

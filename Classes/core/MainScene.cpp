@@ -346,24 +346,28 @@ void MainScene::doCharge(engine::Node*, void* key) {
     if (toolbar != nullptr) toolbar->enableButtons();
     return;
   }
+  protocol::MMessageWrapper* envelope = makeChargeOrder(*pack, pack->score);
+  engine::log("good inf order %d %s %d", static_cast<int>(value), pack->goodname.c_str(),
+              pack->money);
+  NetworkManager::sharedNetworkManager()->sendMaster(envelope);
+}
+
+protocol::MMessageWrapper* MainScene::makeChargeOrder(const SGoodinfo& pack, int64_t score) {
   const int64_t userid = DataManager::sharedDataManager()->getPlayerinfo()->userid;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-
   auto* envelope = new protocol::MMessageWrapper();
   envelope->set_messagetype(protocol::MMessageWrapper_MMessageType_MChargeOrder);
   protocol::MChargeOrder* order = envelope->mutable_chargeorder();
   order->set_userid(userid);
-  order->set_goodid(pack->goodid);
-  order->set_money(pack->money);
-  order->set_score(pack->score);
-  order->set_goodname(pack->goodname);
+  order->set_goodid(pack.goodid);
+  order->set_money(pack.money);
+  order->set_score(score);
+  order->set_goodname(pack.goodname);
   order->set_orderno(formatOrderNumber(local, userid));
   order->set_paychannel(1);
-  engine::log("good inf order %d %s %d", static_cast<int>(value), pack->goodname.c_str(),
-              pack->money);
-  NetworkManager::sharedNetworkManager()->sendMaster(envelope);
+  return envelope;
 }
 
 void MainScene::doWithdraw(engine::Node*, void* amount) {

@@ -22,6 +22,7 @@
 class GameEvent;
 class GameMessage;
 class LobbyToolbar;
+struct SGoodinfo;
 
 namespace engine {
 class Scene;
@@ -166,6 +167,11 @@ class MainScene : public engine::Layer {
   /// "%02d%02d%02d%07llu%05d" of year - 2000, month, day, the user id as unsigned and the
   /// seconds since midnight (18 characters up to a seven-digit id, complete for any id).
   [[nodiscard]] static std::string formatOrderNumber(const std::tm& local, int64_t userid);
+  /// A new MChargeOrder envelope (owned by the caller) for `pack` bought now by the own player
+  /// with the pay channel 1: its good id, money and name, `score` coins, the number of
+  /// formatOrderNumber at the local time.
+  [[nodiscard]] static protocol::MMessageWrapper* makeChargeOrder(const SGoodinfo& pack,
+                                                                  int64_t score);
 
   // --- fields -------------------------------------------------------------------------------------
   void setUsername(const std::string& username) { m_sUsername = username; }

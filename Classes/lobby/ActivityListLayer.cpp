@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "MasterMessage.pb.h"
 #include "core/AccountMask.h"
@@ -343,20 +342,8 @@ void ActivityListLayer::orderPack(const ActivityInfo& row) {
     engine::log("activity %d: no coin pack \"%s\"; nothing is ordered", row.id, row.url.c_str());
     return;
   }
-  const int64_t userid = DataManager::sharedDataManager()->getPlayerinfo()->userid;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  auto* envelope = new protocol::MMessageWrapper();
-  envelope->set_messagetype(protocol::MMessageWrapper_MMessageType_MChargeOrder);
-  protocol::MChargeOrder* order = envelope->mutable_chargeorder();
-  order->set_userid(userid);
-  order->set_goodid(pack->goodid);
-  order->set_orderno(MainScene::formatOrderNumber(local, userid));
-  order->set_money(pack->money);
-  order->set_score(static_cast<int64_t>(row.igold));
-  order->set_goodname(pack->goodname);
-  order->set_paychannel(1);
+  protocol::MMessageWrapper* envelope =
+      MainScene::makeChargeOrder(*pack, static_cast<int64_t>(row.igold));
   engine::log("good inf order %d %s %d", static_cast<int>(key), pack->goodname.c_str(),
               pack->money);
   sendEnvelope(envelope);

@@ -1,5 +1,6 @@
-// Internal to the rule library (LaiziCardRules and LaiziCardPhase only): which card ids are wild,
-// the ranks a wildcard may stand for, and the walk over the ways a group of wildcards can be read.
+// Internal to the wildcard rules (LaiziCardRules, LaiziCardPhase, and the table server's list of
+// a play's readings, which must walk them the same way): which card ids are wild, the ranks a
+// wildcard may stand for, and the walk over the ways a group of wildcards can be read.
 // Standard library only; pure and allocation-free.
 #pragma once
 

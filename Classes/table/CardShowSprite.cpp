@@ -50,6 +50,16 @@ CardShowSprite* CardShowSprite::create(const std::vector<int>& cards, EPosition 
   return row;
 }
 
+CardShowSprite* CardShowSprite::createCounted(const std::vector<int>& cards,
+                                              const std::vector<bool>& marked, EPosition seat) {
+  CardShowSprite* row = create(cards, seat, false, -1, -1);
+  row->m_vMarked.clear();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (CardUtils::isValidCardId(cards[i])) row->m_vMarked.push_back(i < marked.size() && marked[i]);
+  }
+  return row;
+}
+
 bool CardShowSprite::isTwoLines() const {
   return m_vCards.size() > static_cast<std::size_t>(kCardsPerLine) && m_eSeat != kPosSelf;
 }
@@ -71,9 +81,10 @@ std::vector<int> CardShowSprite::findLaizi(const std::vector<int>& cards,
       chosen.push_back(value);
       continue;
     }
-    for (int suit = 0; suit < 4; ++suit) {
-      const int offset = suit * kSuitStride;
-      const int id = value + offset > kCardIdSuitedMax ? value - offset : value + offset;
+    if (value < kCardIdMin || value > kCardIdSuitedMax) continue;  // no suits to choose from
+    const int rank = (value - 1) % kSuitStride + 1;
+    for (int suit = 0; suit < kSuits; ++suit) {
+      const int id = rank + suit * kSuitStride;
       if (!CardUtils::contain(chosen, id)) {
         chosen.push_back(id);
         break;

@@ -32,14 +32,21 @@ class CardShowSprite : public engine::Sprite {
   static CardShowSprite* create(const std::vector<int>& cards, EPosition seat, bool leftover,
                                 int laiziCard, int);
 
+  /// A play row of `cards` as they are counted, with the wildcard look on card i when
+  /// `marked[i]`: no wildcard is read or substituted (a reading the player chose names its
+  /// counted ids itself). Ids outside 1..54 are left out with their marks.
+  static CardShowSprite* createCounted(const std::vector<int>& cards,
+                                       const std::vector<bool>& marked, EPosition seat);
+
   /// Builds the row (once) and places it in front of its seat.
   void onEnter() override;
 
   /// The ids the wildcards of a play stand for, in the order of the wildcards: walking
   /// `trueCards` (a classification's natural cards then the wildcards' readings), a value seen
-  /// once is taken as it is; a repeated value takes the first of the same rank in the four suits
-  /// (v, v ± 13, v ± 26, v ± 39) not taken yet, or nothing. The ids of `cards` themselves are
-  /// then left out.
+  /// once is taken as it is; a repeated suited value v takes the first of its rank's four ids
+  /// r + 13j (r = (v - 1) % 13 + 1, j = 0..3) not taken yet, or nothing when all four are (a
+  /// repeated value outside 1..52 takes nothing). The ids of `cards` themselves are then left
+  /// out.
   [[nodiscard]] static std::vector<int> findLaizi(const std::vector<int>& cards,
                                                   const std::vector<int>& trueCards);
 

@@ -29,6 +29,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "platform/analytics/MtaServiceCC.h"
 #include "table/BaseGameLayer.h"
+#include "table/LaiziGameLayer.h"
 #include "table/NormalGameLayer.h"
 
 namespace {
@@ -76,21 +77,34 @@ void removeDialogs(engine::Node* root) {
   for (engine::Node* dialog : dialogs) dialog->removeFromParentAndCleanup(true);
 }
 
-// The table layers this client has; the wildcard layer joins when it is built.
+// The table layers this client has.
 engine::Layer* createTableLayer(int screenId, int roomId) {
   switch (screenId) {
     case GameScene::kScreenNormal:
       return NormalGameLayer::create(roomId);
+    case GameScene::kScreenLaizi:
+      return LaiziGameLayer::create(roomId);
     default:
       return nullptr;
   }
 }
 
 bool hasTableLayer(int screenId) {
-  return screenId == GameScene::kScreenNormal;
+  return screenId == GameScene::kScreenNormal || screenId == GameScene::kScreenLaizi;
 }
 
 }  // namespace
+
+int GameScene::getScreenId(int roomKind) {
+  return roomKind == kRoomNormal            ? kScreenNormal
+         : roomKind == kRoomKindUnsupported ? kScreenNone
+                                            : kScreenLaizi;
+}
+
+bool GameScene::isLaiziRoom(int roomId) {
+  const SRoominfo* room = DataManager::sharedDataManager()->getRoominfoById(roomId);
+  return room != nullptr && getScreenId(room->type) == kScreenLaizi;
+}
 
 // --- creation and stage ---------------------------------------------------------------------
 
@@ -204,9 +218,7 @@ void GameScene::slideEndCallback(engine::Layer* layer) {
 
 void GameScene::onConnected() {
   const SRoominfo* room = DataManager::sharedDataManager()->getRoominfoById(m_iRoomId);
-  const int screenId = room->type == kRoomNormal            ? kScreenNormal
-                       : room->type == kRoomKindUnsupported ? kScreenNone
-                                                            : kScreenLaizi;
+  const int screenId = getScreenId(room->type);
   if (!hasTableLayer(screenId)) {
     // Without a table for the room's game the player would wait at the loading screen for ever.
     engine::log("room %d of kind %d: no table layer for it", m_iRoomId, room->type);
@@ -245,10 +257,12 @@ void GameScene::onMasterDisconnected() {
 
 void GameScene::hallCallback(engine::Node*, void*) {
   const SRoominfo* room = DataManager::sharedDataManager()->getRoominfoById(m_iRoomId);
-  // A room kind this client does not play has no room list to go back to: the hall.
-  const int startId = room->type == kRoomKindUnsupported ? kStartHall
-                      : m_iRoomId <= kLastNormalRoomId   ? kStartNormalRooms
-                                                         : kStartLaiziRooms;
+  // Back to the room list of the table's game, chosen by the rule that chose the table; a room
+  // kind this client does not play has no room list to go back to: the hall.
+  const int screenId = getScreenId(room->type);
+  const int startId = screenId == kScreenNormal  ? kStartNormalRooms
+                      : screenId == kScreenLaizi ? kStartLaiziRooms
+                                                 : kStartHall;
   backToLobby(startId);
 }
 
@@ -296,20 +310,7 @@ void GameScene::doCharge(engine::Node*, void* key) {
   addChild(dots, kChargeLoadingZ, kTagChargeLoading);
   if (BaseGameLayer* table = getTableLayer()) table->disableButton();
 
-  const int64_t userId = data->getPlayerinfo()->userid;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  auto* envelope = new protocol::MMessageWrapper();
-  envelope->set_messagetype(protocol::MMessageWrapper_MMessageType_MChargeOrder);
-  protocol::MChargeOrder* order = envelope->mutable_chargeorder();
-  order->set_userid(userId);
-  order->set_goodid(pack->goodid);
-  order->set_orderno(makeOrderNumber(local, userId));
-  order->set_money(pack->money);
-  order->set_score(pack->score);
-  order->set_goodname(pack->goodname);
-  order->set_paychannel(kPayChannelApple);
+  protocol::MMessageWrapper* envelope = MainScene::makeChargeOrder(*pack, pack->score);
   NetworkManager::sharedNetworkManager()->sendMaster(envelope);
 }
 

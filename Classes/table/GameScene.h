@@ -49,6 +49,13 @@ class GameScene : public engine::Layer {
   static constexpr int kChargeLoadingZ = 10;
   static constexpr int kPayChannelApple = 1;
 
+  /// The table layer of a room of kind `roomKind` (ERoomKind): kScreenNormal for the classic
+  /// game, kScreenNone for a kind this client does not play, kScreenLaizi for the others.
+  [[nodiscard]] static int getScreenId(int roomKind);
+  /// True when room `roomId` is played at the wildcard table (by its kind, as the scene picks
+  /// the layer); false for an unknown room.
+  [[nodiscard]] static bool isLaiziRoom(int roomId);
+
   /// A new scene holding a new table scene layer for room `roomId` and the table-server
   /// `address` from the room-address lookup (empty when the lookup failed: the room record's
   /// address is used). Null only when the scene cannot be made.
@@ -72,7 +79,7 @@ class GameScene : public engine::Layer {
   /// Table messages held for the end of the slide at most; more are dropped with a log line.
   static constexpr std::size_t kMaxHeldTableEvents = 256;
 
-  /// Opens table layer `screenId` (113 classic; 114 wildcard once it exists): it slides in from
+  /// Opens table layer `screenId` (113 classic, 114 wildcard): it slides in from
   /// the right while the current layer slides out and goes. Ignored while a slide runs; an id
   /// without a layer leaves the loading screen at 100 %.
   void enterLayer(int screenId);

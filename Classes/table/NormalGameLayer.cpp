@@ -29,7 +29,6 @@ constexpr int kRowZ = 11;
 constexpr int kTipZ = 880;
 // A card standing above this (points) is a raised bottom card: it comes down after a while.
 constexpr float kRaisedAboveY = 140.f;
-constexpr float kBottomCardsWaitSeconds = 2.f;
 constexpr float kBottomCardsDropSeconds = 0.1f;
 constexpr float kBottomCardsDrop = 20.f;
 
@@ -49,25 +48,32 @@ NormalGameLayer* NormalGameLayer::create(int roomId) {
 
 void NormalGameLayer::sortAllCards(int mode) {
   engine::log("sortAllCards %d", mode);
-  const std::vector<int> slots = m_oCards.getSortedSlots();
+  const HandRow row = mode == kSortLeftAligned ? HandRow::kLeftAligned
+                      : mode == kSortCentred   ? HandRow::kCentred
+                                               : HandRow::kNone;
+  layOutHand(m_oCards.getSortedSlots(), row, kBottomCardsWaitSeconds);
+}
+
+void NormalGameLayer::layOutHand(const std::vector<int>& slots, HandRow row, float raisedWait) {
   const int count = static_cast<int>(slots.size());
   const float width = VisibleRect::getVisibleSize().width;
-  if (mode == kSortLeftAligned || mode == kSortCentred) {
+  if (row != HandRow::kNone) {
     for (int i = 0; i < count; ++i) {
       auto* card = dynamic_cast<CardSprite*>(m_pCardNode->getChildByTag(kTagCard + slots[i]));
       if (card == nullptr) {
         engine::log("can't find %d", slots[i]);
         continue;
       }
-      const float x = mode == kSortLeftAligned ? HandRowLayout::leftAlignedX(width, count, i)
-                                               : HandRowLayout::centredX(width, count, i);
+      const bool left = row == HandRow::kLeftAligned;
+      const float x = left ? HandRowLayout::leftAlignedX(width, count, i)
+                           : HandRowLayout::centredX(width, count, i);
       card->setPositionX(x);
       m_pCardNode->reorderChild(card, HandRowLayout::kZBase + i);
       card->setTargetPosition(card->getPosition());
-      if (mode == kSortLeftAligned && card->getPositionY() > kRaisedAboveY) {
+      if (left && card->getPositionY() > kRaisedAboveY) {
         card->setCanSelect(false);
         card->runAction(engine::Sequence::create(
-            engine::DelayTime::create(kBottomCardsWaitSeconds),
+            engine::DelayTime::create(raisedWait),
             engine::MoveBy::create(kBottomCardsDropSeconds, engine::Vec2(0.f, -kBottomCardsDrop)),
             engine::CallFuncN::create([this](engine::Node* node) { onCardMoveDone(node); })));
       } else {
@@ -89,9 +95,13 @@ void NormalGameLayer::sortAllCards(int mode) {
 
 void NormalGameLayer::onRobEndResult(const protocol::RRobEndResult& result) {
   BaseGameLayer::onRobEndResult(result);
-  if (result.robendtype() == protocol::RRobEndResult_RRobEndType_ROB_FAIL) return;
+  if (joinBottomCards(result)) sortAllCards(kSortLeftAligned);
+}
+
+bool NormalGameLayer::joinBottomCards(const protocol::RRobEndResult& result) {
+  if (result.robendtype() == protocol::RRobEndResult_RRobEndType_ROB_FAIL) return false;
   const std::optional<int> landlord = TableSeats::readSeat(result.robpositionid());
-  if (!landlord) return;  // dropped by the base, which logged it
+  if (!landlord) return false;  // dropped by the base, which logged it
   if (*landlord == m_iPosition) {
     for (int slot = 0; slot < kHandSlots; ++slot) {
       if (auto* card = dynamic_cast<CardSprite*>(m_pCardNode->getChildByTag(kTagCard + slot)))
@@ -109,13 +119,13 @@ void NormalGameLayer::onRobEndResult(const protocol::RRobEndResult& result) {
   } else {
     sortOtherCard(*landlord, OwnHand::kBottomCards);
   }
-  sortAllCards(kSortLeftAligned);
+  return true;
 }
 
 // --- turns ----------------------------------------------------------------------------------
 
 void NormalGameLayer::doCardAction(int seat, bool lead) {
-  engine::log("doCardAction %d %d", seat, lead ? 1 : 0);
+  if (!isWildcardGame()) engine::log("doCardAction %d %d", seat, lead ? 1 : 0);
   const EPosition position = caclPosition(seat);
   if (position == kPosSelf) {
     removeChildIfAny(this, kTagMarkerSelf);
@@ -140,13 +150,7 @@ void NormalGameLayer::doCardAction(int seat, bool lead) {
       addMenuButton(kTagPass, "gameb_buchu.png", "gameb_buchu_hover.png",
                     clock + engine::Vec2(-130.f, -5.f), kButtonZ,
                     [this](engine::Ref* sender) { passCallback(sender); });
-      const std::vector<int> pulled = getPulledCards();
-      engine::log("getTipOverCards %d", static_cast<int>(pulled.size()));
-      std::vector<int> candidate;
-      bool found = false;
-      CardPhase::getTipOverCards(m_oCards.getSlots(), m_oLastCards.getCardsToBeat(), pulled,
-                                 candidate, found);
-      if (!found) {
+      if (!hasOverCards(getPulledCards())) {
         chu->setEnabled(false);
         removeChildIfAny(this, kTagNoOverCard);
         engine::Sprite* tip = engine::Sprite::createWithSpriteFrameName("noovercard.png");
@@ -157,7 +161,34 @@ void NormalGameLayer::doCardAction(int seat, bool lead) {
   } else {
     addOtherTurnClock(seat);
   }
+  const bool removed = getChildByTag(kTagRowBase + position) != nullptr;
   removeChildIfAny(this, kTagRowBase + position);
+  if (isWildcardGame())
+    engine::log("remove CardShowSprite %d %d", kTagRowBase + position, removed ? 1 : 0);
+}
+
+bool NormalGameLayer::hasOverCards(const std::vector<int>& pulled) {
+  engine::log("getTipOverCards %d", static_cast<int>(pulled.size()));
+  std::vector<int> candidate;
+  bool found = false;
+  CardPhase::getTipOverCards(m_oCards.getSlots(), m_oLastCards.getCardsToBeat(), pulled, candidate,
+                             found);
+  return found;
+}
+
+bool NormalGameLayer::isValidPlay(const std::vector<int>& pulled) const {
+  return m_oLastCards.isFreeLead() ? CardRules::canChu(pulled)
+                                   : CardRules::canDayu(m_oLastCards.getCardsToBeat(), pulled);
+}
+
+void NormalGameLayer::showNoRules() {
+  removeChildIfAny(this, kTagNoRules);
+  engine::Sprite* tip = engine::Sprite::createWithSpriteFrameName("norules.png");
+  tip->setPosition(tipPosition());
+  tip->runAction(engine::Sequence::create(engine::DelayTime::create(2.f),
+                                          engine::FadeIn::create(0.5f),
+                                          engine::RemoveSelf::create(true)));
+  addChild(tip, kTipZ, kTagNoRules);
 }
 
 void NormalGameLayer::chuCallback(engine::Ref*) {
@@ -165,28 +196,23 @@ void NormalGameLayer::chuCallback(engine::Ref*) {
   engine::log("chu %d %d %d", static_cast<int>(pulled.size()),
               static_cast<int>(m_oLastCards.getShangjia().size()),
               static_cast<int>(m_oLastCards.getXiajia().size()));
-  const bool valid = m_oLastCards.isFreeLead()
-                         ? CardRules::canChu(pulled)
-                         : CardRules::canDayu(m_oLastCards.getCardsToBeat(), pulled);
-  if (!valid) {
-    removeChildIfAny(this, kTagNoRules);
-    engine::Sprite* tip = engine::Sprite::createWithSpriteFrameName("norules.png");
-    tip->setPosition(tipPosition());
-    tip->runAction(engine::Sequence::create(engine::DelayTime::create(2.f),
-                                            engine::FadeIn::create(0.5f),
-                                            engine::RemoveSelf::create(true)));
-    addChild(tip, kTipZ, kTagNoRules);
+  if (!isValidPlay(pulled)) {
+    showNoRules();
     return;
   }
   removeChildIfAny(this, kTagClock);
   for (int tag : {kTagChu, kTagTishi, kTagPass}) removeChildIfAny(m_pMenu, tag);
+  sendPlay(pulled);
+}
+
+void NormalGameLayer::sendPlay(const std::vector<int>& cards) {
   auto* envelope = new protocol::RMessageWrapper();
   envelope->set_messagetype(protocol::RMessageWrapper_RMessageType_RCardRequest);
   protocol::RCardRequest* request = envelope->mutable_cardrequest();
   request->set_positionid(m_iPosition);
   request->set_tableid(m_iTableId);
   request->set_cardrequesttype(protocol::RCardRequest_RCardRequestType_CARD_CHU);
-  for (int id : pulled) request->mutable_cardchu()->add_card(id);
+  for (int id : cards) request->mutable_cardchu()->add_card(id);
   sendRoom(envelope);
 }
 
@@ -204,14 +230,18 @@ void NormalGameLayer::tishiCallback(engine::Ref*) {
     passCallback(nullptr);
     return;
   }
+  raiseHint(candidate, true);
+  engine::log("tishiCallback over ");
+}
+
+void NormalGameLayer::raiseHint(const std::vector<int>& candidate, bool log) {
   for (int slot = 0; slot < kHandSlots; ++slot) {
     auto* card = dynamic_cast<CardSprite*>(m_pCardNode->getChildByTag(kTagCard + slot));
     if (card == nullptr || !m_oCards.existCard(slot)) continue;
     const bool raise = CardUtils::contain(candidate, slot);
-    if (raise) engine::log("tishiCallback setPulled %d", slot);
+    if (raise && log) engine::log("tishiCallback setPulled %d", slot);
     card->setPulled(raise, true);
   }
-  engine::log("tishiCallback over ");
 }
 
 // --- plays and passes -----------------------------------------------------------------------
@@ -220,7 +250,7 @@ void NormalGameLayer::onCardActionResult(const protocol::RCardActionResult& resu
   const std::optional<int> seat = readServerSeat("onCardActionResult", result.positionid());
   if (!seat) return;
   const EPosition position = caclPosition(*seat);
-  engine::log("onCardActionResult %d ", *seat);
+  if (!isWildcardGame()) engine::log("onCardActionResult %d ", *seat);
   removeChildIfAny(this, kTagClock);
   for (int tag : {kTagChu, kTagTishi, kTagPass}) removeChildIfAny(m_pMenu, tag);
   removeChildIfAny(this, kTagNoOverCard);
@@ -232,7 +262,7 @@ void NormalGameLayer::onCardActionResult(const protocol::RCardActionResult& resu
       result.cardactiontype() == protocol::RCardActionResult_RCardActionType_CARD_PASS;
   const int next = caclNextPosition(*seat);
   if (position == kPosSelf) {
-    engine::log("所有的牌归位");
+    if (!isWildcardGame()) engine::log("所有的牌归位");
     for (int slot = 0; slot < kHandSlots; ++slot) {
       auto* card = dynamic_cast<CardSprite*>(m_pCardNode->getChildByTag(kTagCard + slot));
       if (card == nullptr) continue;
@@ -241,7 +271,7 @@ void NormalGameLayer::onCardActionResult(const protocol::RCardActionResult& resu
       card->caclVisibleRect();
     }
     if (pass) {
-      checkCardType(m_iPosition, {}, kServerPass, false, 0);
+      checkCardType(m_iPosition, {}, kServerPass, false, getWildcard());
       doCardAction(next, true);
     } else {
       showOwnPlay(result);
@@ -251,7 +281,7 @@ void NormalGameLayer::onCardActionResult(const protocol::RCardActionResult& resu
   if (pass) {
     m_oLastCards.clearPlay(position);
     const bool lead = m_oLastCards.isFreeLead();
-    checkCardType(*seat, {}, kServerPass, false, 0);
+    checkCardType(*seat, {}, kServerPass, false, getWildcard());
     doCardAction(next, lead);
     return;
   }
@@ -267,7 +297,7 @@ void NormalGameLayer::showOwnPlay(const protocol::RCardActionResult& result) {
     m_pCardNode->removeChild(card, true);
     shown.push_back(played.shown[i]);
   }
-  checkCardType(m_iPosition, shown, result.cardtype(), result.isfirstcard(), 0);
+  checkCardType(m_iPosition, shown, result.cardtype(), result.isfirstcard(), getWildcard());
   showPlayRow(shown, kPosSelf);
   if (result.end()) return;
   sortAllCards(kSortCentred);
@@ -277,7 +307,7 @@ void NormalGameLayer::showOwnPlay(const protocol::RCardActionResult& result) {
 void NormalGameLayer::showOtherPlay(const protocol::RCardActionResult& result, int seat,
                                     EPosition position) {
   const std::vector<int> cards = readPlayCards(result.cardchu());
-  checkCardType(seat, cards, result.cardtype(), result.isfirstcard(), 0);
+  checkCardType(seat, cards, result.cardtype(), result.isfirstcard(), getWildcard());
   showPlayRow(cards, position);
   m_oLastCards.setPlay(position, cards);
   const int played = static_cast<int>(cards.size());
@@ -295,7 +325,7 @@ void NormalGameLayer::showOtherPlay(const protocol::RCardActionResult& result, i
 void NormalGameLayer::showPlayRow(const std::vector<int>& cards, EPosition position) {
   const int tag = kTagRowBase + position;
   removeChildIfAny(this, tag);
-  addChild(CardShowSprite::create(cards, position, false, -1, -1), kRowZ, tag);
+  addChild(CardShowSprite::create(cards, position, false, getWildcard(), -1), kRowZ, tag);
 }
 
 // --- reconnection ---------------------------------------------------------------------------
@@ -346,6 +376,8 @@ void NormalGameLayer::restoreBacks(const protocol::RReconnectResult& result) {
       back->setPosition(from);
       container->addChild(back, base + i, base + i);
     }
+    if (isWildcardGame())
+      engine::log(left ? "Shangjia cardleavecount %d" : "xiajia cardleavecount %d", count);
     sortOtherCard(leave.positionid(), 0);
   }
 }
@@ -380,6 +412,7 @@ void NormalGameLayer::restorePlaying(const protocol::RReconnectResult& result) {
   if (showAvatarRole(kTagAvatarXiajia, caclNextPosition(m_iPosition), false))
     engine::log("pAvatarMenuXiajia add avatar");
   showBottomCards(result.dipai(), result.dipaibet());  // its multiplier is in the common part's
+  onBottomCardsRestored(result);
   if (!result.has_waitactionpositionid()) return;
   if (!result.has_lastcardaction()) {
     doCardAction(m_iDizhuPosition, true);
@@ -391,7 +424,7 @@ void NormalGameLayer::restorePlaying(const protocol::RReconnectResult& result) {
     const std::vector<int> cards = readPlayCards(action.cards());
     const EPosition position = caclPosition(action.positionid());
     if (cards.empty()) {
-      checkCardType(action.positionid(), {}, kServerPass, false, 0);
+      checkCardType(action.positionid(), {}, kServerPass, false, getWildcard());
       return false;
     }
     if (showRow) showPlayRow(cards, position);
@@ -403,3 +436,5 @@ void NormalGameLayer::restorePlaying(const protocol::RReconnectResult& result) {
   // Two passes (or none recorded) leave nothing to beat: the waiting seat leads.
   doCardAction(result.waitactionpositionid(), m_oLastCards.isFreeLead());
 }
+
+void NormalGameLayer::onBottomCardsRestored(const protocol::RReconnectResult&) {}

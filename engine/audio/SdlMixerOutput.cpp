@@ -111,6 +111,7 @@ class SdlMixerOutput final : public AudioOutput {
       log("audio: can't play '%s': %s", fullPath.c_str(), Mix_GetError());
       return false;
     }
+    log("audio: opened '%s' as music", fullPath.c_str());
     Mix_VolumeMusic(mixerVolume(volume));
     // Mix_PlayMusic counts plays, not repeats: 1 is once, -1 for ever.
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
@@ -151,6 +152,7 @@ class SdlMixerOutput final : public AudioOutput {
       log("audio: can't play '%s': %s", fullPath.c_str(), Mix_GetError());
       return nullptr;
     }
+    log("audio: opened '%s'", fullPath.c_str());
     chunks_.emplace(fullPath, chunk);
     return chunk;
   }
@@ -192,6 +194,8 @@ std::unique_ptr<AudioOutput> openSdlMixerOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  log("audio: playing through SDL's '%s' audio driver", driver != nullptr ? driver : "?");
   return std::make_unique<SdlMixerOutput>();
 }
 

@@ -108,7 +108,7 @@ class TableServerTest : public ServerFixture {
 
 // ---- entering ---------------------------------------------------------------------------------
 
-TEST_F(TableServerTest, EnteringIsRefusedWithoutLoginOutsideLimitsAndInWildcardRooms) {
+TEST_F(TableServerTest, EnteringIsRefusedWithoutLoginOrOutsideLimits) {
   auto player = loggedIn();
   const int64_t id = player->userId;
   struct Case {
@@ -123,8 +123,8 @@ TEST_F(TableServerTest, EnteringIsRefusedWithoutLoginOutsideLimitsAndInWildcardR
       {kRoom, TableClient::enterRequest(id + 1, 1, kRoom), Enter::ROOMERROR,
        "refused REnterRequest with ROOMERROR: user " + std::to_string(id + 1) +
            " is not logged in at the lobby"},
-      {5, TableClient::enterRequest(id, 1, 5), Enter::ROOMERROR,
-       "room 5 refused REnterRequest with ROOMERROR: wildcard rooms are not served yet"},
+      {5, TableClient::enterRequest(id, 1, 6), Enter::ROOMERROR,
+       "room 5 refused REnterRequest with ROOMERROR: it names room 6 on the port of room 5"},
       {kRoom, TableClient::enterRequest(id, 1, 2), Enter::ROOMERROR,
        "refused REnterRequest with ROOMERROR: it names room 2 on the port of room 1"},
       {kRoom, TableClient::enterRequest(id, 3, kRoom), Enter::ROOMERROR,
@@ -411,6 +411,25 @@ TEST_F(TableServerTest, AutoPlayOnRequestPlaysTheHandForThePlayer) {
   const auto end = player->table.receiveKind(W::RCardEndResult);
   ASSERT_TRUE(end.has_value());
   EXPECT_TRUE(waitForLog("seat 0 (user " + std::to_string(player->userId) + "): auto-play on"));
+  EXPECT_EQ(player->coinsAtLobby(lobbyPort()), 10000 + end->cardendresult().scoreend(0).score());
+}
+
+TEST_F(TableServerTest, AWildcardRoomRevealsItsWildRankAndPlaysTheHandWithIt) {
+  constexpr int kWildcardRoom = 5;
+  auto player = seated(kWildcardRoom);
+  ASSERT_TRUE(player->table.receiveKind(W::RBeginCardResult).has_value());
+  ASSERT_TRUE(player->table.sendTable(TableClient::robotRequest(true)));
+  // The server and its bots play the whole hand with the wildcard rules.
+  std::optional<W> fixed;
+  do {
+    fixed = player->table.receiveKind(W::RRobEndResult);
+    ASSERT_TRUE(fixed.has_value());
+  } while (fixed->robendresult().robendtype() != protocol::RRobEndResult::ROB_OK);
+  ASSERT_TRUE(fixed->robendresult().has_laizi());
+  EXPECT_GE(fixed->robendresult().laizi(), 1);
+  EXPECT_LE(fixed->robendresult().laizi(), 13);
+  const auto end = player->table.receiveKind(W::RCardEndResult);
+  ASSERT_TRUE(end.has_value());
   EXPECT_EQ(player->coinsAtLobby(lobbyPort()), 10000 + end->cardendresult().scoreend(0).score());
 }
 

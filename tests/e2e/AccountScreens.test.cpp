@@ -33,10 +33,12 @@ TEST_F(E2eTest, ANewNicknameIsTakenAndComesBackWithTheNextLogin) {
   std::vector<std::string> lines =
       runDesktop("guest-to-hall,daily-gift,nickname", {"--account", "小明"});
   EXPECT_TRUE(hasLine(lines, "nickname 小明"));
+  EXPECT_TRUE(hasLine(lines, "toolbar name 小明")) << "the hall's toolbar shows the new name";
   EXPECT_TRUE(serverLogged("renamed"));
   // The next start logs in with the stored account: the lobby answers the new name.
   lines = runDesktop("stored-login,show-nickname");
   EXPECT_TRUE(hasLine(lines, "nickname 小明"));
+  EXPECT_TRUE(hasLine(lines, "toolbar name 小明"));
   EXPECT_EQ(seenOfType(protocol::MMessageWrapper_MMessageType_MLoginResult).size(), 2u);
 }
 
@@ -47,6 +49,8 @@ TEST_F(E2eTest, APackBoughtInSandboxModeBringsItsCoinsAndItsRecordLine) {
   // A guest starts with 10000 coins, the first day's gift brings 500, the smallest pack 10000.
   EXPECT_TRUE(hasLine(lines, "coins 10500 -> 20500"));
   EXPECT_TRUE(hasLine(lines, "road buy-pack passed"));
+  // The purchase is the newest line of the game record.
+  EXPECT_TRUE(hasLine(lines, "支付购买 获得 获取土豪金10000"));
   EXPECT_TRUE(serverLogged("(sandbox): 10000 coins, 20500 now"));
   EXPECT_EQ(seenOfType(protocol::MMessageWrapper_MMessageType_MCharge).size(), 1u);
 }

@@ -6,6 +6,7 @@
 
 #include "MasterMessage.pb.h"
 #include "e2e/support/E2eFixture.h"
+#include "e2e/support/OutputLines.h"
 
 namespace e2e {
 namespace {
@@ -68,6 +69,35 @@ TEST_F(E2eTest, AGuestPlaysAClassicHandByHintsAndTheShownCoinsAreTheStoredOnes) 
   EXPECT_EQ(results[1].userId, results[0].userId);
   EXPECT_EQ(results[1].coins, *shown) << "the table shows the coins the server stored";
   EXPECT_NE(results[1].coins, results[0].coins) << "the settled hand changed the coins";
+}
+
+TEST_F(E2eTest, APlayedHandIsTheFirstLineOfTheGameRecord) {
+  startLobby(kFastTable);
+  const std::vector<std::string> hand = runDesktop("classic-hand");
+  ASSERT_TRUE(hasLine(hand, "road classic-hand passed"));
+  const std::optional<long long> shown = numberAfter(hand, "final coins ");
+  ASSERT_TRUE(shown.has_value());
+
+  const std::vector<std::string> record = runDesktop("stored-login,hand-in-record");
+  ASSERT_TRUE(hasLine(record, "road hand-in-record passed"));
+  std::string first;
+  for (const std::string& line : record) {
+    if (line.find("record: ") != std::string::npos) {
+      first = line;
+      break;
+    }
+  }
+  // The newest line first: room 1 of the classic game, the side and outcome, and the coins the
+  // hand moved. A guest starts with 10000 and the first day's gift, taken by the road, adds 500.
+  ASSERT_FALSE(first.empty()) << "no record row printed";
+  EXPECT_NE(first.find("普通打法新手场"), std::string::npos) << first;
+  const long long moved = *shown - 10500;
+  ASSERT_NE(moved, 0);
+  const std::string amount =
+      (moved > 0 ? "获取土豪金" : "失去土豪金") + std::to_string(moved > 0 ? moved : -moved);
+  EXPECT_NE(first.find(amount), std::string::npos) << first << " (expected " << amount << ")";
+  const bool won = first.find("胜利") != std::string::npos;
+  EXPECT_EQ(won, moved > 0) << first;
 }
 
 }  // namespace

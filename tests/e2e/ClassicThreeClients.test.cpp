@@ -76,6 +76,8 @@ TEST_F(ClassicThreeClientsTest, ThreeClientsPlayAHandAtOneTableWithNoBot) {
   // One hand among the three alone: what one won the others lost, tickets aside. A bot at any
   // of their tables would have taken or given coins of its own.
   EXPECT_EQ(total, kCoinsOfThreeAfterAHand);
+  EXPECT_FALSE(serverLogged("bots took the empty seats"));
+  EXPECT_TRUE(serverLogged("room 1 table 1: hand 1 ends"));
   // And it was the same hand: each saw as many plays and passes.
   const auto plays = [](const std::vector<std::string>& l) {
     return numberAfter(l, "hand ended after ");
@@ -98,6 +100,8 @@ TEST_F(ClassicThreeClientsTest, AClientKilledMidHandIsPlayedForToTheEndAndItsCoi
     total += shown;
   }
   // The server played the killed client's seat to the end and settled it into the store.
+  EXPECT_TRUE(serverLogged("left the running hand; the server plays for it"));
+  EXPECT_TRUE(serverLogged("room 1 table 1: hand 1 ends"));
   const long long killed = storedCoins(data_[2].path());
   EXPECT_NE(killed, kGuestCoins + kFirstGift) << "its hand was settled";
   EXPECT_EQ(total + killed, kCoinsOfThreeAfterAHand);

@@ -18,6 +18,9 @@ constexpr Colour kGold{250, 200, 40, 255};
 constexpr Colour kInk{60, 30, 10, 255};
 constexpr Colour kWhite{255, 255, 255, 255};
 constexpr Colour kBrown{135, 63, 15, 255};
+// A tall box at least this wide is a board the screens write on (the hall's notice panels).
+constexpr float kBoardWidth = 300.f;
+constexpr float kBoardAspect = 1.2f;
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -379,12 +382,163 @@ void drawBox(Raster& r, TextPainter& text, const std::string& stem, const std::s
   const float radius = std::min(w, h) * 0.15f;
   r.fill(roundedRect(0, 0, w, h, radius), shade(base, 0.6f));
   r.fill(roundedRect(2, 2, w - 4, h - 4, radius - 2), base);
+  if (w >= kBoardWidth && h >= w * kBoardAspect) {
+    // A board that screens fill with text: its caption is a header, leaving the middle clear.
+    const float header = std::min(h * 0.12f, 60.f);
+    r.fill(roundedRect(2, 2, w - 4, header, radius - 2), shade(base, 0.8f));
+    text.draw(r, caption, w * 0.06f, 4, w * 0.88f, header - 6, kWhite, static_cast<int>(header), 1,
+              shade(base, 0.35f));
+    return;
+  }
   text.draw(r, caption, w * 0.06f, h * 0.06f, w * 0.88f, h * 0.88f, kWhite,
             static_cast<int>(h * 0.5f), std::max(1, static_cast<int>(h / 40.f)),
             shade(base, 0.35f));
 }
 
+void drawTableFelt(Raster& r, const std::string& stem) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  if (has(stem, "bottom")) {
+    // The rim along the foot of the screen: light wood with a darker edge on top, as the table
+    // writes its ticket text on it in dark brown.
+    r.fill(everywhere(), vertical(Colour{240, 212, 165, 255}, Colour{212, 172, 118, 255}, h));
+    r.fill(roundedRect(0, 0, w, std::max(2.f, h * 0.06f), 0), Colour{150, 95, 45, 255});
+    return;
+  }
+  // The felt: green, lighter towards its middle, with a rounded far edge.
+  const float radius = std::min(h * 0.5f, w * 0.1f);
+  r.fill(roundedRect(0, 0, w, h + radius, radius), Colour{25, 90, 50, 255});
+  r.fill(roundedRect(3, 3, w - 6, h + radius, radius - 3), [=](float x, float y) {
+    const float dx = (x - w / 2) / (w / 2);
+    const float dy = (y - h * 0.6f) / h;
+    return mix(Colour{50, 150, 85, 255}, Colour{30, 105, 60, 255},
+               std::clamp(std::sqrt(dx * dx + dy * dy), 0.f, 1.f));
+  });
+}
+
+// One glyph centred in each equal cell, on a clear ground, as a char-map label cuts the sheet.
+void drawCharMap(Raster& r, TextPainter& text, const std::string& stem, const std::string& glyphs) {
+  const float cell = static_cast<float>(r.width()) / static_cast<float>(glyphs.size());
+  const float h = static_cast<float>(r.height());
+  Colour colour{255, 240, 200, 255};
+  if (has(stem, "lose")) colour = Colour{170, 200, 255, 255};
+  if (has(stem, "win") || has(stem, "hover")) colour = kGold;
+  const int outline = std::max(1, static_cast<int>(h / 25.f));
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    text.draw(r, glyphs.substr(i, 1), cell * static_cast<float>(i), 0, cell, h, colour,
+              static_cast<int>(h * 0.95f), outline, kInk, true);
+  }
+}
+
+void drawCheckMark(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  r.fill(ellipse(w / 2, h / 2, s * 0.48f, s * 0.48f), Colour{40, 160, 60, 255});
+  r.fill(polygon({{w / 2 - s * 0.3f, h / 2},
+                  {w / 2 - s * 0.18f, h / 2 - s * 0.1f},
+                  {w / 2 - s * 0.06f, h / 2 + s * 0.06f},
+                  {w / 2 + s * 0.22f, h / 2 - s * 0.26f},
+                  {w / 2 + s * 0.32f, h / 2 - s * 0.14f},
+                  {w / 2 - s * 0.06f, h / 2 + s * 0.28f}}),
+         kWhite);
+}
+
+// A dark field, as the forms type in a light colour, with a lighter edge that stays within the
+// 5 points a stretch keeps whole.
+void drawField(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  r.fill(roundedRect(0, 0, w, h, 4.f), Colour{180, 130, 80, 255});
+  r.fill(roundedRect(2, 2, w - 4, h - 4, 3.f), Colour{85, 52, 28, 255});
+}
+
+// The explosion's frames grow with their number and fade after the middle of the run, the word
+// of the play across them.
+void drawBurst(Raster& r, TextPainter& text, int frame, const std::string& caption) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const float grow = std::clamp(0.45f + 0.06f * static_cast<float>(frame), 0.45f, 1.f);
+  const uint8_t alpha =
+      static_cast<uint8_t>(std::clamp(255.f - 18.f * static_cast<float>(frame - 9), 70.f, 255.f));
+  r.fill(star(w / 2, h / 2, s * 0.5f * grow, s * 0.3f * grow), Colour{240, 90, 20, alpha});
+  r.fill(star(w / 2, h / 2, s * 0.36f * grow, s * 0.2f * grow), Colour{255, 210, 60, alpha});
+  text.draw(r, caption, w * 0.1f, h * 0.3f, w * 0.8f, h * 0.4f, kWhite, static_cast<int>(s * 0.3f),
+            std::max(1, static_cast<int>(s / 60.f)), Colour{150, 30, 10, 255});
+}
+
+// Two crossed gold bars with a dark edge: it reads on any button colour.
+void drawTimesSign(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const auto bars = [&](float half, float reach) {
+    const float cx = w / 2;
+    const float cy = h / 2;
+    return either(polygon({{cx - reach, cy - reach + half},
+                           {cx - reach + half, cy - reach},
+                           {cx + reach, cy + reach - half},
+                           {cx + reach - half, cy + reach}}),
+                  polygon({{cx + reach - half, cy - reach},
+                           {cx + reach, cy - reach + half},
+                           {cx - reach + half, cy + reach},
+                           {cx - reach, cy + reach - half}}));
+  };
+  r.fill(bars(s * 0.2f, s * 0.45f), kInk);
+  r.fill(bars(s * 0.12f, s * 0.4f), kGold);
+}
+
+void drawShine(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  constexpr int kRays = 12;
+  r.fill(ellipse(w / 2, h / 2, w / 2, h / 2), [=](float x, float y) {
+    const float dx = x - w / 2;
+    const float dy = y - h / 2;
+    const float turn = std::atan2(dy, dx) / (2.f * kPi) + 0.5f;
+    const float fade = 1.f - std::clamp(std::sqrt(dx * dx + dy * dy) / (w / 2), 0.f, 1.f);
+    const bool ray = static_cast<int>(turn * kRays * 2.f) % 2 == 0;
+    return Colour{255, 230, 120, static_cast<uint8_t>((ray ? 200.f : 40.f) * fade)};
+  });
+}
+
+void drawCloud(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const Shape puffs = either(either(ellipse(w * 0.3f, h * 0.6f, w * 0.22f, h * 0.3f),
+                                    ellipse(w * 0.5f, h * 0.42f, w * 0.24f, h * 0.36f)),
+                             either(ellipse(w * 0.7f, h * 0.6f, w * 0.22f, h * 0.3f),
+                                    ellipse(w * 0.5f, h * 0.7f, w * 0.36f, h * 0.24f)));
+  r.fill(puffs, vertical(Colour{235, 238, 245, 240}, Colour{150, 158, 175, 240}, h));
+}
+
+void drawRain(Raster& r) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float gap = std::max(8.f, w / 11.f);
+  for (float x = gap / 2; x < w; x += gap) {
+    for (float y = 0; y < h; y += h / 2.5f) {
+      const float top = y + std::fmod(x * 0.7f, h / 3.f);
+      r.fill(
+          polygon(
+              {{x, top}, {x + 2.5f, top}, {x - 3.f, top + h * 0.25f}, {x - 5.5f, top + h * 0.25f}}),
+          Colour{120, 170, 240, 220});
+    }
+  }
+}
+
+bool isGlyphRow(const std::string& text, int width) {
+  if (text.empty() || width % static_cast<int>(text.size()) != 0) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 }  // namespace
+
+Look lookOf(const Asset& asset) {
+  if (asset.kind == Kind::Image && isGlyphRow(asset.text, asset.width)) return Look::CharMap;
+  return lookOf(asset.name, asset.width, asset.height);
+}
 
 Look lookOf(const std::string& name, int width, int height) {
   const std::string stem = lower(stemOf(name));
@@ -400,15 +554,26 @@ Look lookOf(const std::string& name, int width, int height) {
       has(stem, "beimian"))
     return Look::CardBack;
   if (stem == "laizi") return Look::WildMark;
-  if (stem.rfind("btn_", 0) == 0) return Look::Button;
+  // "btn_room_bk.png" is no button: the card a coin tip is laid on.
+  if ((stem.rfind("btn_", 0) == 0 || stem.rfind("gameb_", 0) == 0) && !has(stem, "_bk"))
+    return Look::Button;
   if (isNumbered(stem, "loading", 1, 1, 9)) return Look::Spinner;
   if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
-  if (has(stem, "logo")) return Look::Logo;
+  if (has(stem, "logo") && !has(stem, "logout")) return Look::Logo;
   if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
   const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") ||
                      has(stem, "frame") || stem == "loading";
   if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
+  if (stem == "xuanze") return Look::CheckMark;
+  if (stem == "chengyi") return Look::Sign;
+  if (isNumbered(stem, "bomb", 2, 1, 99) || isNumbered(stem, "super", 2, 1, 99)) return Look::Burst;
+  if (stem == "editbox_null") return Look::Field;
+  if (has(stem, "shine") || has(stem, "guang")) return Look::Shine;
+  if (has(stem, "cloud")) return Look::Cloud;
+  if (has(stem, "rain")) return Look::Rain;
+  if (stem == "game_table_center" || stem == "game_table_bottom") return Look::TableFelt;
+  if (has(stem, "button")) return Look::Plate;
   return Look::Box;
 }
 
@@ -454,7 +619,7 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
                 static_cast<int>(h * 0.25f), 1, kInk);
     return r;
   }
-  switch (lookOf(asset.name, asset.width, asset.height)) {
+  switch (lookOf(asset)) {
     case Look::CardBlank:
       drawCardBlank(r);
       break;
@@ -513,8 +678,38 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
              Colour{255, 235, 170, 255});
       break;
     }
+    case Look::CheckMark:
+      drawCheckMark(r);
+      break;
+    case Look::Field:
+      drawField(r);
+      break;
+    case Look::Sign:
+      drawTimesSign(r);
+      break;
+    case Look::Burst:
+      drawBurst(r, text, numberIn(stem), asset.text);
+      break;
+    case Look::Shine:
+      drawShine(r);
+      break;
+    case Look::Cloud:
+      drawCloud(r);
+      break;
+    case Look::Rain:
+      drawRain(r);
+      break;
+    case Look::TableFelt:
+      drawTableFelt(r, stem);
+      break;
+    case Look::CharMap:
+      drawCharMap(r, text, stem, asset.text);
+      break;
+    case Look::Plate:
+      drawButton(r, text, stem, asset.text);
+      break;
     case Look::Box:
-      drawBox(r, text, stem, caption);
+      drawBox(r, text, stem, asset.text);
       break;
   }
   return r;

@@ -28,10 +28,24 @@ enum class Look {
   Panel,       // other "_bk" / "bg" / "panel" / "frame" names
   Bar,         // names with "inner", "bar" or "progress"
   Dot,         // names with "point" or "dot"
-  Box,         // anything else
+  CheckMark,   // "xuanze.png": a day reached
+  Sign,        // "chengyi.png": the times sign before a multiplier's digit, on a clear ground
+  Field,       // "editbox_null.png": a text field, stretched by its 5-point edges
+  Shine,       // names with "shine" or "guang": rays turning behind a banner
+  Burst,       // "bomb%02d.png", "super%02d.png": an explosion growing frame by frame
+  Cloud,       // names with "cloud"
+  Rain,        // names with "rain"
+  TableFelt,   // "game_table_center.png" and "game_table_bottom.png": the table and its rim
+  CharMap,     // a standalone image whose text is its glyph row, one equal cell per glyph
+  Plate,       // other names with "button": a button's plate, its word a sprite of its own
+  Box,         // anything else; without text in the manifest it carries no caption, as the
+               // screens lay their own labels on such pictures
 };
 
 [[nodiscard]] Look lookOf(const std::string& name, int width, int height);
+/// As lookOf, and a standalone image whose text is a row of ASCII glyphs, one equal cell each
+/// across its width, is a character map.
+[[nodiscard]] Look lookOf(const Asset& asset);
 
 /// Draws the picture of an image, frame or GIF frame at its manifest size (`phase` 0..1 through
 /// an animation, for GIF frames).

@@ -80,7 +80,9 @@ TEST_F(SdlMixerOutputTest, AVoicePlaysOnceAndEndsByItself) {
   ASSERT_NE(voice, AudioOutput::kNoVoice);
   EXPECT_TRUE(output->isVoiceActive(voice));
   EXPECT_TRUE(waitUntil([&] { return !output->isVoiceActive(voice); }, kPatience));
-  EXPECT_TRUE(logLines().empty());
+  // The file is decoded once, and says so; nothing else is logged.
+  ASSERT_EQ(logLines().size(), 1u);
+  EXPECT_EQ(logCount("audio: opened '" + shortTone + "'"), 1u);
 }
 
 TEST_F(SdlMixerOutputTest, ALoopingVoicePlaysUntilStopped) {
@@ -122,7 +124,8 @@ TEST_F(SdlMixerOutputTest, MoreVoicesThanTheFirstChannelsAllPlay) {
     ASSERT_NE(voice, AudioOutput::kNoVoice);
     EXPECT_TRUE(output->isVoiceActive(voice)) << voice;
   }
-  EXPECT_TRUE(logLines().empty());
+  ASSERT_EQ(logLines().size(), 1u);  // the one file opened once
+  EXPECT_EQ(logCount("audio: opened '" + longTone + "'"), 1u);
 }
 
 TEST_F(SdlMixerOutputTest, MusicPlaysOnceOrLoopsAndPausesAndStops) {
@@ -139,7 +142,10 @@ TEST_F(SdlMixerOutputTest, MusicPlaysOnceOrLoopsAndPausesAndStops) {
   output->resumeMusic();
   output->stopMusic();
   EXPECT_FALSE(output->isMusicActive());
-  EXPECT_TRUE(logLines().empty());
+  // Each music start opens its file anew; the voice's copy is decoded once.
+  EXPECT_EQ(logCount("audio: opened '" + shortTone + "' as music"), 2u);
+  EXPECT_EQ(logCount("audio: opened '" + shortTone + "'"), 3u);
+  EXPECT_EQ(logLines().size(), 3u);
 }
 
 TEST_F(SdlMixerOutputTest, MissingAndUndecodableFilesAreLoggedAndPlayNothing) {

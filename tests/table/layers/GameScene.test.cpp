@@ -1,6 +1,7 @@
 // The table scene: connecting, the table layer's slide, the dispatch tables, the entering
 // results, the connection reports, every way back to the lobby and the charge order.
 #include "table/GameScene.h"
+#include "table/LaiziGameLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -197,10 +198,8 @@ TEST_F(GameSceneTest, ARoomTheClientHasNoTableForQuitsAndLeadsBackByItsKind) {
     int room;
     int startId;
   };
-  // Kind 2 has no room list: back to the hall. The wildcard room (kind 1) has no layer in this
-  // client yet: back to the wildcard room list.
-  for (const Case c : {Case{kAreaTwoRoom, GameScene::kStartHall},
-                       Case{kWildcardRoom, GameScene::kStartLaiziRooms}}) {
+  // Kind 2 has no room list: back to the hall.
+  for (const Case c : {Case{kAreaTwoRoom, GameScene::kStartHall}}) {
     SCOPED_TRACE(c.room);
     GameScene* scene = openTable(c.room);
     const int quitsBefore = roomQuits();
@@ -216,6 +215,35 @@ TEST_F(GameSceneTest, ARoomTheClientHasNoTableForQuitsAndLeadsBackByItsKind) {
     step();
     EXPECT_EQ(boxesOf(scene).size(), 1u);
     pressOk(boxes[0]);
+    step();
+    EXPECT_EQ(lobbyStartId(), c.startId);
+  }
+}
+
+TEST_F(GameSceneTest, AWildcardRoomGetsTheWildcardLayerAndItsWayBackByTheRoomsKind) {
+  // Room 3 is listed as a wildcard room here: the kind decides, not the id.
+  protocol::MRoomListResult list;
+  addRoom(list, kClassicRoom, protocol::AREA_NORMAL);
+  addRoom(list, 3, protocol::AREA_LAIZI);
+  addRoom(list, kWildcardRoom, protocol::AREA_NORMAL);
+  DataManager::sharedDataManager()->onRoominfo(list);
+  struct Case {
+    int room;
+    bool wildcard;
+    int startId;
+  };
+  for (const Case c : {Case{3, true, GameScene::kStartLaiziRooms},
+                       Case{kWildcardRoom, false, GameScene::kStartNormalRooms}}) {
+    SCOPED_TRACE(c.room);
+    EXPECT_EQ(GameScene::isLaiziRoom(c.room), c.wildcard);
+    GameScene* scene = openTable(c.room);
+    queueLocal(kMsgRoomConnected);
+    step();
+    advance(0.6f);
+    BaseGameLayer* table = tableOf(scene);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(dynamic_cast<LaiziGameLayer*>(table) != nullptr, c.wildcard);
+    scene->hallCallback(nullptr, nullptr);
     step();
     EXPECT_EQ(lobbyStartId(), c.startId);
   }

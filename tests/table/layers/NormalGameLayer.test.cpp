@@ -63,22 +63,7 @@ class NormalGameLayerTest : public table_test::TableTest {
 
   static RReconnectResult reconnect(RReconnectResult::RReconnectResultType type,
                                     const std::vector<int>& cards) {
-    RReconnectResult result;
-    result.set_reconnectresulttype(type);
-    result.set_tableid(21);
-    result.set_positionid(0);
-    result.set_userid(table_test::kOwnUserId);
-    addPlayer(result.mutable_otherplayer(), 1, "right", 0);
-    addPlayer(result.mutable_otherplayer(), 2, "left", 1);
-    for (int card : cards) result.mutable_mycards()->add_card(card);
-    for (int seat : {1, 2}) {
-      auto* leave = result.add_othercardleave();
-      leave->set_positionid(seat);
-      leave->set_cardleave(17);
-    }
-    result.set_dubo(1);
-    result.set_jiabei(false);
-    return result;
+    return reconnectResult(type, cards);
   }
 };
 

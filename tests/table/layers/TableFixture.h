@@ -229,6 +229,28 @@ class TableTest : public testing_support::ScreenTest {
     return table_workloads::play(seat, cards, cardtype, left, first, end);
   }
 
+  /// A reconnection of the own seat 0 at table 21 holding `cards`, with the right seat 1 and
+  /// the left seat 2 holding 17 cards each, open-hand multiplier 1 and no double.
+  static protocol::RReconnectResult reconnectResult(
+      protocol::RReconnectResult::RReconnectResultType type, const std::vector<int>& cards) {
+    protocol::RReconnectResult result;
+    result.set_reconnectresulttype(type);
+    result.set_tableid(21);
+    result.set_positionid(0);
+    result.set_userid(kOwnUserId);
+    addPlayer(result.mutable_otherplayer(), 1, "right", 0);
+    addPlayer(result.mutable_otherplayer(), 2, "left", 1);
+    for (int card : cards) result.mutable_mycards()->add_card(card);
+    for (int seat : {1, 2}) {
+      auto* leave = result.add_othercardleave();
+      leave->set_positionid(seat);
+      leave->set_cardleave(17);
+    }
+    result.set_dubo(1);
+    result.set_jiabei(false);
+    return result;
+  }
+
   // --- what the table sent ----------------------------------------------------------------------
 
   /// The table / lobby envelopes handed to the host, each parsed after its size prefix.

@@ -199,8 +199,8 @@ TEST_F(CardShowSpriteTest, SubstitutesAreTheTrueCardsNotInThePlay) {
       {{3, 4, 6, 7, 22}, {3, 4, 6, 7, 5}, {5}},
       // A value seen five times: the four suits of its rank (5, 18, 31, 44), then nothing.
       {{}, {5, 5, 5, 5, 5}, {5, 18, 31, 44}},
-      // Beyond 52 the walk goes down a suit: 50, then 50 - 13.
-      {{}, {50, 50}, {50, 37}},
+      // The four ids of a rank are r + 13j from the first suit: 50 (a queen) gives 11, then 24.
+      {{}, {50, 50}, {11, 24}},
       {{1, 2}, {1, 2}, {}},
   };
   for (const Case& c : cases) {

@@ -38,6 +38,8 @@ const char* const kFixture =
     "card_54.png\tframe\t126\t170\tcards.plist\t-\n"
     "othercard.png\tframe\t80\t108\tcards.plist\t-\n"
     "btn_ok.png\tframe\t230\t80\tcards.plist\t确定\n"
+    "jiangli1.png\tframe\t110\t120\tcards.plist\t-\n"
+    "digits.png\timage\t120\t40\t-\t0123\n"
     "empty.plist\tatlas\t-\t-\t-\t-\n"
     "avatar.png\timage\t120\t120\t-\t-\n"
     "main_bk.jpg\timage\t1311\t768\t-\t-\n"
@@ -189,6 +191,35 @@ TEST_F(ArtgenOutputTest, CardPicturesReadAsTheirSuitRankAndColour) {
   EXPECT_GT(frame("card_53.png").count(isDark), 200);
   // The button's caption is drawn in white across its middle.
   EXPECT_GT(frame("btn_ok.png").count(isWhite), 150);
+}
+
+TEST_F(ArtgenOutputTest, ACharacterMapHasOneGlyphPerCellOnAClearGround) {
+  engine::Image sheet;
+  ASSERT_TRUE(sheet.initWithImageFile(folder() + "digits.png"));
+  ASSERT_EQ(sheet.getWidth(), 120);
+  ASSERT_EQ(sheet.getHeight(), 40);
+  const auto alpha = [&sheet](int x, int y) {
+    return sheet
+        .getData()[(static_cast<std::size_t>(y) * 120 + static_cast<std::size_t>(x)) * 4 + 3];
+  };
+  // Four cells of 30: ink inside each, none on the edges a label cuts the sheet along.
+  for (int cell = 0; cell < 4; ++cell) {
+    int ink = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = cell * 30 + 1; x < cell * 30 + 29; ++x) ink += alpha(x, y) > 128 ? 1 : 0;
+      EXPECT_EQ(alpha(cell * 30, y), 0) << "cell " << cell << " row " << y;
+      EXPECT_EQ(alpha(cell * 30 + 29, y), 0) << "cell " << cell << " row " << y;
+    }
+    EXPECT_GT(ink, 40) << "cell " << cell << " holds no glyph";
+  }
+}
+
+TEST_F(ArtgenOutputTest, APictureWithoutCaptionCarriesNoText) {
+  ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("cards.plist"));
+  // The screens lay their own labels on it: its file name is not written across it.
+  const FramePixels slot = frame("jiangli1.png");
+  ASSERT_EQ(slot.width, 110);
+  EXPECT_EQ(slot.count(isWhite), 0);
 }
 
 TEST_F(ArtgenOutputTest, TheBitmapFontHoldsItsGlyphsAtItsLineHeight) {

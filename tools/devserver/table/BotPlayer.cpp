@@ -1,8 +1,11 @@
 // The strategy, on the rule library's sorted hands and hint candidates.
 #include "devserver/table/BotPlayer.h"
 
+#include "devserver/table/WildcardPlays.h"
+
 #include "rules/CardPhase.h"
 #include "rules/CardUtils.h"
+#include "rules/LaiziCardPhase.h"
 
 #include <array>
 
@@ -57,6 +60,27 @@ std::vector<int> BotPlayer::chooseAnswer(const int hand[kHandSlots], const SPaiT
   CardPhase::getAllOverCards(hand, toBeat, candidates);
   if (candidates.empty()) return {};
   return idsOfSlots(hand, candidates.front());
+}
+
+std::vector<int> BotPlayer::chooseWildcardAnswer(const int hand[kHandSlots],
+                                                 const std::vector<int>& trickCards,
+                                                 const SPaiType& toBeat, int laizi) {
+  const auto firstAccepted = [&](const std::vector<std::vector<int>>& candidates) {
+    for (const auto& slots : candidates) {
+      std::vector<int> ids = idsOfSlots(hand, slots);
+      if (!WildcardPlays::acceptedReadings(ids, laizi, &toBeat).empty()) return ids;
+    }
+    return std::vector<int>{};
+  };
+  std::vector<std::vector<int>> candidates;
+  LaiziCardPhase::getAllOverCards(hand, trickCards, candidates, laizi);
+  std::vector<int> answer = firstAccepted(candidates);
+  if (!answer.empty()) return answer;
+  // The hints read the trick from its ids; a reading the player chose may count differently,
+  // so the classic hints against the counted pattern are tried too.
+  candidates.clear();
+  CardPhase::getAllOverCards(hand, toBeat, candidates);
+  return firstAccepted(candidates);
 }
 
 }  // namespace devserver

@@ -1,7 +1,8 @@
 // What the table server plays for a bot, and for a player in auto-play or out of time: a
 // simple, deterministic strategy over the rule library's hints. A bot calls and doubles on a
 // strong hand, leads its lowest cards, answers with the first hint that beats and passes only
-// when nothing does. Pure; any thread (it uses only the hint functions without shared state).
+// when nothing does. Pure; any thread (the classic hint functions keep no shared state), except
+// the wildcard answer, whose hints cycle through process-wide state.
 #pragma once
 
 #include "rules/CardTypes.h"
@@ -28,6 +29,13 @@ class BotPlayer {
   /// empty (a pass) when nothing beats it.
   [[nodiscard]] static std::vector<int> chooseAnswer(const int hand[kHandSlots],
                                                      const SPaiType& toBeat);
+  /// The wildcard table's answer to the trick `toBeat` (its cards as announced, `trickCards`,
+  /// the rank of `laizi` wild): the first wildcard hint with a reading that beats it, else the
+  /// first classic hint that does; empty (a pass) when none does. The wildcard hints cycle
+  /// through process-wide state: one thread (the table server's).
+  [[nodiscard]] static std::vector<int> chooseWildcardAnswer(const int hand[kHandSlots],
+                                                             const std::vector<int>& trickCards,
+                                                             const SPaiType& toBeat, int laizi);
 };
 
 }  // namespace devserver

@@ -20,7 +20,8 @@ constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;  // splitmix64's increment
 
 }  // namespace
 
-Shuffler::Shuffler(uint64_t seed, uint64_t stream) : state_(seed ^ mix(stream * kGolden + 1)) {}
+Shuffler::Shuffler(uint64_t seed, uint64_t stream, bool wildcards)
+    : state_(seed ^ mix(stream * kGolden + 1)), wildcards_(wildcards) {}
 
 uint64_t Shuffler::nextRandom() {
   state_ += kGolden;
@@ -48,6 +49,7 @@ Deal Shuffler::next() {
     for (int& card : hand) card = cards[next++];
   }
   for (int& card : deal.bottom) card = cards[next++];
+  if (wildcards_) deal.wildcard = static_cast<int>(below(kRanksPerSuit)) + kCardIdMin;
   return deal;
 }
 

@@ -62,6 +62,11 @@ void HandMachine::deal() {
         std::clamp(setup_.seats[static_cast<std::size_t>(seat)].dubo, 1, 5);
   }
   bottom_ = dealt.bottom;
+  // A stray value from a deal source would leave the room without a wildcard: the ace stands in.
+  const bool rank = dealt.wildcard >= WildcardPlays::kFirstRank &&
+                    dealt.wildcard <= WildcardPlays::kLastRank;
+  laizi_ = !setup_.wildcard ? 0 : rank ? dealt.wildcard : WildcardPlays::kFirstRank;
+  offered_.clear();
   phase_ = HandPhase::kCalling;
   asked_ = kFirstSeat;
   answers_ = 0;
@@ -136,7 +141,8 @@ void HandMachine::fixLandlord(int seat) {
   doubled_ = {};
   pendingSince_.fill(step_);
   host_.sendToAll(makeRobFixed(setup_.tableId, seat, CardSpan(bottom_.data(), Deal::kBottomCards),
-                               static_cast<int>(multiplierSoFar()), bottomBet_));
+                               static_cast<int>(multiplierSoFar()), bottomBet_,
+                               setup_.wildcard ? std::optional<int>(laizi_) : std::nullopt));
 }
 
 HandVerdict HandMachine::chooseDouble(int seat, bool doubled) {
@@ -179,7 +185,10 @@ HandVerdict HandMachine::checkTurn(int seat) const {
 }
 
 HandVerdict HandMachine::play(int seat, CardSpan cards) {
-  if (HandVerdict turn = checkTurn(seat); !turn.accepted()) return turn;
+  return playCards(seat, cards, true);
+}
+
+HandVerdict HandMachine::checkOwnCards(int seat, CardSpan cards) const {
   if (cards.size() == 0) return {"a play without cards (a pass is CARD_PASS)"};
   if (cards.size() > kMaxPlayCards) return {std::to_string(cards.size()) + " cards in one play"};
   const OwnHand& hand = hands_[static_cast<std::size_t>(seat)];
@@ -190,36 +199,75 @@ HandVerdict HandMachine::play(int seat, CardSpan cards) {
     seen.set(static_cast<std::size_t>(id));
     if (hand.findCard(id) < 0) return {"card " + std::to_string(id) + " is not in the hand"};
   }
-  const SPaiType type = CardRules::getType(cards.begin(), cards.size());
-  if (type.type == kPaiNone) return {"the cards make no pattern"};
-  const bool leads = trickWinner_ < 0;
-  if (!leads && !CardRules::isBigType(trickType_, type))
-    return {"the play does not beat the last one"};
+  return {};
+}
 
+HandVerdict HandMachine::playCards(int seat, CardSpan cards, bool mayOffer) {
+  if (HandVerdict turn = checkTurn(seat); !turn.accepted()) return turn;
+  if (!offered_.empty()) {
+    const std::vector<WildcardReading> offered = std::move(offered_);
+    offered_.clear();
+    for (const WildcardReading& reading : offered) {
+      if (std::equal(cards.begin(), cards.end(), reading.counted.begin(), reading.counted.end())) {
+        settlePlay(seat, reading.type, reading.own, reading.counted);
+        return {};
+      }
+    }
+    // Not one of the readings offered: the seat plays its cards afresh.
+  }
+  if (HandVerdict own = checkOwnCards(seat, cards); !own.accepted()) return own;
+  const std::vector<int> ids(cards.begin(), cards.end());
+  const bool leads = trickWinner_ < 0;
+  if (!setup_.wildcard) {
+    const SPaiType type = CardRules::getType(ids);
+    if (type.type == kPaiNone) return {"the cards make no pattern"};
+    if (!leads && !CardRules::isBigType(trickType_, type))
+      return {"the play does not beat the last one"};
+    settlePlay(seat, type, ids, ids);
+    return {};
+  }
+  std::vector<WildcardReading> readings =
+      WildcardPlays::acceptedReadings(ids, laizi_, leads ? nullptr : &trickType_);
+  if (readings.empty()) {
+    return {leads ? "the cards make no pattern" : "no reading of the cards beats the last one"};
+  }
+  if (mayOffer && readings.size() > 1) {
+    readings.resize(std::min<std::size_t>(readings.size(), WildcardPlays::kMaxOffered));
+    offered_ = std::move(readings);
+    host_.sendToSeat(seat, makeTypeSelect(seat, setup_.tableId, offered_));
+    return {};
+  }
+  settlePlay(seat, readings.front().type, ids, ids);
+  return {};
+}
+
+void HandMachine::settlePlay(int seat, const SPaiType& type, const std::vector<int>& own,
+                             const std::vector<int>& announced) {
+  const bool leads = trickWinner_ < 0;
   ++step_;
-  OwnHand& own = hands_[static_cast<std::size_t>(seat)];
-  own.removePlayedCards(cards);
+  OwnHand& hand = hands_[static_cast<std::size_t>(seat)];
+  hand.removePlayedCards(own);
   trickWinner_ = seat;
-  trickCards_.assign(cards.begin(), cards.end());
+  trickCards_ = announced;
   trickType_ = type;
   ++plays_[static_cast<std::size_t>(seat)];
   const int code = ServerCardType::fromPaiType(type);
   if (ServerCardType::isBombOrRocket(code)) ++bombs_;
   recordAction(seat, trickCards_);
-  const int left = own.getCardCount();
+  const int left = hand.getCardCount();
   const bool end = left == 0;
-  host_.sendToAll(makeCardAction(seat, left, false, end, leads, cards, code));
+  host_.sendToAll(makeCardAction(seat, left, false, end, leads, announced, code));
   if (end) {
     finish(seat);
   } else {
     advanceTurn();
   }
-  return {};
 }
 
 HandVerdict HandMachine::pass(int seat) {
   if (HandVerdict turn = checkTurn(seat); !turn.accepted()) return turn;
   if (trickWinner_ < 0) return {"the seat leads and may not pass"};
+  offered_.clear();
   ++step_;
   recordAction(seat, {});
   host_.sendToAll(makeCardAction(seat, hands_[static_cast<std::size_t>(seat)].getCardCount(), true,
@@ -234,6 +282,7 @@ void HandMachine::recordAction(int seat, std::vector<int> cards) {
 }
 
 void HandMachine::advanceTurn() {
+  offered_.clear();
   turn_ = nextSeat(turn_);
   if (turn_ == trickWinner_) {  // both others passed: the trick is won, a new one opens
     trickWinner_ = -1;
@@ -312,9 +361,20 @@ bool HandMachine::actFor(int seat) {
       break;
     }
     case HandPhase::kPlaying: {
-      const std::vector<int> cards = trickWinner_ < 0 ? BotPlayer::chooseLead(hand)
-                                                      : BotPlayer::chooseAnswer(hand, trickType_);
-      verdict = cards.empty() ? pass(seat) : play(seat, cards);
+      if (!offered_.empty()) {  // the seat's own play waits for its reading: the first
+        const std::vector<int> counted = offered_.front().counted;
+        verdict = playCards(seat, counted, false);
+        break;
+      }
+      std::vector<int> cards;
+      if (trickWinner_ < 0) {
+        cards = BotPlayer::chooseLead(hand);
+      } else if (setup_.wildcard) {
+        cards = BotPlayer::chooseWildcardAnswer(hand, trickCards_, trickType_, laizi_);
+      } else {
+        cards = BotPlayer::chooseAnswer(hand, trickType_);
+      }
+      verdict = cards.empty() ? pass(seat) : playCards(seat, cards, false);
       break;
     }
     case HandPhase::kOver:
@@ -372,6 +432,7 @@ void HandMachine::fillReconnect(int seat, protocol::RReconnectResult& out) const
   fillCards(CardSpan(bottom_.data(), Deal::kBottomCards), *out.mutable_dipai());
   out.set_dzpositionid(landlord_);
   out.set_dipaibet(bottomBet_);
+  if (setup_.wildcard) out.set_laizi(laizi_);
   if (phase_ != HandPhase::kPlaying) return;  // doubling: nobody's turn; RDizhuChupai follows
   out.set_waitactionpositionid(turn_);
   const auto fillAction = [](const CardAction& action,

@@ -12,6 +12,7 @@
 
 #include "devserver/table/Deck.h"
 #include "devserver/table/TableMessages.h"
+#include "devserver/table/WildcardPlays.h"
 
 #include "rules/CardTypes.h"
 #include "table/model/OwnHand.h"
@@ -42,6 +43,9 @@ struct HandRoom {
 struct HandSetup {
   int tableId = 0;
   HandRoom room;
+  /// A wildcard room: each deal's wild rank is revealed with the landlord, plays are read with
+  /// the wildcard rules and a play the player may count two ways is offered as a choice.
+  bool wildcard = false;
   std::array<HandSeat, 3> seats{};
 };
 
@@ -97,7 +101,10 @@ class HandMachine {
   /// `maxperscore` in coins.
   HandVerdict chooseDouble(int seat, bool doubled);
   /// RCardRequest CARD_CHU: the seat whose turn it is plays `cards`: ids it holds, none twice,
-  /// one pattern, beating the last play unless it leads.
+  /// one pattern, beating the last play unless it leads. In a wildcard room a play the server
+  /// may count two ways (pattern or point) is not played yet: RCardTypeSelect offers the seat
+  /// the two best readings, and a following CARD_CHU naming the counted ids of one of them
+  /// plays that reading.
   HandVerdict play(int seat, CardSpan cards);
   /// RCardRequest CARD_PASS: the seat whose turn it is passes; a lead cannot be passed.
   HandVerdict pass(int seat);
@@ -114,6 +121,10 @@ class HandMachine {
   [[nodiscard]] bool awaitsFirstAnswer() const {
     return phase_ == HandPhase::kCalling && answers_ == 0;
   }
+  /// The wild rank id 1..13 of a wildcard room's deal (revealed with the landlord); 0 otherwise.
+  [[nodiscard]] int laizi() const { return laizi_; }
+  /// The readings offered to the seat whose turn it is, while its choice is awaited.
+  [[nodiscard]] const std::vector<WildcardReading>& offeredReadings() const { return offered_; }
   /// The landlord, -1 while the calling goes on.
   [[nodiscard]] int landlord() const { return landlord_; }
   [[nodiscard]] const OwnHand& hand(int seat) const {
@@ -142,6 +153,13 @@ class HandMachine {
   void advanceTurn();
   void finish(int winner);
   void recordAction(int seat, std::vector<int> cards);
+  // The checks and the settling of a play; `mayOffer`: a choice of readings may be sent (not
+  // for a seat the server plays for, which takes the best reading).
+  HandVerdict playCards(int seat, CardSpan cards, bool mayOffer);
+  [[nodiscard]] HandVerdict checkOwnCards(int seat, CardSpan cards) const;
+  // Plays `type` for `seat`: `own` leave the hand, `announced` are the ids every seat is told.
+  void settlePlay(int seat, const SPaiType& type, const std::vector<int>& own,
+                  const std::vector<int>& announced);
   [[nodiscard]] int64_t multiplierSoFar() const;
   [[nodiscard]] HandVerdict checkTurn(int seat) const;
   [[nodiscard]] static bool isSeat(int seat) { return seat >= 0 && seat < kSeats; }
@@ -180,6 +198,8 @@ class HandMachine {
   std::array<int, kSeats> plays_{};  // plays (not passes) per seat, for the spring
   int bombs_ = 0;
   CardAction lastAction_, prevAction_;
+  int laizi_ = 0;                         // wildcard rooms: this deal's wild rank id
+  std::vector<WildcardReading> offered_;  // the choice awaited from turn_, if any
 
   HandOutcome outcome_;
 };

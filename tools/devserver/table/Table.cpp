@@ -42,7 +42,7 @@ Table::Table(TableServices& services, const RoomDefinition& room, int tableId,
       room_(room),
       id_(tableId),
       onEmpty_(std::move(onEmpty)),
-      shuffler_(services.seed, static_cast<uint64_t>(tableId)),
+      shuffler_(services.seed, static_cast<uint64_t>(tableId), room.game == RoomGame::kWildcard),
       fillTimer_(services.io),
       timers_(makeTimers(services.io)) {}
 
@@ -287,6 +287,7 @@ void Table::startHand() {
   HandSetup setup;
   setup.tableId = id_;
   setup.room = HandRoom{room_.bet, room_.ticket, room_.maxPerScore};
+  setup.wildcard = room_.game == RoomGame::kWildcard;
   std::string who;
   for (int seat = 0; seat < kSeats; ++seat) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];

@@ -101,7 +101,8 @@ TableEnvelope makeRobFailed(int tableId) {
   return envelope;
 }
 
-TableEnvelope makeRobFixed(int tableId, int landlord, CardSpan bottom, int bet, int bottomBet) {
+TableEnvelope makeRobFixed(int tableId, int landlord, CardSpan bottom, int bet, int bottomBet,
+                           std::optional<int> laizi) {
   W envelope;
   envelope.set_messagetype(W::RRobEndResult);
   protocol::RRobEndResult& end = *envelope.mutable_robendresult();
@@ -111,6 +112,23 @@ TableEnvelope makeRobFixed(int tableId, int landlord, CardSpan bottom, int bet, 
   addCards(bottom, *end.mutable_dipai()->mutable_card());
   end.set_bet(bet);
   end.set_dipaibet(bottomBet);
+  if (laizi) end.set_laizi(*laizi);
+  return envelope;
+}
+
+TableEnvelope makeTypeSelect(int seat, int tableId, const std::vector<WildcardReading>& readings) {
+  W envelope;
+  envelope.set_messagetype(W::RCardTypeSelect);
+  protocol::RCardTypeSelect& select = *envelope.mutable_cardtypeselect();
+  select.set_positionid(seat);
+  select.set_tableid(tableId);
+  for (const WildcardReading& reading : readings) {
+    protocol::RCards& cards = *select.add_cardchu();
+    for (std::size_t i = 0; i < reading.counted.size() && i < reading.own.size(); ++i) {
+      cards.add_card(reading.counted[i]);
+      cards.add_card(reading.own[i]);
+    }
+  }
   return envelope;
 }
 

@@ -2,6 +2,7 @@
 // filled in one place. Pure; any thread.
 #pragma once
 
+#include "devserver/table/WildcardPlays.h"
 #include "table/model/OwnHand.h"
 
 #include "RoomMessage.pb.h"
@@ -41,9 +42,9 @@ void fillOtherPlayers(const std::vector<SeatedPlayer>& others, protocol::ROtherP
 /// RRobEndResult ROB_FAIL: nobody called; the cards are dealt again.
 [[nodiscard]] TableEnvelope makeRobFailed(int tableId);
 /// RRobEndResult ROB_OK: the landlord, the bottom cards, the multiplier so far and the
-/// bottom-card multiplier.
+/// bottom-card multiplier; in a wildcard room the wild rank id `laizi` too.
 [[nodiscard]] TableEnvelope makeRobFixed(int tableId, int landlord, CardSpan bottom, int bet,
-                                         int bottomBet);
+                                         int bottomBet, std::optional<int> laizi = std::nullopt);
 [[nodiscard]] TableEnvelope makeDuboResult(int dubo);
 [[nodiscard]] TableEnvelope makeDoubleResult(int seat, bool doubled);
 [[nodiscard]] TableEnvelope makeDizhuChupai(int landlord);
@@ -51,6 +52,10 @@ void fillOtherPlayers(const std::vector<SeatedPlayer>& others, protocol::ROtherP
 /// seat holds after the play; a pass has no cards and no card type.
 [[nodiscard]] TableEnvelope makeCardAction(int seat, int cardsLeft, bool pass, bool end, bool leads,
                                            CardSpan cards, int serverCardType);
+/// RCardTypeSelect: the readings a seat chooses from, each as pairs (the id counted, the own
+/// card it comes from) in play order.
+[[nodiscard]] TableEnvelope makeTypeSelect(int seat, int tableId,
+                                           const std::vector<WildcardReading>& readings);
 [[nodiscard]] TableEnvelope makeRobotNotify(int64_t userId);
 [[nodiscard]] TableEnvelope makePlayerAuto(int seat, int64_t userId, int tableId, bool entered);
 /// RGameMessage as relayed: the sender as the table knows it, no free text.

@@ -116,10 +116,6 @@ void TableRoom::enter(TableSession& session, const protocol::REnterRequest& requ
   const int64_t userId = request.userid();
   const int dubo = request.dubo();
   const char* kind = "REnterRequest";
-  if (room_.game != RoomGame::kClassic) {
-    refuse(session, kind, "wildcard rooms are not served yet", Enter::ROOMERROR);
-    return;
-  }
   if (request.has_peerid() && request.peerid() != room_.roomId) {
     refuse(session, kind,
            "it names room " + std::to_string(request.peerid()) + " on the port of room " +
