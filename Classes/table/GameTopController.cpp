@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "table/BaseGameLayer.h"
 #include "table/GameMessageSender.h"
+#include "table/GameScene.h"
 #include "table/TableClock.h"
 #include "zvk/ZVKReader.h"
 
@@ -64,7 +65,7 @@ void GameTopController::onEnter() {
     m_pClockLabel->schedule([this](float) { showClock(); }, 1.f, kClockKey);
 
   const BaseGameLayer* table = getTableLayer();
-  if (table != nullptr && table->getRoomId() > kLastClassicRoom) {
+  if (table != nullptr && GameScene::isLaiziRoom(table->getRoomId())) {
     if (auto* title = lookUp<engine::Sprite>(reader, "titleSprite")) {
       title->setSpriteFrame("gamelaizi.png");
       title->setAnchorPoint(engine::Vec2(0.5f, 1.f));

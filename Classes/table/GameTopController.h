@@ -28,8 +28,6 @@ class GameTopController : public zvk::ZVKController {
   /// The settings popup on the layout root.
   static constexpr int kSettingsZ = 890;
   static constexpr int kSettingsTag = 233;
-  /// Rooms above this id are the wildcard rooms.
-  static constexpr int kLastClassicRoom = 4;
 
   /// A new controller, reference count 1 (the layout runtime hands it to its node).
   static ZVKComponent* createObject();
