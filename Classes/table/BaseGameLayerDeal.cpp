@@ -45,6 +45,7 @@ void setIntData(engine::Node* node, int value) {
   node->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(value)));
 }
 
+// An atlas label's position is its bottom-left corner unless an anchor is given.
 engine::LabelAtlas* addDigit(engine::Node* button, const char* digit, const engine::Vec2& position,
                              int tag) {
   engine::LabelAtlas* label = engine::LabelAtlas::create(digit, "num_coin_hover.png", 40, 50, '0');
@@ -113,7 +114,10 @@ void BaseGameLayer::createButton() {
   size = dubo->getContentSize();
   addButtonPicture(dubo, "mingpai.png", engine::Vec2(110.f, size.height * 0.5f));
   addButtonPicture(dubo, "chengyi.png", engine::Vec2(182.f, size.height * 0.5f));
-  addDigit(dubo, "4", engine::Vec2(220.f, size.height * 0.5f), kTagDuboDigit);
+  // The multiplier digit is centred on its point, so a 2 or 3 grows and shrinks in place.
+  if (engine::LabelAtlas* digit =
+          addDigit(dubo, "4", engine::Vec2(220.f, size.height * 0.5f), kTagDuboDigit))
+    digit->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   setIntData(dubo, kDuboDefault);
   dubo->setVisible(false);
 }

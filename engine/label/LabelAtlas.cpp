@@ -22,12 +22,6 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
 
 LabelAtlas::~LabelAtlas() = default;
 
-bool LabelAtlas::init() {
-  if (!Node::init()) return false;
-  setAnchorPoint(Vec2(0.5f, 0.5f));
-  return true;
-}
-
 bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile,
                                 int itemWidth, int itemHeight, int startCharMap) {
   if (itemWidth <= 0 || itemHeight <= 0) {

@@ -11,9 +11,10 @@ namespace engine {
 
 class Texture2D;
 
-/// Anchor (0.5, 0.5). Content size: item width x the number of bytes of the text, by item height
-/// (the height even for an empty text). A missing atlas image logs once; the label still
-/// measures by its cells.
+/// An atlas node, not a sprite: it keeps the plain node anchor (0, 0), so callers place its
+/// bottom-left corner unless they set an anchor (the font labels are centred). Content size: item
+/// width x the number of bytes of the text, by item height (the height even for an empty text).
+/// A missing atlas image logs once; the label still measures by its cells.
 class LabelAtlas : public Node {
  public:
   static LabelAtlas* create();
@@ -21,7 +22,6 @@ class LabelAtlas : public Node {
   static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                             int itemHeight, int startCharMap);
 
-  bool init() override;
   bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
                       int itemHeight, int startCharMap);
 

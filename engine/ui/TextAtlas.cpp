@@ -23,6 +23,8 @@ bool TextAtlas::init() {
   if (!Widget::init()) return false;
   label_ = LabelAtlas::create();
   if (label_ == nullptr) return false;
+  // The renderer sits centred in the widget whatever the atlas label's own default anchor.
+  label_->setAnchorPoint(Vec2(0.5f, 0.5f));
   addChild(label_, -1);
   return true;
 }

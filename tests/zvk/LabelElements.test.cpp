@@ -111,6 +111,12 @@ TEST_F(LabelElements, LabelAtlasIsBuiltFromItsCells) {
   EXPECT_EQ(label->getStartCharMap(), 48);
   EXPECT_EQ(label->getContentSize(), engine::Size(30, 20));  // 3 characters of 10 x 20
   EXPECT_EQ(label->getPositionX(), 7.f);
+  // Unlike the font labels it keeps the plain node anchor unless the layout gives one.
+  EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0, 0));
+  auto* centred = dynamic_cast<engine::LabelAtlas*>(loadChild(
+      R"(<LabelAtlas texture="digits.png" text="1" charWidth="10" charHeight="20" anchorPointX="0.5" anchorPointY="1"/>)"));
+  ASSERT_NE(centred, nullptr);
+  EXPECT_EQ(centred->getAnchorPoint(), engine::Vec2(0.5f, 1.f));
   EXPECT_EQ(loadChild(R"(<LabelAtlas texture="digits.png" text="1"/>)"), nullptr);  // no cells
 }
 

@@ -1,4 +1,4 @@
-// LabelAtlas: cell-based content size and refusals.
+// LabelAtlas: cell-based content size, the plain node anchor and refusals.
 #include "engine/label/LabelAtlas.h"
 
 #include "tests/engine/support/TestData.h"
@@ -22,6 +22,17 @@ TEST_F(LabelAtlasTest, TheSizeIsCellsPerByteByTheCellHeight) {
   EXPECT_EQ(label->getString(), "98765");
   EXPECT_EQ(label->getStartCharMap(), '0');
   EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(LabelAtlasTest, ItsPositionIsItsBottomLeftCornerUnlessAnAnchorIsGiven) {
+  writeResource("digits.png", readTestData("digits.png"));
+  LabelAtlas* label = LabelAtlas::create("12", "digits.png", 8, 12, '0');
+  ASSERT_NE(label, nullptr);
+  label->setPosition(100, 40);
+  EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 0));
+  EXPECT_EQ(label->getBoundingBox(), Rect(100, 40, 16, 12));  // 2 cells of 8 x 12
+  label->setAnchorPoint(Vec2(0.5f, 0.5f));
+  EXPECT_EQ(label->getBoundingBox(), Rect(92, 34, 16, 12));
 }
 
 TEST_F(LabelAtlasTest, AMissingImageLogsOnceAndTheLabelStillMeasures) {

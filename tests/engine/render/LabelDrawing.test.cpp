@@ -194,8 +194,7 @@ TEST_F(LabelDrawingTest, CharMapsPickOneCellPerCharacter) {
   writePage("cells.png", 30, 10, [](int x) { return x < 10 ? kRed : x < 20 ? kGreen : kBlue; });
   LabelAtlas* atlas = LabelAtlas::create("201", "cells.png", 10, 10, '0');
   ASSERT_NE(atlas, nullptr);
-  atlas->setAnchorPoint(Vec2::ZERO);
-  atlas->setPosition(10, 10);
+  atlas->setPosition(10, 10);  // its own anchor (0, 0): the cells start at the position
   Label* label = Label::createWithCharMap("cells.png", 10, 10, '0');
   label->setString("12");
   label->setAnchorPoint(Vec2::ZERO);

@@ -16,6 +16,8 @@ TEST_F(WidgetTest, TextAtlasMeasuresByItsCells) {
   EXPECT_EQ(text->getVirtualRenderer()->getStartCharMap(), '0');
   text->setString("12345");
   EXPECT_EQ(text->getContentSize(), Size(50.f, 14.f));
+  // The atlas label inside covers the widget exactly, though a bare atlas label's anchor is (0, 0).
+  EXPECT_EQ(text->getVirtualRenderer()->getBoundingBox(), Rect(0.f, 0.f, 50.f, 14.f));
 }
 
 TEST_F(WidgetTest, TextAtlasRefusesCellsThatAreNotPositive) {

@@ -61,6 +61,16 @@ TEST_F(DealTest, TheStartButtonsStandAroundTheCentreAndTheDuboButtonWaitsHidden)
     }
   }
   EXPECT_EQ(openContent, (std::vector<engine::Vec2>{{122.f, 45.f}, {223.f, 45.f}, {228.f, 20.f}}));
+  // Digits are 40 x 50 cells. The "5" stands on its point (an atlas label's own anchor), inside
+  // the 90-point button from 20 up; the multiplier digit is centred on (220, 45).
+  const auto five = childrenOf<engine::LabelAtlas>(open);
+  ASSERT_EQ(five.size(), 1u);
+  EXPECT_EQ(five[0]->getString(), "5");
+  EXPECT_EQ(five[0]->getBoundingBox(), engine::Rect(228.f, 20.f, 40.f, 50.f));
+  engine::Node* digit = dubo->getChildByTag(BaseGameLayer::kTagDuboDigit);
+  EXPECT_EQ(digit->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+  EXPECT_EQ(digit->getBoundingBox(), engine::Rect(200.f, 20.f, 40.f, 50.f));
+  EXPECT_EQ(digit->getLocalZOrder(), 1);
 }
 
 TEST_F(DealTest, StartAsksForASeatWhileTheRunnerLooksForPartners) {
@@ -187,6 +197,9 @@ TEST_F(DealTest, TheDealLaysSeventeenSortedCardsAndSeventeenBacksPerSeat) {
   EXPECT_EQ(left->getCharMapFile(), "num_leave.png");
   EXPECT_EQ(left->getPosition(), engine::Vec2(172.f, 334.f));
   EXPECT_EQ(right->getPosition(), engine::Vec2(826.f, 334.f));  // 1024 - 172 - one 26-point digit
+  // Both stand on their points: the left one starts 172 in, the right one ends 172 in.
+  EXPECT_EQ(left->getBoundingBox(), engine::Rect(172.f, 334.f, 26.f, 50.f));
+  EXPECT_EQ(right->getBoundingBox(), engine::Rect(826.f, 334.f, 26.f, 50.f));
   EXPECT_EQ(left->getLocalZOrder(), 730);
 
   // At the end of the first step two cards stand spread from the centre by the deal spacing

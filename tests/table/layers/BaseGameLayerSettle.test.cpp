@@ -173,6 +173,7 @@ TEST_F(SettleTest, TheOwnSeatGetsItsMoodBannerAndFloatingScore) {
   EXPECT_EQ(text->getItemHeight(), 60);
   EXPECT_EQ(text->getStartCharMap(), '+');
   EXPECT_EQ(text->getPosition(), engine::Vec2(200.f, 170.f));
+  EXPECT_EQ(text->getBoundingBox(), engine::Rect(200.f, 170.f, 176.f, 60.f));  // 4 cells from there
   EXPECT_EQ(text->getOpacity(), 0);
   advance(1.9f + 0.35f);
   EXPECT_EQ(text->getPosition(), engine::Vec2(200.f, 200.f));

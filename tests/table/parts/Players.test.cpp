@@ -100,6 +100,12 @@ TEST_F(PlayersTest, TheSeatBeforeIsShownLeftAndTheSeatAfterRightWithAMirroredAva
   EXPECT_EQ(player(layer, 423)->getPosition(), engine::Vec2(737.f, 379.f));
   EXPECT_EQ(player(layer, BaseGameLayer::kTagCoinLabelXiajia)->getPosition(),
             engine::Vec2(867.f - 142.f, 239.f));
+  // The coins stand on their points: the left ones start 30 right of the icon, the right ones
+  // end 30 left of it (4 cells of 28 x 50).
+  EXPECT_EQ(player(layer, BaseGameLayer::kTagCoinLabelShangjia)->getBoundingBox(),
+            engine::Rect(187.f, 239.f, 112.f, 50.f));
+  EXPECT_EQ(player(layer, BaseGameLayer::kTagCoinLabelXiajia)->getBoundingBox(),
+            engine::Rect(725.f, 239.f, 112.f, 50.f));
   auto* name = dynamic_cast<engine::Label*>(player(layer, BaseGameLayer::kTagNameXiajia));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->getString(), "右家");
