@@ -8,6 +8,7 @@
 #include "desktop/AccountRoads.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
+#include "desktop/LookRoads.h"
 #include "desktop/SceneProbe.h"
 #include "desktop/TableRoad.h"
 #include "engine/scene/Director.h"
@@ -195,6 +196,7 @@ const std::vector<SRoad>& builtInRoads() {
   static const std::vector<SRoad> all = [] {
     std::vector<SRoad> joined = roads;
     for (SRoad& road : accountRoads()) joined.push_back(std::move(road));
+    for (SRoad& road : lookRoads()) joined.push_back(std::move(road));
     return joined;
   }();
   return all;
@@ -215,6 +217,7 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
   static const std::vector<std::pair<std::string, RoadAction>> all = [] {
     std::vector<std::pair<std::string, RoadAction>> joined = actions;
     for (auto& action : accountRoadActions()) joined.push_back(std::move(action));
+    for (auto& action : lookRoadActions()) joined.push_back(std::move(action));
     return joined;
   }();
   return all;

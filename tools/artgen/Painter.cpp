@@ -444,6 +444,21 @@ void drawCheckMark(Raster& r) {
          kWhite);
 }
 
+// A gold coin with its word (a loss's coin is grey), as round as its box lets it be.
+void drawCoin(Raster& r, TextPainter& text, const std::string& stem, const std::string& caption) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const bool lost = has(stem, "lose");
+  const Colour face = lost ? Colour{175, 175, 180, 255} : kGold;
+  const Colour rim = lost ? Colour{105, 105, 115, 255} : Colour{190, 120, 20, 255};
+  r.fill(ellipse(w / 2, h / 2, s * 0.48f, s * 0.48f), rim);
+  r.fill(ellipse(w / 2, h / 2, s * 0.4f, s * 0.4f), face);
+  if (!caption.empty())
+    text.draw(r, caption, w / 2 - s * 0.3f, h / 2 - s * 0.3f, s * 0.6f, s * 0.6f, kWhite,
+              static_cast<int>(s * 0.45f), std::max(1, static_cast<int>(s / 40.f)), rim);
+}
+
 // A dark field, as the forms type in a light colour, with a lighter edge that stays within the
 // 5 points a stretch keeps whole.
 void drawField(Raster& r) {
@@ -537,7 +552,8 @@ bool isGlyphRow(const std::string& text, int width) {
 
 Look lookOf(const Asset& asset) {
   if (asset.kind == Kind::Image && isGlyphRow(asset.text, asset.width)) return Look::CharMap;
-  return lookOf(asset.name, asset.width, asset.height);
+  const Look look = lookOf(asset.name, asset.width, asset.height);
+  return look == Look::Button && asset.text.empty() ? Look::Plate : look;
 }
 
 Look lookOf(const std::string& name, int width, int height) {
@@ -563,9 +579,14 @@ Look lookOf(const std::string& name, int width, int height) {
   if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
   const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") ||
                      has(stem, "frame") || stem == "loading";
-  if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
+  // "tab_bk.png" spans the screen too, but as the panel rows and tabs are laid on.
+  if (panel) {
+    return width >= 900 && height >= 500 && stem != "tab_bk" ? Look::Background : Look::Panel;
+  }
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   if (stem == "xuanze") return Look::CheckMark;
+  if (stem == "douzi" || has(stem, "coin")) return Look::Coin;
+  if (stem == "hilitecolor") return Look::Tint;
   if (stem == "chengyi") return Look::Sign;
   if (isNumbered(stem, "bomb", 2, 1, 99) || isNumbered(stem, "super", 2, 1, 99)) return Look::Burst;
   if (stem == "editbox_null") return Look::Field;
@@ -680,6 +701,12 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
     }
     case Look::CheckMark:
       drawCheckMark(r);
+      break;
+    case Look::Coin:
+      drawCoin(r, text, stem, asset.text);
+      break;
+    case Look::Tint:
+      r.fill(everywhere(), Colour{190, 120, 60, 255});
       break;
     case Look::Field:
       drawField(r);

@@ -24,11 +24,13 @@ enum class Look {
   Spinner,     // "loading1.png" .. "loading6.png"
   Avatar,      // names with "avatar", "head" or "touxiang"
   Logo,        // names with "logo"
-  Background,  // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500
+  Background,  // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500 but the tab strip
   Panel,       // other "_bk" / "bg" / "panel" / "frame" names
   Bar,         // names with "inner", "bar" or "progress"
   Dot,         // names with "point" or "dot"
   CheckMark,   // "xuanze.png": a day reached
+  Coin,        // "douzi.png" and names with "coin" that are no sheet or plate: a coin
+  Tint,        // "hilitecolor.png": one flat colour, stretched into a row's stripe
   Sign,        // "chengyi.png": the times sign before a multiplier's digit, on a clear ground
   Field,       // "editbox_null.png": a text field, stretched by its 5-point edges
   Shine,       // names with "shine" or "guang": rays turning behind a banner
@@ -44,7 +46,8 @@ enum class Look {
 
 [[nodiscard]] Look lookOf(const std::string& name, int width, int height);
 /// As lookOf, and a standalone image whose text is a row of ASCII glyphs, one equal cell each
-/// across its width, is a character map.
+/// across its width, is a character map; a button without a caption of its own is a plate (the
+/// screen lays its word on it).
 [[nodiscard]] Look lookOf(const Asset& asset);
 
 /// Draws the picture of an image, frame or GIF frame at its manifest size (`phase` 0..1 through
