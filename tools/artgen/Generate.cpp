@@ -75,8 +75,10 @@ SGlyphPlan planGlyphs(const std::string& text) {
 
 // A font's look by its name: green or red numbers, gold win counts, white with an outline else.
 Colour fontColour(const std::string& stem) {
-  if (!stem.empty() && stem.back() == 'g') return Colour{90, 220, 80, 255};
-  if (!stem.empty() && stem.back() == 'r') return Colour{240, 70, 60, 255};
+  // "numg", "numr": the letter after "num" names the colour ("user" is no red font).
+  const bool number = stem.rfind("num", 0) == 0 && stem.size() == 4;
+  if (number && stem.back() == 'g') return Colour{90, 220, 80, 255};
+  if (number && stem.back() == 'r') return Colour{240, 70, 60, 255};
   if (stem.find("win") != std::string::npos) return Colour{250, 200, 40, 255};
   if (stem.find("day") != std::string::npos) return Colour{250, 150, 40, 255};
   return Colour{255, 255, 255, 255};
