@@ -444,6 +444,33 @@ void drawCheckMark(Raster& r) {
          kWhite);
 }
 
+// A round yellow face at `phase` 0..1 of its animation (a bob and a blink); `mood` 0 smiles,
+// 1 opens its mouth, 2 frowns.
+void drawFace(Raster& r, int mood, float phase) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const float bob = std::sin(phase * 2.f * kPi) * s * 0.06f;
+  const float cx = w / 2;
+  const float cy = h / 2 + bob;
+  r.fill(ellipse(cx, cy, s * 0.42f, s * 0.42f), Colour{250, 200, 40, 255});
+  const float eye = phase > 0.7f && phase < 0.85f ? s * 0.01f : s * 0.05f;
+  r.fill(ellipse(cx - s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
+  r.fill(ellipse(cx + s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
+  if (mood == 0) {
+    r.fill(below(ellipse(cx, cy + s * 0.08f, s * 0.2f, s * 0.14f), cy + s * 0.1f),
+           Colour{150, 40, 30, 255});
+  } else if (mood == 1) {
+    const float open = s * (0.05f + 0.06f * std::fabs(std::sin(phase * 2.f * kPi)));
+    r.fill(ellipse(cx, cy + s * 0.17f, s * 0.09f, open), Colour{150, 40, 30, 255});
+  } else {
+    r.fill(above(ringOf(ellipse(cx, cy + s * 0.3f, s * 0.18f, s * 0.12f),
+                        ellipse(cx, cy + s * 0.32f, s * 0.16f, s * 0.11f)),
+                 cy + s * 0.26f),
+           Colour{150, 40, 30, 255});  // a frown
+  }
+}
+
 // A gold coin with its word (a loss's coin is grey), as round as its box lets it be.
 void drawCoin(Raster& r, TextPainter& text, const std::string& stem, const std::string& caption) {
   const float w = static_cast<float>(r.width());
@@ -586,6 +613,7 @@ Look lookOf(const std::string& name, int width, int height) {
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   if (stem == "xuanze") return Look::CheckMark;
   if (stem == "douzi" || has(stem, "coin")) return Look::Coin;
+  if (isNumbered(stem, "cry", 1, 1, 9) || isNumbered(stem, "smile", 1, 1, 9)) return Look::Face;
   if (stem == "hilitecolor") return Look::Tint;
   if (stem == "chengyi") return Look::Sign;
   if (isNumbered(stem, "bomb", 2, 1, 99) || isNumbered(stem, "super", 2, 1, 99)) return Look::Burst;
@@ -613,27 +641,7 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
     // An emoticon: a face that bobs and blinks through the animation.
     const float w = static_cast<float>(r.width());
     const float h = static_cast<float>(r.height());
-    const float s = std::min(w, h);
-    const float bob = std::sin(phase * 2.f * kPi) * s * 0.06f;
-    const float cx = w / 2;
-    const float cy = h / 2 + bob;
-    r.fill(ellipse(cx, cy, s * 0.42f, s * 0.42f), Colour{250, 200, 40, 255});
-    const float eye = phase > 0.7f && phase < 0.85f ? s * 0.01f : s * 0.05f;
-    r.fill(ellipse(cx - s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
-    r.fill(ellipse(cx + s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
-    const int mood = numberIn(stem) % 3;  // smile, open mouth, frown
-    if (mood == 0) {
-      r.fill(below(ellipse(cx, cy + s * 0.08f, s * 0.2f, s * 0.14f), cy + s * 0.1f),
-             Colour{150, 40, 30, 255});
-    } else if (mood == 1) {
-      const float open = s * (0.05f + 0.06f * std::fabs(std::sin(phase * 2.f * kPi)));
-      r.fill(ellipse(cx, cy + s * 0.17f, s * 0.09f, open), Colour{150, 40, 30, 255});
-    } else {
-      r.fill(above(ringOf(ellipse(cx, cy + s * 0.3f, s * 0.18f, s * 0.12f),
-                          ellipse(cx, cy + s * 0.32f, s * 0.16f, s * 0.11f)),
-                   cy + s * 0.26f),
-             Colour{150, 40, 30, 255});  // a frown
-    }
+    drawFace(r, numberIn(stem) % 3, phase);
     const int number = numberIn(stem);
     if (number > 0)
       text.draw(r, std::to_string(number), w * 0.66f, h * 0.7f, w * 0.32f, h * 0.28f, kWhite,
@@ -704,6 +712,10 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
       break;
     case Look::Coin:
       drawCoin(r, text, stem, asset.text);
+      break;
+    case Look::Face:
+      // The coin tip's faces: crying frames frown, smiling ones smile, each a step further on.
+      drawFace(r, has(stem, "cry") ? 2 : 0, static_cast<float>(numberIn(stem)) * 0.15f);
       break;
     case Look::Tint:
       r.fill(everywhere(), Colour{190, 120, 60, 255});

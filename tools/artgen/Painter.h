@@ -30,6 +30,7 @@ enum class Look {
   Dot,         // names with "point" or "dot"
   CheckMark,   // "xuanze.png": a day reached
   Coin,        // "douzi.png" and names with "coin" that are no sheet or plate: a coin
+  Face,        // "cry%d.png", "smile%d.png": the coin tip's face, frowning or smiling
   Tint,        // "hilitecolor.png": one flat colour, stretched into a row's stripe
   Sign,        // "chengyi.png": the times sign before a multiplier's digit, on a clear ground
   Field,       // "editbox_null.png": a text field, stretched by its 5-point edges
