@@ -6,6 +6,7 @@
 
 #include "core/MainScene.h"
 #include "desktop/AccountRoads.h"
+#include "desktop/TablePartRoads.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
 #include "desktop/LookRoads.h"
@@ -61,6 +62,15 @@ std::vector<SRoadStep> guestToHall() {
   return join({{screen("StartLayer"), tap(kGuestButton), screen("LoadingLayer")},
                loginConversation(),
                {screen("HallLayer")}});
+}
+
+// guest-to-hall, today's gift, the classic room list, room 1 and its start sent.
+std::vector<SRoadStep> classicTableStart() {
+  return join({guestToHall(),
+               {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
+                screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
+                host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
+                host("send room REnterRequest")}});
 }
 
 // The entry screen's account button, then the account form filled in and sent.
@@ -176,12 +186,7 @@ const std::vector<SRoad>& builtInRoads() {
       {"classic-hand",
        "guest-to-hall, classic room list, room 1, start, the own turns by the hint button to the "
        "settlement; the shown coins must be the settled ones",
-       join({guestToHall(),
-             {screen("HallLayer"), tap(kGiftOk), host("send master MGainGiftReq"),
-              screen("HallLayer"), tap(kClassic), screen("GameJingdianLayer"), tap(kFirstRoom),
-              host("room connected"), screen("NormalGameLayer"), tap(kTableStart),
-              host("send room REnterRequest"), drive("play-classic-hand"),
-              act("check-shown-coins")}})},
+       join({classicTableStart(), {drive("play-classic-hand"), act("check-shown-coins")}})},
       {"wildcard-hand",
        "guest-to-hall, wildcard room list, room 5, start, the own turns by the hint button and any "
        "reading choice by its first reading to the settlement; the shown coins must be the "
@@ -196,6 +201,7 @@ const std::vector<SRoad>& builtInRoads() {
   static const std::vector<SRoad> all = [] {
     std::vector<SRoad> joined = roads;
     for (SRoad& road : accountRoads()) joined.push_back(std::move(road));
+    for (SRoad& road : tablePartRoads(classicTableStart())) joined.push_back(std::move(road));
     for (SRoad& road : lookRoads()) joined.push_back(std::move(road));
     return joined;
   }();
@@ -217,6 +223,7 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
   static const std::vector<std::pair<std::string, RoadAction>> all = [] {
     std::vector<std::pair<std::string, RoadAction>> joined = actions;
     for (auto& action : accountRoadActions()) joined.push_back(std::move(action));
+    for (auto& action : tablePartRoadActions()) joined.push_back(std::move(action));
     for (auto& action : lookRoadActions()) joined.push_back(std::move(action));
     return joined;
   }();
@@ -228,7 +235,12 @@ const std::vector<std::pair<std::string, RoadDriver>>& roadDrivers() {
       {"play-classic-hand", classicHandDriver()},
       {"play-wildcard-hand", wildcardHandDriver()},
   };
-  return drivers;
+  static const std::vector<std::pair<std::string, RoadDriver>> all = [] {
+    std::vector<std::pair<std::string, RoadDriver>> joined = drivers;
+    for (auto& driver : tablePartRoadDrivers()) joined.push_back(std::move(driver));
+    return joined;
+  }();
+  return all;
 }
 
 std::vector<std::string> framesNamedBy(const std::vector<const SRoad*>& roads) {

@@ -296,8 +296,11 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   void updateSelfBeforeRob();
   /// Records the seat's user id and sex, then hands `info` to the players' part.
   void createOtherPlayer(int seat, std::unique_ptr<SPlayerinfo> info);
+  /// Empties that opponent seat (its id and sex too); the own seat is never emptied.
   void deleteOtherPlayer(int seat);
   void updateOtherPlayerBeforeRob(int seat);
+  /// The player-info popup of the tapped avatar item, or of the own player for null.
+  void avatarCallback(engine::Ref* sender);
   void initTime();
   void onPlayerEnter(const protocol::RPlayerJoin& player);
   void onPlayerLeave(const protocol::RPlayerLeave& player);
@@ -313,6 +316,11 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   void onRobotNotify(const protocol::RRobotNotify& notify);
   /// The lobby granted 1000 coins.
   void onFuliResult(const protocol::MFuliResult& result);
+  /// To another table: the table is reset with the start buttons hidden, then RChangeTable.
+  void changetable();
+  /// The goods popup in its table form (tag 231, z 890), grown from the image button `sender`;
+  /// nothing while one is open or for any other sender.
+  void chargeCallback(engine::Ref* sender);
 
  protected:
   BaseGameLayer();

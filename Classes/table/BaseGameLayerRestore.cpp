@@ -7,6 +7,7 @@
 #include "core/DataManager.h"
 #include "core/MessageLayer.h"
 #include "core/NetworkManager.h"
+#include "core/ScreenRegistry.h"
 #include "core/VisibleRect.h"
 #include "engine/base/Log.h"
 #include "engine/menu/Menu.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kCancelAutoZ = 5;
+constexpr int kGoodsPopupZ = 890;
 constexpr int64_t kWelfareCoins = 1000;
 constexpr const char* kWelfareFormat =
     "您的土豪金已不足1000，系统第%d次赠送您1000土豪金（每次最多4次）！";
@@ -53,13 +55,25 @@ std::unique_ptr<SPlayerinfo> BaseGameLayer::makePlayerInfo(const protocol::RPlay
 
 void BaseGameLayer::createOtherPlayer(int seat, std::unique_ptr<SPlayerinfo> info) {
   if (!TableSeats::isValidSeat(seat) || !info) return;
+  if (seat == m_iPosition) {
+    engine::log("createOtherPlayer: seat %d is the own seat, dropped", seat);
+    return;
+  }
   m_iUserId[seat] = info->userid;
   m_bMale[seat] = info->sex != 1;
   if (m_pPlayers) m_pPlayers->createOtherPlayer(seat, std::move(info));
 }
 
 void BaseGameLayer::deleteOtherPlayer(int seat) {
-  if (m_pPlayers && TableSeats::isValidSeat(seat)) m_pPlayers->deleteOtherPlayer(seat);
+  if (!TableSeats::isValidSeat(seat) || seat == m_iPosition) return;
+  // Only that seat empties: the other opponent stays as it is.
+  m_iUserId[seat] = 0;
+  m_bMale[seat] = true;
+  if (m_pPlayers) m_pPlayers->deleteOtherPlayer(seat);
+}
+
+void BaseGameLayer::avatarCallback(engine::Ref* sender) {
+  if (m_pPlayers) m_pPlayers->avatarCallback(sender);
 }
 
 void BaseGameLayer::updateOtherPlayerBeforeRob(int seat) {
@@ -127,6 +141,9 @@ bool BaseGameLayer::acceptReconnect(const protocol::RReconnectResult& result) {
 
 void BaseGameLayer::restoreTable(const protocol::RReconnectResult& result) {
   removeLoading();
+  // Whoever the table showed before goes: the message lists the players as they sit now.
+  deleteOtherPlayer(caclPrevPosition(m_iPosition));
+  deleteOtherPlayer(caclNextPosition(m_iPosition));
   initPlayerAndCard();
   m_pShangjiaNode->removeAllChildren();
   m_pXiajiaNode->removeAllChildren();
@@ -194,6 +211,32 @@ void BaseGameLayer::onRobotNotify(const protocol::RRobotNotify& notify) {
   }
   if (TableBar* bar = getGameBar()) bar->setRobotEnable(false);
   enterTuoguan();
+}
+
+// --- table change and the goods popup -------------------------------------------------------
+
+void BaseGameLayer::changetable() {
+  restart();
+  updateButtonNone();  // the start buttons stay hidden until the new table seats the player
+  auto* envelope = new protocol::RMessageWrapper();
+  envelope->set_messagetype(protocol::RMessageWrapper_RMessageType_RChangeTable);
+  protocol::RChangeTable* change = envelope->mutable_changetable();
+  change->set_userid(DataManager::sharedDataManager()->getPlayerinfo()->userid);
+  change->set_dubo(1);
+  sendRoom(envelope);
+}
+
+void BaseGameLayer::chargeCallback(engine::Ref* sender) {
+  auto* button = dynamic_cast<engine::MenuItemSprite*>(sender);
+  if (button == nullptr || getChildByTag(kTagGoodsPopup) != nullptr) return;
+  SPopupRequest request;
+  request.callerId = getTag();
+  request.origin = button->getPosition();
+  request.fromTable = true;
+  if (engine::Layer* goods =
+          ScreenRegistry::getInstance()->createPopup(ScreenRegistry::kPopupGoods, request)) {
+    addChild(goods, kGoodsPopupZ, kTagGoodsPopup);
+  }
 }
 
 // --- welfare grant --------------------------------------------------------------------------

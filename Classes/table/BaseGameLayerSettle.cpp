@@ -25,6 +25,7 @@
 #include "table/BalanceAnimLayer.h"
 #include "table/BaseGameLayer.h"
 #include "table/CardShowSprite.h"
+#include "table/TableClock.h"
 #include "table/model/Settlement.h"
 
 namespace {
@@ -52,13 +53,6 @@ class UserDefaultRecords : public RecordStore {
     engine::UserDefault::getInstance()->setStringForKey(key, value);
   }
 };
-
-std::tm localNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
 
 // The text of a coin label, whichever kind of label the players' part made it.
 std::string labelText(const engine::Node* node) {
@@ -169,7 +163,7 @@ void BaseGameLayer::endGameForOwnSeat(const protocol::RCardEndResult& result, in
   const protocol::RCardEndResult_RScoreEnd& entry = result.scoreend(index);
   const bool win = Settlement::isWin(entry.wintype());
   UserDefaultRecords store;
-  m_oRecord = TableRecords::updateRecords(store, localNow(), win, m_oBet.getBet());
+  m_oRecord = TableRecords::updateRecords(store, TableClock::localNow(), win, m_oBet.getBet());
 
   const TableAvatars* avatars = getTableParts().avatars.get();
   engine::Node* self = getSelfSprite();
@@ -284,8 +278,8 @@ void BaseGameLayer::restart() {
   refreshTicket(true);
   refreshBet();
   refreshCoin();
-  deleteOtherPlayer(1);
-  deleteOtherPlayer(2);
+  deleteOtherPlayer(caclPrevPosition(m_iPosition));
+  deleteOtherPlayer(caclNextPosition(m_iPosition));
 
   if (m_oRecord.type == kRecordWinRun) {
     showWins(m_oRecord.value);

@@ -42,8 +42,6 @@ class GameScene : public engine::Layer {
   static constexpr int kStartNormalRooms = 107;
   static constexpr int kStartLaiziRooms = 108;
   static constexpr int kStartHall = 104;
-  /// The highest room id of the classic rooms' list.
-  static constexpr int kLastNormalRoomId = 4;
   /// The small loading dots of a charge order, child of the scene layer.
   static constexpr int kTagChargeLoading = 118;
   static constexpr int kChargeLoadingZ = 10;

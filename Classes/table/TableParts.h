@@ -15,7 +15,8 @@ class BaseGameLayer;
 
 namespace engine {
 class Node;
-}
+class Ref;
+}  // namespace engine
 namespace protocol {
 class RGameMessage;
 }
@@ -81,6 +82,9 @@ class TablePlayers {
   virtual void updateOtherPlayerBeforeRob(int seat) = 0;
   /// A chat message the table server relayed.
   virtual void onGameMessage(const protocol::RGameMessage& message) = 0;
+  /// The player-info popup: for the player of the tapped avatar item `sender`, or for the own
+  /// player when `sender` is null (the own figure was tapped).
+  virtual void avatarCallback(engine::Ref* sender) { (void)sender; }
 };
 
 /// What is installed. Any member may be empty.
