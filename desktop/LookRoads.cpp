@@ -33,7 +33,8 @@ bool openChargeRecord(const SRoadContext&, std::string& message) {
 
 }  // namespace
 
-std::vector<SRoad> lookRoads() {
+std::vector<SRoad> lookRoads(const std::vector<SRoadStep>& tableStart) {
+  const std::string chat = "name:chatBtn";
   return {
       {"look-activities",
        "hall, activities with their rows",
@@ -88,6 +89,12 @@ std::vector<SRoad> lookRoads() {
        "hall, classic room list, the top room too rich for a guest: its tip",
        {screen("HallLayer"), tap("frame:btn_jingdian.png"), screen("GameJingdianLayer"),
         tap("frame:gaoji.png"), node("class:ScoreTipSprite")}},
+      {"look-table", "a classic table once the landlord is fixed: bar, avatars, hands",
+       join({tableStart, {roadstep::drive("await-landlord")}})},
+      {"look-player-info", "a classic table, the left player's avatar tapped: the info popup",
+       join({tableStart, {tap("tag:414"), node("class:PlayerLayer")}})},
+      {"look-quick-chat", "a classic table, the bar's chat button: the quick-chat panel",
+       join({tableStart, {tap(chat), node("text:大家好，很高兴见到各位")}})},
   };
 }
 

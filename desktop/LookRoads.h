@@ -10,7 +10,8 @@
 
 #include "desktop/Road.h"
 
-/// The roads, in the order the usage text lists them.
-[[nodiscard]] std::vector<SRoad> lookRoads();
+/// The roads, in the order the usage text lists them; the table's start with `tableStart` (the
+/// steps to a classic table with its start sent).
+[[nodiscard]] std::vector<SRoad> lookRoads(const std::vector<SRoadStep>& tableStart);
 /// The actions their kDo steps name.
 [[nodiscard]] std::vector<std::pair<std::string, RoadAction>> lookRoadActions();

@@ -202,7 +202,7 @@ const std::vector<SRoad>& builtInRoads() {
     std::vector<SRoad> joined = roads;
     for (SRoad& road : accountRoads()) joined.push_back(std::move(road));
     for (SRoad& road : tablePartRoads(classicTableStart())) joined.push_back(std::move(road));
-    for (SRoad& road : lookRoads()) joined.push_back(std::move(road));
+    for (SRoad& road : lookRoads(classicTableStart())) joined.push_back(std::move(road));
     return joined;
   }();
   return all;

@@ -398,6 +398,12 @@ void drawBox(Raster& r, TextPainter& text, const std::string& stem, const std::s
 void drawTableFelt(Raster& r, const std::string& stem) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
+  if (has(stem, "top")) {
+    // The table's top bar: dark wood under the light clock the bar writes on it.
+    r.fill(everywhere(), vertical(Colour{105, 62, 30, 255}, Colour{70, 40, 18, 255}, h));
+    r.fill(roundedRect(0, h - std::max(2.f, h * 0.06f), w, h, 0), Colour{40, 22, 10, 255});
+    return;
+  }
   if (has(stem, "bottom")) {
     // The rim along the foot of the screen: light wood with a darker edge on top, as the table
     // writes its ticket text on it in dark brown.
@@ -405,10 +411,11 @@ void drawTableFelt(Raster& r, const std::string& stem) {
     r.fill(roundedRect(0, 0, w, std::max(2.f, h * 0.06f), 0), Colour{150, 95, 45, 255});
     return;
   }
-  // The felt: green, lighter towards its middle, with a rounded far edge.
-  const float radius = std::min(h * 0.5f, w * 0.1f);
-  r.fill(roundedRect(0, 0, w, h + radius, radius), Colour{25, 90, 50, 255});
-  r.fill(roundedRect(3, 3, w - 6, h + radius, radius - 3), [=](float x, float y) {
+  // The felt: green, lighter towards its middle, narrower at its far edge as a table seen from
+  // the own seat, so that the players at the sides (drawn below the table) show beside it.
+  const float inset = w * 0.16f;
+  r.fill(polygon({{inset, 0}, {w - inset, 0}, {w, h}, {0, h}}), Colour{25, 90, 50, 255});
+  r.fill(polygon({{inset + 3, 3}, {w - inset - 3, 3}, {w - 3, h}, {3, h}}), [=](float x, float y) {
     const float dx = (x - w / 2) / (w / 2);
     const float dy = (y - h * 0.6f) / h;
     return mix(Colour{50, 150, 85, 255}, Colour{30, 105, 60, 255},
@@ -604,6 +611,8 @@ Look lookOf(const std::string& name, int width, int height) {
   if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
   if (has(stem, "logo") && !has(stem, "logout")) return Look::Logo;
   if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
+  if (stem == "game_table_center" || stem == "game_table_bottom" || stem == "game_top_bg")
+    return Look::TableFelt;
   const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") ||
                      has(stem, "frame") || stem == "loading";
   // "tab_bk.png" spans the screen too, but as the panel rows and tabs are laid on.
@@ -621,7 +630,6 @@ Look lookOf(const std::string& name, int width, int height) {
   if (has(stem, "shine") || has(stem, "guang")) return Look::Shine;
   if (has(stem, "cloud")) return Look::Cloud;
   if (has(stem, "rain")) return Look::Rain;
-  if (stem == "game_table_center" || stem == "game_table_bottom") return Look::TableFelt;
   if (has(stem, "button")) return Look::Plate;
   return Look::Box;
 }

@@ -38,7 +38,8 @@ enum class Look {
   Burst,       // "bomb%02d.png", "super%02d.png": an explosion growing frame by frame
   Cloud,       // names with "cloud"
   Rain,        // names with "rain"
-  TableFelt,   // "game_table_center.png" and "game_table_bottom.png": the table and its rim
+  TableFelt,   // "game_table_center.png", "game_table_bottom.png", "game_top_bg.png": the table,
+               // its rim and its top bar
   CharMap,     // a standalone image whose text is its glyph row, one equal cell per glyph
   Plate,       // other names with "button": a button's plate, its word a sprite of its own
   Box,         // anything else; without text in the manifest it carries no caption, as the
