@@ -42,37 +42,6 @@ MainScene* lobbyOrNull(std::string& message) {
   return lobby;
 }
 
-// An action that opens screen `id` forward, as its toolbar button does.
-RoadAction openScreen(int id) {
-  return [id](const SRoadContext&, std::string& message) {
-    MainScene* lobby = lobbyOrNull(message);
-    if (lobby == nullptr) return false;
-    if (lobby->enterLayer(id) == nullptr) {
-      message = "screen " + std::to_string(id) + " did not open";
-      return false;
-    }
-    return true;
-  };
-}
-
-// An action that opens popup `id` on the current screen, as the bottom toolbar does.
-RoadAction openPopup(int id) {
-  return [id](const SRoadContext&, std::string& message) {
-    MainScene* lobby = lobbyOrNull(message);
-    if (lobby == nullptr) return false;
-    engine::Layer* current = lobby->getCurrentLayer();
-    engine::Layer* popup = current != nullptr ? ScreenRegistry::getInstance()->createPopup(
-                                                    id, {current->getTag(), {700.f, 60.f}, false})
-                                              : nullptr;
-    if (popup == nullptr) {
-      message = "popup " + std::to_string(id) + " did not open";
-      return false;
-    }
-    current->addChild(popup);
-    return true;
-  };
-}
-
 // The hall's request for new inbox messages.
 bool requestInbox(const SRoadContext&, std::string&) {
   auto* envelope = new protocol::MMessageWrapper();
@@ -160,13 +129,42 @@ bool printNickname(const SRoadContext&, std::string& message) {
 // The bottom toolbar's picture of a male player (a guest's), which opens the login settings.
 constexpr const char* kToolbarPicture = "frame:icon_boy.png";
 
+}  // namespace
+
+RoadAction openScreenAction(int id) {
+  return [id](const SRoadContext&, std::string& message) {
+    MainScene* lobby = lobbyOrNull(message);
+    if (lobby == nullptr) return false;
+    if (lobby->enterLayer(id) == nullptr) {
+      message = "screen " + std::to_string(id) + " did not open";
+      return false;
+    }
+    return true;
+  };
+}
+
+RoadAction openPopupAction(int id) {
+  return [id](const SRoadContext&, std::string& message) {
+    MainScene* lobby = lobbyOrNull(message);
+    if (lobby == nullptr) return false;
+    engine::Layer* current = lobby->getCurrentLayer();
+    engine::Layer* popup = current != nullptr ? ScreenRegistry::getInstance()->createPopup(
+                                                    id, {current->getTag(), {700.f, 60.f}, false})
+                                              : nullptr;
+    if (popup == nullptr) {
+      message = "popup " + std::to_string(id) + " did not open";
+      return false;
+    }
+    current->addChild(popup);
+    return true;
+  };
+}
+
 // From the hall to the profile tab: the toolbar's picture, then the frame's tab 1.
 std::vector<SRoadStep> hallToProfile() {
   return {screen("HallLayer"), tap(kToolbarPicture), screen("UserLoginSettingLayer"),
           tap("name:tab1"), screen("UserInfoSettingLayer")};
 }
-
-}  // namespace
 
 void setSmsLogFile(const std::string& path) {
   smsLogFile() = path;
@@ -262,10 +260,10 @@ std::vector<SRoad> accountRoads() {
 
 std::vector<std::pair<std::string, RoadAction>> accountRoadActions() {
   return {
-      {"open-rankings", openScreen(MainScene::kScreenRankings)},
-      {"open-inbox", openScreen(MainScene::kScreenMessages)},
-      {"open-goods", openPopup(ScreenRegistry::kPopupGoods)},
-      {"open-sell-coins", openPopup(ScreenRegistry::kPopupSellCoins)},
+      {"open-rankings", openScreenAction(MainScene::kScreenRankings)},
+      {"open-inbox", openScreenAction(MainScene::kScreenMessages)},
+      {"open-goods", openPopupAction(ScreenRegistry::kPopupGoods)},
+      {"open-sell-coins", openPopupAction(ScreenRegistry::kPopupSellCoins)},
       {"request-inbox", requestInbox},
       {"remember-coins", rememberCoins},
       {"expect-pack-coins", expectPackCoins},

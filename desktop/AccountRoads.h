@@ -14,6 +14,13 @@
 /// The actions their kDo steps name.
 [[nodiscard]] std::vector<std::pair<std::string, RoadAction>> accountRoadActions();
 
+/// From the hall to the profile tab: the toolbar's picture, then the frame's tab 1.
+[[nodiscard]] std::vector<SRoadStep> hallToProfile();
+/// An action that opens lobby screen `id` forward, as its toolbar button does.
+[[nodiscard]] RoadAction openScreenAction(int id);
+/// An action that opens popup `id` on the current screen, as the bottom toolbar does.
+[[nodiscard]] RoadAction openPopupAction(int id);
+
 /// The dev server's log, where its SMS gateway writes the codes it sends ("" none).
 void setSmsLogFile(const std::string& path);
 /// The code of the last "your code is ..." line of that log; false while there is none.

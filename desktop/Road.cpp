@@ -9,6 +9,7 @@
 #include "desktop/TablePartRoads.h"
 #include "desktop/HostRecord.h"
 #include "desktop/LogTap.h"
+#include "desktop/LookRoads.h"
 #include "desktop/SceneProbe.h"
 #include "desktop/TableRoad.h"
 #include "engine/scene/Director.h"
@@ -201,6 +202,7 @@ const std::vector<SRoad>& builtInRoads() {
     std::vector<SRoad> joined = roads;
     for (SRoad& road : accountRoads()) joined.push_back(std::move(road));
     for (SRoad& road : tablePartRoads(classicTableStart())) joined.push_back(std::move(road));
+    for (SRoad& road : lookRoads(classicTableStart())) joined.push_back(std::move(road));
     return joined;
   }();
   return all;
@@ -222,6 +224,7 @@ const std::vector<std::pair<std::string, RoadAction>>& roadActions() {
     std::vector<std::pair<std::string, RoadAction>> joined = actions;
     for (auto& action : accountRoadActions()) joined.push_back(std::move(action));
     for (auto& action : tablePartRoadActions()) joined.push_back(std::move(action));
+    for (auto& action : lookRoadActions()) joined.push_back(std::move(action));
     return joined;
   }();
   return all;

@@ -82,9 +82,11 @@ std::vector<TextLine> layoutText(const std::u32string& text, const FontMetrics& 
   bool lastBreakIsSpace = false;
   while (i < n) {
     const char32_t c = text[i];
-    if (c == U'\n') {
+    // "\r\n" is one line break (texts written for other platforms end their lines so).
+    const bool crlf = c == U'\r' && i + 1 < n && text[i + 1] == U'\n';
+    if (c == U'\n' || crlf) {
       pushLine(begin, i);
-      begin = i = i + 1;
+      begin = i = i + (crlf ? 2 : 1);
       width = 0.f;
       lastBreak = 0;
       continue;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "tools/artgen/Files.h"
@@ -36,10 +37,48 @@ std::vector<std::pair<char32_t, std::string>> characters(const std::string& text
   return out;
 }
 
+// What a font's manifest text asks for: blank-separated pieces, each either a run of glyphs
+// drawn as themselves, "X=word" (glyph X is a picture of the word, as the game's text-picture
+// fonts are), or "drop=N" (every glyph hangs N points below the middle of its line, for fonts
+// whose labels the screens lift above the place their words belong).
+struct SGlyphPlan {
+  std::vector<std::pair<char32_t, std::string>> glyphs;  // code point, what its picture shows
+  int drop = 0;
+};
+
+SGlyphPlan planGlyphs(const std::string& text) {
+  SGlyphPlan plan;
+  std::set<char32_t> seen;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string piece = text.substr(at, end - at);
+    at = end + 1;
+    if (piece.empty()) continue;
+    if (piece.rfind("drop=", 0) == 0) {
+      plan.drop = std::atoi(piece.c_str() + 5);
+      continue;
+    }
+    const auto points = characters(piece);
+    const std::size_t equals = piece.find('=');
+    if (points.size() > 2 && equals != std::string::npos && equals == points[0].second.size()) {
+      if (seen.insert(points[0].first).second)
+        plan.glyphs.emplace_back(points[0].first, piece.substr(equals + 1));
+      continue;
+    }
+    for (const auto& point : points) {
+      if (seen.insert(point.first).second) plan.glyphs.push_back(point);
+    }
+  }
+  return plan;
+}
+
 // A font's look by its name: green or red numbers, gold win counts, white with an outline else.
 Colour fontColour(const std::string& stem) {
-  if (!stem.empty() && stem.back() == 'g') return Colour{90, 220, 80, 255};
-  if (!stem.empty() && stem.back() == 'r') return Colour{240, 70, 60, 255};
+  // "numg", "numr": the letter after "num" names the colour ("user" is no red font).
+  const bool number = stem.rfind("num", 0) == 0 && stem.size() == 4;
+  if (number && stem.back() == 'g') return Colour{90, 220, 80, 255};
+  if (number && stem.back() == 'r') return Colour{240, 70, 60, 255};
   if (stem.find("win") != std::string::npos) return Colour{250, 200, 40, 255};
   if (stem.find("day") != std::string::npos) return Colour{250, 150, 40, 255};
   return Colour{255, 255, 255, 255};
@@ -115,8 +154,9 @@ void generateFont(const Asset& font, TextPainter& text, const std::string& folde
   };
   std::vector<Glyph> glyphs;
   std::vector<std::pair<int, int>> sizes;
-  for (const auto& [point, utf8] : characters(font.text)) {
-    Raster picture = text.render(utf8, size, colour, outline, rim, true);
+  const SGlyphPlan plan = planGlyphs(font.text);
+  for (const auto& [point, shown] : plan.glyphs) {
+    Raster picture = text.render(shown, size, colour, outline, rim, true);
     if (picture.width() == 0) picture = Raster(std::max(1, size / 3), 1);  // a space: advance only
     const int advance = picture.width() - outline;
     sizes.emplace_back(picture.width(), picture.height());
@@ -147,7 +187,7 @@ void generateFont(const Asset& font, TextPainter& text, const std::string& folde
            " x=" + std::to_string(at.x) + " y=" + std::to_string(at.y) +
            " width=" + std::to_string(glyphs[i].picture.width()) +
            " height=" + std::to_string(glyphs[i].picture.height()) +
-           " xoffset=0 yoffset=" + std::to_string(top) +
+           " xoffset=0 yoffset=" + std::to_string(top + plan.drop) +
            " xadvance=" + std::to_string(glyphs[i].advance) + " page=0 chnl=15\n";
   }
   std::string error;

@@ -23,7 +23,8 @@ void generateAtlas(const Manifest& manifest, const Asset& atlas, TextPainter& te
 void generateImage(const Asset& image, TextPainter& text, const std::string& folder,
                    Report& report);
 /// The .fnt (text form) and its page "<font stem>_glyphs.png" with one glyph per character of the
-/// row's text, the row's height as line height.
+/// row's text (a "X=word" piece draws glyph X as the word; "drop=N" lowers the glyphs by N points
+/// in their line), the row's height as line height.
 void generateFont(const Asset& font, TextPainter& text, const std::string& folder, Report& report);
 /// An endlessly looping GIF of kGifFrames frames.
 void generateGif(const Asset& gif, TextPainter& text, const std::string& folder, Report& report);

@@ -398,6 +398,12 @@ void drawBox(Raster& r, TextPainter& text, const std::string& stem, const std::s
 void drawTableFelt(Raster& r, const std::string& stem) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
+  if (has(stem, "top")) {
+    // The table's top bar: dark wood under the light clock the bar writes on it.
+    r.fill(everywhere(), vertical(Colour{105, 62, 30, 255}, Colour{70, 40, 18, 255}, h));
+    r.fill(roundedRect(0, h - std::max(2.f, h * 0.06f), w, h, 0), Colour{40, 22, 10, 255});
+    return;
+  }
   if (has(stem, "bottom")) {
     // The rim along the foot of the screen: light wood with a darker edge on top, as the table
     // writes its ticket text on it in dark brown.
@@ -405,10 +411,11 @@ void drawTableFelt(Raster& r, const std::string& stem) {
     r.fill(roundedRect(0, 0, w, std::max(2.f, h * 0.06f), 0), Colour{150, 95, 45, 255});
     return;
   }
-  // The felt: green, lighter towards its middle, with a rounded far edge.
-  const float radius = std::min(h * 0.5f, w * 0.1f);
-  r.fill(roundedRect(0, 0, w, h + radius, radius), Colour{25, 90, 50, 255});
-  r.fill(roundedRect(3, 3, w - 6, h + radius, radius - 3), [=](float x, float y) {
+  // The felt: green, lighter towards its middle, narrower at its far edge as a table seen from
+  // the own seat, so that the players at the sides (drawn below the table) show beside it.
+  const float inset = w * 0.16f;
+  r.fill(polygon({{inset, 0}, {w - inset, 0}, {w, h}, {0, h}}), Colour{25, 90, 50, 255});
+  r.fill(polygon({{inset + 3, 3}, {w - inset - 3, 3}, {w - 3, h}, {3, h}}), [=](float x, float y) {
     const float dx = (x - w / 2) / (w / 2);
     const float dy = (y - h * 0.6f) / h;
     return mix(Colour{50, 150, 85, 255}, Colour{30, 105, 60, 255},
@@ -442,6 +449,48 @@ void drawCheckMark(Raster& r) {
                   {w / 2 + s * 0.32f, h / 2 - s * 0.14f},
                   {w / 2 - s * 0.06f, h / 2 + s * 0.28f}}),
          kWhite);
+}
+
+// A round yellow face at `phase` 0..1 of its animation (a bob and a blink); `mood` 0 smiles,
+// 1 opens its mouth, 2 frowns.
+void drawFace(Raster& r, int mood, float phase) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const float bob = std::sin(phase * 2.f * kPi) * s * 0.06f;
+  const float cx = w / 2;
+  const float cy = h / 2 + bob;
+  r.fill(ellipse(cx, cy, s * 0.42f, s * 0.42f), Colour{250, 200, 40, 255});
+  const float eye = phase > 0.7f && phase < 0.85f ? s * 0.01f : s * 0.05f;
+  r.fill(ellipse(cx - s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
+  r.fill(ellipse(cx + s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
+  if (mood == 0) {
+    r.fill(below(ellipse(cx, cy + s * 0.08f, s * 0.2f, s * 0.14f), cy + s * 0.1f),
+           Colour{150, 40, 30, 255});
+  } else if (mood == 1) {
+    const float open = s * (0.05f + 0.06f * std::fabs(std::sin(phase * 2.f * kPi)));
+    r.fill(ellipse(cx, cy + s * 0.17f, s * 0.09f, open), Colour{150, 40, 30, 255});
+  } else {
+    r.fill(above(ringOf(ellipse(cx, cy + s * 0.3f, s * 0.18f, s * 0.12f),
+                        ellipse(cx, cy + s * 0.32f, s * 0.16f, s * 0.11f)),
+                 cy + s * 0.26f),
+           Colour{150, 40, 30, 255});  // a frown
+  }
+}
+
+// A gold coin with its word (a loss's coin is grey), as round as its box lets it be.
+void drawCoin(Raster& r, TextPainter& text, const std::string& stem, const std::string& caption) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float s = std::min(w, h);
+  const bool lost = has(stem, "lose");
+  const Colour face = lost ? Colour{175, 175, 180, 255} : kGold;
+  const Colour rim = lost ? Colour{105, 105, 115, 255} : Colour{190, 120, 20, 255};
+  r.fill(ellipse(w / 2, h / 2, s * 0.48f, s * 0.48f), rim);
+  r.fill(ellipse(w / 2, h / 2, s * 0.4f, s * 0.4f), face);
+  if (!caption.empty())
+    text.draw(r, caption, w / 2 - s * 0.3f, h / 2 - s * 0.3f, s * 0.6f, s * 0.6f, kWhite,
+              static_cast<int>(s * 0.45f), std::max(1, static_cast<int>(s / 40.f)), rim);
 }
 
 // A dark field, as the forms type in a light colour, with a lighter edge that stays within the
@@ -537,7 +586,8 @@ bool isGlyphRow(const std::string& text, int width) {
 
 Look lookOf(const Asset& asset) {
   if (asset.kind == Kind::Image && isGlyphRow(asset.text, asset.width)) return Look::CharMap;
-  return lookOf(asset.name, asset.width, asset.height);
+  const Look look = lookOf(asset.name, asset.width, asset.height);
+  return look == Look::Button && asset.text.empty() ? Look::Plate : look;
 }
 
 Look lookOf(const std::string& name, int width, int height) {
@@ -561,18 +611,25 @@ Look lookOf(const std::string& name, int width, int height) {
   if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
   if (has(stem, "logo") && !has(stem, "logout")) return Look::Logo;
   if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
+  if (stem == "game_table_center" || stem == "game_table_bottom" || stem == "game_top_bg")
+    return Look::TableFelt;
   const bool panel = has(stem, "_bk") || has(stem, "bg") || has(stem, "panel") ||
                      has(stem, "frame") || stem == "loading";
-  if (panel) return width >= 900 && height >= 500 ? Look::Background : Look::Panel;
+  // "tab_bk.png" spans the screen too, but as the panel rows and tabs are laid on.
+  if (panel) {
+    return width >= 900 && height >= 500 && stem != "tab_bk" ? Look::Background : Look::Panel;
+  }
   if (has(stem, "point") || has(stem, "dot")) return Look::Dot;
   if (stem == "xuanze") return Look::CheckMark;
+  if (stem == "douzi" || has(stem, "coin")) return Look::Coin;
+  if (isNumbered(stem, "cry", 1, 1, 9) || isNumbered(stem, "smile", 1, 1, 9)) return Look::Face;
+  if (stem == "hilitecolor") return Look::Tint;
   if (stem == "chengyi") return Look::Sign;
   if (isNumbered(stem, "bomb", 2, 1, 99) || isNumbered(stem, "super", 2, 1, 99)) return Look::Burst;
   if (stem == "editbox_null") return Look::Field;
   if (has(stem, "shine") || has(stem, "guang")) return Look::Shine;
   if (has(stem, "cloud")) return Look::Cloud;
   if (has(stem, "rain")) return Look::Rain;
-  if (stem == "game_table_center" || stem == "game_table_bottom") return Look::TableFelt;
   if (has(stem, "button")) return Look::Plate;
   return Look::Box;
 }
@@ -592,27 +649,7 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
     // An emoticon: a face that bobs and blinks through the animation.
     const float w = static_cast<float>(r.width());
     const float h = static_cast<float>(r.height());
-    const float s = std::min(w, h);
-    const float bob = std::sin(phase * 2.f * kPi) * s * 0.06f;
-    const float cx = w / 2;
-    const float cy = h / 2 + bob;
-    r.fill(ellipse(cx, cy, s * 0.42f, s * 0.42f), Colour{250, 200, 40, 255});
-    const float eye = phase > 0.7f && phase < 0.85f ? s * 0.01f : s * 0.05f;
-    r.fill(ellipse(cx - s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
-    r.fill(ellipse(cx + s * 0.14f, cy - s * 0.1f, s * 0.04f, eye), Colour{60, 40, 20, 255});
-    const int mood = numberIn(stem) % 3;  // smile, open mouth, frown
-    if (mood == 0) {
-      r.fill(below(ellipse(cx, cy + s * 0.08f, s * 0.2f, s * 0.14f), cy + s * 0.1f),
-             Colour{150, 40, 30, 255});
-    } else if (mood == 1) {
-      const float open = s * (0.05f + 0.06f * std::fabs(std::sin(phase * 2.f * kPi)));
-      r.fill(ellipse(cx, cy + s * 0.17f, s * 0.09f, open), Colour{150, 40, 30, 255});
-    } else {
-      r.fill(above(ringOf(ellipse(cx, cy + s * 0.3f, s * 0.18f, s * 0.12f),
-                          ellipse(cx, cy + s * 0.32f, s * 0.16f, s * 0.11f)),
-                   cy + s * 0.26f),
-             Colour{150, 40, 30, 255});  // a frown
-    }
+    drawFace(r, numberIn(stem) % 3, phase);
     const int number = numberIn(stem);
     if (number > 0)
       text.draw(r, std::to_string(number), w * 0.66f, h * 0.7f, w * 0.32f, h * 0.28f, kWhite,
@@ -680,6 +717,16 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
     }
     case Look::CheckMark:
       drawCheckMark(r);
+      break;
+    case Look::Coin:
+      drawCoin(r, text, stem, asset.text);
+      break;
+    case Look::Face:
+      // The coin tip's faces: crying frames frown, smiling ones smile, each a step further on.
+      drawFace(r, has(stem, "cry") ? 2 : 0, static_cast<float>(numberIn(stem)) * 0.15f);
+      break;
+    case Look::Tint:
+      r.fill(everywhere(), Colour{190, 120, 60, 255});
       break;
     case Look::Field:
       drawField(r);

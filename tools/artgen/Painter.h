@@ -24,18 +24,22 @@ enum class Look {
   Spinner,     // "loading1.png" .. "loading6.png"
   Avatar,      // names with "avatar", "head" or "touxiang"
   Logo,        // names with "logo"
-  Background,  // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500
+  Background,  // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500 but the tab strip
   Panel,       // other "_bk" / "bg" / "panel" / "frame" names
   Bar,         // names with "inner", "bar" or "progress"
   Dot,         // names with "point" or "dot"
   CheckMark,   // "xuanze.png": a day reached
+  Coin,        // "douzi.png" and names with "coin" that are no sheet or plate: a coin
+  Face,        // "cry%d.png", "smile%d.png": the coin tip's face, frowning or smiling
+  Tint,        // "hilitecolor.png": one flat colour, stretched into a row's stripe
   Sign,        // "chengyi.png": the times sign before a multiplier's digit, on a clear ground
   Field,       // "editbox_null.png": a text field, stretched by its 5-point edges
   Shine,       // names with "shine" or "guang": rays turning behind a banner
   Burst,       // "bomb%02d.png", "super%02d.png": an explosion growing frame by frame
   Cloud,       // names with "cloud"
   Rain,        // names with "rain"
-  TableFelt,   // "game_table_center.png" and "game_table_bottom.png": the table and its rim
+  TableFelt,   // "game_table_center.png", "game_table_bottom.png", "game_top_bg.png": the table,
+               // its rim and its top bar
   CharMap,     // a standalone image whose text is its glyph row, one equal cell per glyph
   Plate,       // other names with "button": a button's plate, its word a sprite of its own
   Box,         // anything else; without text in the manifest it carries no caption, as the
@@ -44,7 +48,8 @@ enum class Look {
 
 [[nodiscard]] Look lookOf(const std::string& name, int width, int height);
 /// As lookOf, and a standalone image whose text is a row of ASCII glyphs, one equal cell each
-/// across its width, is a character map.
+/// across its width, is a character map; a button without a caption of its own is a plate (the
+/// screen lays its word on it).
 [[nodiscard]] Look lookOf(const Asset& asset);
 
 /// Draws the picture of an image, frame or GIF frame at its manifest size (`phase` 0..1 through

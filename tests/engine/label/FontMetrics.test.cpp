@@ -51,6 +51,9 @@ TEST_F(FontMetricsTest, GreedyBreaking) {
       {"abc", 0, false, {U"abc"}, {30}},
       {"a\nbc", 0, false, {U"a", U"bc"}, {10, 20}},
       {"a\n", 0, false, {U"a", U""}, {10, 0}},
+      // "\r\n" is one break and draws nothing; a wrapped line ends there too.
+      {"a\r\nbc\r\n", 0, false, {U"a", U"bc", U""}, {10, 20, 0}},
+      {"ab cd\r\ne", 30, false, {U"ab", U"cd", U"e"}, {20, 20, 10}},
       // "hello " is 60 and fits; "w" would make 70: break at the space, which is dropped.
       {"hello world", 60, false, {U"hello", U"world"}, {50, 50}},
       // Exactly the width fits.

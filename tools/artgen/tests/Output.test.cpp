@@ -44,6 +44,7 @@ const char* const kFixture =
     "avatar.png\timage\t120\t120\t-\t-\n"
     "main_bk.jpg\timage\t1311\t768\t-\t-\n"
     "num.fnt\tfont\t-\t40\t-\t0123456789+-\n"
+    "words.fnt\tfont\t-\t40\t-\tC=提交 D=获取验证码 7 drop=20\n"
     "exp1.gif\tgif\t100\t100\t-\t-\n"
     "SpecOk.mp3\tsound\t-\t-\t-\t-\n";
 
@@ -247,6 +248,27 @@ TEST_F(ArtgenOutputTest, TheBitmapFontHoldsItsGlyphsAtItsLineHeight) {
     EXPECT_GT(ink, 20) << static_cast<int>(c);
   }
   EXPECT_EQ(font->findGlyph(U'x'), nullptr);
+}
+
+TEST_F(ArtgenOutputTest, WordGlyphsArePicturesOfTheirWordsLoweredByTheDrop) {
+  std::shared_ptr<const engine::BMFontConfiguration> font =
+      engine::BMFontConfiguration::load("words.fnt");
+  ASSERT_NE(font, nullptr);
+  const engine::BMFontConfiguration::Glyph* submit = font->findGlyph(U'C');
+  const engine::BMFontConfiguration::Glyph* verify = font->findGlyph(U'D');
+  const engine::BMFontConfiguration::Glyph* digit = font->findGlyph(U'7');
+  ASSERT_NE(submit, nullptr);
+  ASSERT_NE(verify, nullptr);
+  ASSERT_NE(digit, nullptr);
+  // Two and five wide characters against one narrow digit; "=" and the words' own characters
+  // are no glyphs, and neither is the drop.
+  EXPECT_GT(submit->xAdvance, 2 * digit->xAdvance);
+  EXPECT_GT(verify->xAdvance, 2 * submit->xAdvance);
+  for (char32_t c : std::u32string(U"=提交dr")) EXPECT_EQ(font->findGlyph(c), nullptr);
+  // Every glyph hangs 20 points lower than a glyph centred in the 40-point line would.
+  const float centred = (40.f - digit->rect.size.height) / 2.f;
+  EXPECT_NEAR(digit->yOffset, centred + 20.f, 1.f);
+  EXPECT_EQ(submit->yOffset, digit->yOffset);
 }
 
 TEST_F(ArtgenOutputTest, TheEmoticonIsAnAnimatedGif) {
