@@ -45,6 +45,17 @@ void setIntData(engine::Node* node, int value) {
   node->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(value)));
 }
 
+// Where a seat's first back is dealt: beside its counter.
+engine::Vec2 backDealStart(bool left) {
+  return left ? VisibleRect::left() + engine::Vec2(172.f, -50.f)
+              : VisibleRect::right() + engine::Vec2(-172.f, -50.f);
+}
+
+// Where the own cards are dealt; the deal moves them only sideways.
+engine::Vec2 cardDealStart() {
+  return VisibleRect::bottom() + engine::Vec2(0.f, CardSprite::kDownY);
+}
+
 engine::LabelAtlas* addDigit(engine::Node* button, const char* digit, const engine::Vec2& position,
                              int tag) {
   engine::LabelAtlas* label = engine::LabelAtlas::create(digit, "num_coin_hover.png", 40, 50, '0');
@@ -219,9 +230,11 @@ void BaseGameLayer::onBeginGame(const protocol::RBeginCardResult& result) {
   removeChildIfAny(this, kTagCounterShangjia);
   removeChildIfAny(this, kTagCounterXiajia);
 
+  // Emptying the containers stopped the chains of an earlier deal with their cards.
+  m_bDealing = true;
   CardSprite* first = CardSprite::create(m_oCards.getCard(0), true, false, false);
   first->setCanSelect(true);
-  first->setPosition(VisibleRect::bottom() + engine::Vec2(0.f, CardSprite::kDownY));
+  first->setPosition(cardDealStart());
   m_pCardNode->addChild(first, kTagCard, kTagCard);
   onCardAnimate(first, 1);
 
@@ -229,12 +242,12 @@ void BaseGameLayer::onBeginGame(const protocol::RBeginCardResult& result) {
   addCardCounter(kPosXiajia, 1);
 
   engine::Sprite* left = engine::Sprite::createWithSpriteFrameName("othercard.png");
-  left->setPosition(VisibleRect::left() + engine::Vec2(172.f, -50.f));
+  left->setPosition(backDealStart(true));
   m_pShangjiaNode->addChild(left, kTagBackShangjia, kTagBackShangjia);
   onCardAnimateShangjia(left, 1);
   engine::Sprite* right = engine::Sprite::createWithSpriteFrameName("othercard.png");
   right->setFlippedX(true);
-  right->setPosition(VisibleRect::right() + engine::Vec2(-172.f, -50.f));
+  right->setPosition(backDealStart(false));
   m_pXiajiaNode->addChild(right, kTagBackXiajia, kTagBackXiajia);
   onCardAnimateXiajia(right, 1);
 
@@ -243,7 +256,9 @@ void BaseGameLayer::onBeginGame(const protocol::RBeginCardResult& result) {
 }
 
 void BaseGameLayer::onCardAnimate(engine::Node*, int k) {
+  if (!m_bDealing) return;  // the hand was reset under the running deal
   if (k >= kDealtCards) {
+    m_bDealing = false;
     updateButtonDubo(kDuboHide);
     sortAllCards(0);
     doRobAction(TableSeats::kFirstCaller);
@@ -282,6 +297,43 @@ void BaseGameLayer::onCardAnimate(engine::Node*, int k) {
   }
 }
 
+void BaseGameLayer::finishDeal() {
+  if (!m_bDealing) return;
+  m_bDealing = false;
+  engine::log("finishDeal");
+  for (int slot = 0; slot < kDealtCards; ++slot) {
+    if (engine::Node* card = m_pCardNode->getChildByTag(kTagCard + slot)) {
+      card->stopAllActions();
+      continue;
+    }
+    if (!m_oCards.existCard(slot)) continue;
+    CardSprite* card = CardSprite::create(m_oCards.getCard(slot), true, false, false);
+    card->setCanSelect(true);
+    card->setPosition(cardDealStart());
+    m_pCardNode->addChild(card, kTagCard + slot, kTagCard + slot);
+  }
+  for (const EPosition position : {kPosShangjia, kPosXiajia}) {
+    const bool left = position == kPosShangjia;
+    engine::Node* container = left ? m_pShangjiaNode : m_pXiajiaNode;
+    const int base = left ? kTagBackShangjia : kTagBackXiajia;
+    for (int i = 0; i < kDealtCards; ++i) {
+      if (engine::Node* back = container->getChildByTag(base + i)) {
+        back->stopAllActions();
+        continue;
+      }
+      engine::Sprite* back = engine::Sprite::createWithSpriteFrameName("othercard.png");
+      back->setFlippedX(!left);
+      back->setPosition(backDealStart(left));
+      container->addChild(back, base + i, base + i);
+    }
+    if (engine::Node* counter = getCardCounter(position)) setCounterValue(counter, kDealtCards);
+    layoutBacks(position, kDealtCards, 0.f, 0.f, 0);
+  }
+  // The first call is not given: the message that ended the deal early moves the hand on.
+  updateButtonDubo(kDuboHide);
+  sortAllCards(0);
+}
+
 void BaseGameLayer::onCardAnimateShangjia(engine::Node*, int k) {
   onBackAnimate(kPosShangjia, k);
 }
@@ -291,7 +343,7 @@ void BaseGameLayer::onCardAnimateXiajia(engine::Node*, int k) {
 }
 
 void BaseGameLayer::onBackAnimate(EPosition position, int k) {
-  if (k >= kDealtCards) return;
+  if (k >= kDealtCards || !m_bDealing) return;
   const bool left = position == kPosShangjia;
   engine::Node* container = left ? m_pShangjiaNode : m_pXiajiaNode;
   const int base = left ? kTagBackShangjia : kTagBackXiajia;
@@ -331,6 +383,10 @@ void BaseGameLayer::layoutBacks(EPosition position, int count, float offset, flo
     const engine::Vec2 target(
         left ? fromEdge : visible.width - fromEdge,
         visible.height - (ownHeight * 0.5f + 350.f + (static_cast<float>(i) + offset) * spacing));
+    if (seconds <= 0.f) {
+      back->setPosition(target);
+      continue;
+    }
     engine::FiniteTimeAction* move = engine::MoveTo::create(seconds, target);
     if (i == count - 1 && chainFrom > 0) {
       back->runAction(engine::Sequence::create(
