@@ -140,11 +140,26 @@ class DealInterruptTest : public table_test::TableTest {
     return runBoth<NormalGameLayer>([this] { return addLayer(); }, messages);
   }
 
-  static void ownLandlord(BaseGameLayer* layer) {
-    layer->onRobResult(rob(0, true, false));
-    layer->onRobResult(rob(1, false, false));
-    layer->onRobResult(rob(2, false, true));
-    layer->onRobEndResult(landlordFixed(0, kBottom, 1));
+  static protocol::RDoubleResult noDouble(int seat) {
+    protocol::RDoubleResult result;
+    result.set_positionid(seat);
+    result.set_doubled(false);
+    return result;
+  }
+  static protocol::RDizhuChupai landlordLeads(int seat) {
+    protocol::RDizhuChupai result;
+    result.set_positionid(seat);
+    return result;
+  }
+
+  // Seats 0, 1 and 2 answer in turn, only `landlord` calls, and `landlord` takes kBottom (with
+  // wildcard `laizi` when it is 1..13). A `landlord` outside 0..2 makes it a redeal.
+  static void callsEnd(BaseGameLayer* layer, int landlord, int laizi = 0) {
+    for (int seat = 0; seat < 3; ++seat) layer->onRobResult(rob(seat, seat == landlord, seat == 2));
+    protocol::RRobEndResult end = landlordFixed(landlord, kBottom, 1);
+    if (landlord < 0) end.set_robendtype(protocol::RRobEndResult_RRobEndType_ROB_FAIL);
+    if (laizi > 0) end.set_laizi(laizi);
+    layer->onRobEndResult(end);
   }
 };
 
@@ -162,7 +177,7 @@ TEST_F(DealInterruptTest, ARobAnswerMidDealLaysTheHandOutAndAsksTheNextSeatOnly)
 }
 
 TEST_F(DealInterruptTest, TheOwnLandlordMidDealTakesTheBottomCardsIntoAWholeHand) {
-  NormalGameLayer* layer = runClassic([](NormalGameLayer* l) { ownLandlord(l); });
+  NormalGameLayer* layer = runClassic([](NormalGameLayer* l) { callsEnd(l, 0); });
   expectConsistentHand(layer, 20);
   for (int card : kBottom) EXPECT_NE(layer->getHand().findCard(card), -1) << card;
   EXPECT_NE(menuChild(layer, BaseGameLayer::kTagDouble), nullptr);
@@ -170,12 +185,7 @@ TEST_F(DealInterruptTest, TheOwnLandlordMidDealTakesTheBottomCardsIntoAWholeHand
 }
 
 TEST_F(DealInterruptTest, AnotherLandlordMidDealGetsTwentyBacks) {
-  NormalGameLayer* layer = runClassic([](NormalGameLayer* l) {
-    l->onRobResult(rob(0, false, false));
-    l->onRobResult(rob(1, true, false));
-    l->onRobResult(rob(2, false, true));
-    l->onRobEndResult(landlordFixed(1, kBottom, 1));
-  });
+  NormalGameLayer* layer = runClassic([](NormalGameLayer* l) { callsEnd(l, 1); });
   expectConsistentHand(layer, 17);
   // Seat 1 sits right of the own seat 0.
   EXPECT_EQ(pictureOf(layer).rightCounter, 20);
@@ -185,15 +195,10 @@ TEST_F(DealInterruptTest, AnotherLandlordMidDealGetsTwentyBacks) {
 
 TEST_F(DealInterruptTest, TheLandlordsTurnAndAnOwnPlayMidDealLeaveAConsistentHand) {
   NormalGameLayer* layer = runClassic([](NormalGameLayer* l) {
-    ownLandlord(l);
-    protocol::RDoubleResult doubled;
-    doubled.set_positionid(0);
-    doubled.set_doubled(false);
-    l->onDoubleResult(doubled);
-    protocol::RDizhuChupai lead;
-    lead.set_positionid(0);
-    l->onDizhuchupai(lead);
-    // The three of spades (40) alone: the server plays it for the seat on auto-play.
+    callsEnd(l, 0);
+    l->onDoubleResult(noDouble(0));
+    l->onDizhuchupai(landlordLeads(0));
+    // The ace of spades (40) alone: the server plays it for the seat on auto-play.
     l->onCardActionResult(play(0, {40}, kServerSingle, 19, true));
   });
   expectConsistentHand(layer, 19);
@@ -203,14 +208,9 @@ TEST_F(DealInterruptTest, TheLandlordsTurnAndAnOwnPlayMidDealLeaveAConsistentHan
 
 TEST_F(DealInterruptTest, AnOwnTurnMidDealOffersTheHintOnAWholeHand) {
   NormalGameLayer* layer = runClassic([](NormalGameLayer* l) {
-    l->onRobResult(rob(0, false, false));
-    l->onRobResult(rob(1, false, false));
-    l->onRobResult(rob(2, true, true));
-    l->onRobEndResult(landlordFixed(2, kBottom, 1));
-    protocol::RDizhuChupai lead;
-    lead.set_positionid(2);
-    l->onDizhuchupai(lead);
-    // Seat 2 (left) leads the four of diamonds (4): the own seat answers next.
+    callsEnd(l, 2);
+    l->onDizhuchupai(landlordLeads(2));
+    // Seat 2 (left) leads a four (4): the own seat answers next.
     l->onCardActionResult(play(2, {4}, kServerSingle, 19, true));
   });
   expectConsistentHand(layer, 17);
@@ -226,12 +226,7 @@ TEST_F(DealInterruptTest, ARedealMidDealClearsTheRunningDeal) {
   std::vector<int> second;
   for (int id = 1; id <= 17; ++id) second.push_back(id);
   NormalGameLayer* layer = runClassic([&second](NormalGameLayer* l) {
-    l->onRobResult(rob(0, false, false));
-    l->onRobResult(rob(1, false, false));
-    l->onRobResult(rob(2, false, true));
-    protocol::RRobEndResult draw;
-    draw.set_robendtype(protocol::RRobEndResult_RRobEndType_ROB_FAIL);
-    l->onRobEndResult(draw);
+    callsEnd(l, -1);
     l->onBeginGame(deal(second));
   });
   expectConsistentHand(layer, 17);
@@ -276,17 +271,12 @@ TEST_F(DealInterruptTest, AutoPlaySwitchedOnMidDealPlaysOnAWholeHand) {
   EXPECT_EQ(sent.back().messagetype(), RMessageWrapper::RRobotRequest);
   EXPECT_TRUE(sent.back().robotrequest().enter());
   // The server answers for the own seat at once, and the partners are as fast.
-  ownLandlord(layer);
-  protocol::RDoubleResult doubled;
-  doubled.set_positionid(0);
-  doubled.set_doubled(false);
-  layer->onDoubleResult(doubled);
-  protocol::RDizhuChupai lead;
-  lead.set_positionid(0);
-  layer->onDizhuchupai(lead);
+  callsEnd(layer, 0);
+  layer->onDoubleResult(noDouble(0));
+  layer->onDizhuchupai(landlordLeads(0));
   layer->onCardActionResult(play(0, {40, 29}, kServerPair, 18, true));
   advance(kWholeDealSeconds + 2.5f);
-  // 40 and 29 are no pair, but the server's word on the own play stands.
+  // An ace and a three (40, 29) are no pair, but the server's word on the own play stands.
   expectConsistentHand(layer, 18);
   EXPECT_NE(menuChild(layer, BaseGameLayer::kTagCancelAuto), nullptr);
   EXPECT_EQ(menuChild(layer, BaseGameLayer::kTagRobYes), nullptr);
@@ -300,15 +290,8 @@ TEST_F(DealInterruptTest, TheWildcardLayerMidDealJoinsTheBottomCardsAndPlays) {
         return l;
       },
       [](LaiziGameLayer* l) {
-        l->onRobResult(rob(0, true, false));
-        l->onRobResult(rob(1, false, false));
-        l->onRobResult(rob(2, false, true));
-        protocol::RRobEndResult fixed = landlordFixed(0, kBottom, 1);
-        fixed.set_laizi(7);
-        l->onRobEndResult(fixed);
-        protocol::RDizhuChupai lead;
-        lead.set_positionid(0);
-        l->onDizhuchupai(lead);
+        callsEnd(l, 0, 7);
+        l->onDizhuchupai(landlordLeads(0));
         l->onCardActionResult(play(0, {41}, kServerSingle, 19, true));
       });
   expectConsistentHand(layer, 19);
