@@ -21,6 +21,7 @@ class HelpLayer : public engine::Layer {
 
   /// Help on `page` (0..4; others are taken as 0), returning to `callerId`. z order 2, tag 112.
   static HelpLayer* create(int callerId, int page);
+  using engine::Layer::init;
   bool init(int callerId, int page);
   /// Builds the screen the first time it enters the stage.
   void onEnter() override;

@@ -17,6 +17,7 @@ class ScoreTipSprite : public engine::Sprite {
 
   /// A tip of `type` on its card picture; null when initialisation fails.
   static ScoreTipSprite* create(EScoreTipType type);
+  using engine::Sprite::init;
   bool init(EScoreTipType type);
   /// Adds the face and the text picture and starts the countdown the first time.
   void onEnter() override;

@@ -25,6 +25,7 @@ class UserDailyGift : public engine::Layer {
   /// The popup with tag 116 and z order 999, keeping `toolbar` (null allowed) to refresh its
   /// coins on OK. The toolbar is watched, not held: one that goes first is simply not refreshed.
   static UserDailyGift* create(ToolbarBottomLayer* toolbar);
+  using engine::Layer::init;
   bool init(ToolbarBottomLayer* toolbar);
   /// Makes the popup modal and builds the panel and the slots the first time.
   void onEnter() override;

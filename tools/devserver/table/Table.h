@@ -22,7 +22,7 @@ class TableSession;
 struct RoomDefinition;
 struct TableServices;
 
-class Table : public std::enable_shared_from_this<Table>, private HandHost {
+class Table final : public std::enable_shared_from_this<Table>, private HandHost {
  public:
   static constexpr int kSeats = HandMachine::kSeats;
 
