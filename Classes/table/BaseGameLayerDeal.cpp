@@ -31,6 +31,9 @@ constexpr int kDealtCards = OwnHand::kDealtCards;
 // Each deal step lays out one more card; the rows are centred for the 17 cards of a full deal.
 constexpr float kDealRowCards = 17.f;
 constexpr float kBackRowSlots = 16.f;  // 17 backs take 16 steps of spacing
+// The deal's moves, so that ending the deal early stops them and no other action of a card
+// (a raise the player tapped meanwhile).
+constexpr int kDealActionTag = 0xdea1;
 
 // The dubo button's offers while the cards are dealt, and "hide".
 constexpr int kDuboHide = 0;
@@ -285,15 +288,15 @@ void BaseGameLayer::onCardAnimate(engine::Node*, int k) {
         110.f + 10.f + cardWidth * 0.5f + (static_cast<float>(i) + offset) * spacing,
         node->getPositionY());
     engine::FiniteTimeAction* move = engine::MoveTo::create(kDealStepSeconds, target);
-    if (i == k) {
-      // The card's actions go with it, so the chain cannot outlive the layer that holds it.
-      node->runAction(
-          engine::Sequence::create(move, engine::CallFuncN::create([this, k](engine::Node* moved) {
-                                     onCardAnimate(moved, k + 1);
-                                   })));
-    } else {
-      node->runAction(move);
-    }
+    // The card's actions go with it, so the chain cannot outlive the layer that holds it.
+    engine::Action* step =
+        i != k ? move
+               : engine::Sequence::create(move,
+                                          engine::CallFuncN::create([this, k](engine::Node* moved) {
+                                            onCardAnimate(moved, k + 1);
+                                          }));
+    step->setTag(kDealActionTag);
+    node->runAction(step);
   }
 }
 
@@ -303,7 +306,7 @@ void BaseGameLayer::finishDeal() {
   engine::log("finishDeal");
   for (int slot = 0; slot < kDealtCards; ++slot) {
     if (engine::Node* card = m_pCardNode->getChildByTag(kTagCard + slot)) {
-      card->stopAllActions();
+      card->stopAllActionsByTag(kDealActionTag);
       continue;
     }
     if (!m_oCards.existCard(slot)) continue;
@@ -318,7 +321,7 @@ void BaseGameLayer::finishDeal() {
     const int base = left ? kTagBackShangjia : kTagBackXiajia;
     for (int i = 0; i < kDealtCards; ++i) {
       if (engine::Node* back = container->getChildByTag(base + i)) {
-        back->stopAllActions();
+        back->stopAllActionsByTag(kDealActionTag);
         continue;
       }
       engine::Sprite* back = engine::Sprite::createWithSpriteFrameName("othercard.png");
@@ -388,14 +391,15 @@ void BaseGameLayer::layoutBacks(EPosition position, int count, float offset, flo
       continue;
     }
     engine::FiniteTimeAction* move = engine::MoveTo::create(seconds, target);
-    if (i == count - 1 && chainFrom > 0) {
-      back->runAction(engine::Sequence::create(
-          move, engine::CallFuncN::create([this, position, chainFrom](engine::Node*) {
-            onBackAnimate(position, chainFrom);
-          })));
-    } else {
-      back->runAction(move);
-    }
+    engine::Action* action =
+        i == count - 1 && chainFrom > 0
+            ? engine::Sequence::create(
+                  move, engine::CallFuncN::create([this, position, chainFrom](engine::Node*) {
+                    onBackAnimate(position, chainFrom);
+                  }))
+            : move;
+    if (chainFrom > 0) action->setTag(kDealActionTag);  // a step of the deal
+    back->runAction(action);
   }
 }
 
