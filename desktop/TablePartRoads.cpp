@@ -131,29 +131,6 @@ class PlayToOwnTurn {
   int steady_ = 0;
 };
 
-// Until the landlord is fixed and every own card is laid out. Auto-play switched on earlier
-// lets the server answer for the own seat while the deal is still being animated, and the
-// table does not take a hand that overtakes its deal (see the report of this road).
-class AwaitLandlord {
- public:
-  EDrive operator()(const SRoadContext& context, std::string& message) {
-    const BaseGameLayer* layer = findTableLayer();
-    if (layer != nullptr && layer->getDizhuPosition() >= 0 && laidOut(*layer)) return EDrive::kDone;
-    return hand_(context, message);  // the calls are answered meanwhile
-  }
-
- private:
-  static bool laidOut(const BaseGameLayer& layer) {
-    for (int slot : layer.getHand().getSortedSlots()) {
-      if (layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slot) == nullptr)
-        return false;
-    }
-    return true;
-  }
-
-  RoadDriver hand_ = classicHandDriver();
-};
-
 // Auto-play is on: watches the server play the own turns, each play one the own cards allowed
 // and (after another seat's play) beating it, until it has acted twice.
 class WatchAutoPlay {
@@ -288,10 +265,10 @@ std::vector<SRoad> tablePartRoads(const std::vector<SRoadStep>& tableStart) {
              playOut,
              {act("report-chat")}})},
       {"table-auto-play",
-       "classic-hand, with auto-play on once the landlord is fixed until the server has acted "
-       "twice for the own seat (each play legal), then off",
+       "classic-hand, with auto-play on at the deal until the server has acted twice for the "
+       "own seat (each play legal), then off",
        join({tableStart,
-             {node(robot), drive("await-landlord"), tap(robot), host("send room RRobotRequest"),
+             {node(robot), tap(robot), host("send room RRobotRequest"),
               node(cancelAuto), drive("watch-auto-play"), tap(cancelAuto),
               host("send room RRobotRequest")},
              playOut})},
@@ -316,8 +293,7 @@ std::vector<std::pair<std::string, RoadAction>> tablePartRoadActions() {
 }
 
 std::vector<std::pair<std::string, RoadDriver>> tablePartRoadDrivers() {
-  return {{"await-landlord", AwaitLandlord()},
-          {"watch-auto-play", WatchAutoPlay()},
+  return {{"watch-auto-play", WatchAutoPlay()},
           {"play-to-own-turn", PlayToOwnTurn()},
           {"check-same-table", CheckSameTable()}};
 }

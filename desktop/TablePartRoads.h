@@ -12,13 +12,13 @@
 
 /// The roads that start with `tableStart` (the steps to a classic table with its start sent):
 /// "table-chat" (a phrase sent, another seat's phrase heard, the hand played out),
-/// "table-auto-play" (auto-play on once the landlord is fixed, watched, cancelled, the hand played out) and
+/// "table-auto-play" (auto-play on at the deal, watched, cancelled, the hand played out) and
 /// "table-drop" (the table connection dropped at the own turn, the room entered again, the same
 /// hand found and played out).
 [[nodiscard]] std::vector<SRoad> tablePartRoads(const std::vector<SRoadStep>& tableStart);
 /// The actions: "report-chat", "remember-table", "drop-table-connection".
 [[nodiscard]] std::vector<std::pair<std::string, RoadAction>> tablePartRoadActions();
-/// The drivers: "await-landlord", "watch-auto-play", "play-to-own-turn", "check-same-table".
+/// The drivers: "watch-auto-play", "play-to-own-turn", "check-same-table".
 [[nodiscard]] std::vector<std::pair<std::string, RoadDriver>> tablePartRoadDrivers();
 
 /// What a table shows of a hand, to compare before a drop and after coming back.

@@ -197,6 +197,7 @@ void BaseGameLayer::initPlayerAndCard() {
   m_bMingpaiStart = false;
   m_oBet.reset();  // 15, and nobody has called
   m_iDizhuPosition = -1;
+  m_bDealing = false;  // a deal still animating stops at its next step
 }
 
 void BaseGameLayer::leaveTable() {

@@ -247,6 +247,13 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   void onCardAnimate(engine::Node* node, int k);
   void onCardAnimateShangjia(engine::Node* node, int k);
   void onCardAnimateXiajia(engine::Node* node, int k);
+  /// True from the deal until its own chain has laid out the 17th card.
+  [[nodiscard]] bool isDealing() const { return m_bDealing; }
+  /// Ends a running deal at once: its chains stop, every dealt card and back lies in its
+  /// final place, the counters show 17 and the own hand is sorted. Nothing when no deal runs.
+  /// The server does not wait for the animation (auto-play, fast partners), so every message
+  /// that moves the hand on calls it first; the message then gives the next call or turn.
+  void finishDeal();
   void updateButtonDubo(int type);
   void duboCallback(engine::Ref* sender);
   void onDuboResult(const protocol::RDuboResult& result);
@@ -440,4 +447,5 @@ class BaseGameLayer : public engine::Layer, public CardSpriteHost {
   std::unique_ptr<TablePlayers> m_pPlayers;  // the players' part, when installed
   bool m_bFrameBuilt = false;
   bool m_bCardError = false;  // a server card list was refused; the connection is closing
+  bool m_bDealing = false;    // the deal's chains run
 };

@@ -31,6 +31,9 @@ constexpr int kDealtCards = OwnHand::kDealtCards;
 // Each deal step lays out one more card; the rows are centred for the 17 cards of a full deal.
 constexpr float kDealRowCards = 17.f;
 constexpr float kBackRowSlots = 16.f;  // 17 backs take 16 steps of spacing
+// The deal's moves, so that ending the deal early stops them and no other action of a card
+// (a raise the player tapped meanwhile).
+constexpr int kDealActionTag = 0xdea1;
 
 // The dubo button's offers while the cards are dealt, and "hide".
 constexpr int kDuboHide = 0;
@@ -43,6 +46,17 @@ int readIntData(const engine::Node* node) {
 
 void setIntData(engine::Node* node, int value) {
   node->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(value)));
+}
+
+// Where a seat's first back is dealt: beside its counter.
+engine::Vec2 backDealStart(bool left) {
+  return left ? VisibleRect::left() + engine::Vec2(172.f, -50.f)
+              : VisibleRect::right() + engine::Vec2(-172.f, -50.f);
+}
+
+// Where the own cards are dealt; the deal moves them only sideways.
+engine::Vec2 cardDealStart() {
+  return VisibleRect::bottom() + engine::Vec2(0.f, CardSprite::kDownY);
 }
 
 // An atlas label's position is its bottom-left corner unless an anchor is given.
@@ -223,9 +237,11 @@ void BaseGameLayer::onBeginGame(const protocol::RBeginCardResult& result) {
   removeChildIfAny(this, kTagCounterShangjia);
   removeChildIfAny(this, kTagCounterXiajia);
 
+  // Emptying the containers stopped the chains of an earlier deal with their cards.
+  m_bDealing = true;
   CardSprite* first = CardSprite::create(m_oCards.getCard(0), true, false, false);
   first->setCanSelect(true);
-  first->setPosition(VisibleRect::bottom() + engine::Vec2(0.f, CardSprite::kDownY));
+  first->setPosition(cardDealStart());
   m_pCardNode->addChild(first, kTagCard, kTagCard);
   onCardAnimate(first, 1);
 
@@ -233,12 +249,12 @@ void BaseGameLayer::onBeginGame(const protocol::RBeginCardResult& result) {
   addCardCounter(kPosXiajia, 1);
 
   engine::Sprite* left = engine::Sprite::createWithSpriteFrameName("othercard.png");
-  left->setPosition(VisibleRect::left() + engine::Vec2(172.f, -50.f));
+  left->setPosition(backDealStart(true));
   m_pShangjiaNode->addChild(left, kTagBackShangjia, kTagBackShangjia);
   onCardAnimateShangjia(left, 1);
   engine::Sprite* right = engine::Sprite::createWithSpriteFrameName("othercard.png");
   right->setFlippedX(true);
-  right->setPosition(VisibleRect::right() + engine::Vec2(-172.f, -50.f));
+  right->setPosition(backDealStart(false));
   m_pXiajiaNode->addChild(right, kTagBackXiajia, kTagBackXiajia);
   onCardAnimateXiajia(right, 1);
 
@@ -247,7 +263,9 @@ void BaseGameLayer::onBeginGame(const protocol::RBeginCardResult& result) {
 }
 
 void BaseGameLayer::onCardAnimate(engine::Node*, int k) {
+  if (!m_bDealing) return;  // the hand was reset under the running deal
   if (k >= kDealtCards) {
+    m_bDealing = false;
     updateButtonDubo(kDuboHide);
     sortAllCards(0);
     doRobAction(TableSeats::kFirstCaller);
@@ -274,16 +292,53 @@ void BaseGameLayer::onCardAnimate(engine::Node*, int k) {
         110.f + 10.f + cardWidth * 0.5f + (static_cast<float>(i) + offset) * spacing,
         node->getPositionY());
     engine::FiniteTimeAction* move = engine::MoveTo::create(kDealStepSeconds, target);
-    if (i == k) {
-      // The card's actions go with it, so the chain cannot outlive the layer that holds it.
-      node->runAction(
-          engine::Sequence::create(move, engine::CallFuncN::create([this, k](engine::Node* moved) {
-                                     onCardAnimate(moved, k + 1);
-                                   })));
-    } else {
-      node->runAction(move);
-    }
+    // The card's actions go with it, so the chain cannot outlive the layer that holds it.
+    engine::Action* step =
+        i != k ? move
+               : engine::Sequence::create(move,
+                                          engine::CallFuncN::create([this, k](engine::Node* moved) {
+                                            onCardAnimate(moved, k + 1);
+                                          }));
+    step->setTag(kDealActionTag);
+    node->runAction(step);
   }
+}
+
+void BaseGameLayer::finishDeal() {
+  if (!m_bDealing) return;
+  m_bDealing = false;
+  engine::log("finishDeal");
+  for (int slot = 0; slot < kDealtCards; ++slot) {
+    if (engine::Node* card = m_pCardNode->getChildByTag(kTagCard + slot)) {
+      card->stopAllActionsByTag(kDealActionTag);
+      continue;
+    }
+    if (!m_oCards.existCard(slot)) continue;
+    CardSprite* card = CardSprite::create(m_oCards.getCard(slot), true, false, false);
+    card->setCanSelect(true);
+    card->setPosition(cardDealStart());
+    m_pCardNode->addChild(card, kTagCard + slot, kTagCard + slot);
+  }
+  for (const EPosition position : {kPosShangjia, kPosXiajia}) {
+    const bool left = position == kPosShangjia;
+    engine::Node* container = left ? m_pShangjiaNode : m_pXiajiaNode;
+    const int base = left ? kTagBackShangjia : kTagBackXiajia;
+    for (int i = 0; i < kDealtCards; ++i) {
+      if (engine::Node* back = container->getChildByTag(base + i)) {
+        back->stopAllActionsByTag(kDealActionTag);
+        continue;
+      }
+      engine::Sprite* back = engine::Sprite::createWithSpriteFrameName("othercard.png");
+      back->setFlippedX(!left);
+      back->setPosition(backDealStart(left));
+      container->addChild(back, base + i, base + i);
+    }
+    if (engine::Node* counter = getCardCounter(position)) setCounterValue(counter, kDealtCards);
+    layoutBacks(position, kDealtCards, 0.f, 0.f, 0);
+  }
+  // The first call is not given: the message that ended the deal early moves the hand on.
+  updateButtonDubo(kDuboHide);
+  sortAllCards(0);
 }
 
 void BaseGameLayer::onCardAnimateShangjia(engine::Node*, int k) {
@@ -295,7 +350,7 @@ void BaseGameLayer::onCardAnimateXiajia(engine::Node*, int k) {
 }
 
 void BaseGameLayer::onBackAnimate(EPosition position, int k) {
-  if (k >= kDealtCards) return;
+  if (k >= kDealtCards || !m_bDealing) return;
   const bool left = position == kPosShangjia;
   engine::Node* container = left ? m_pShangjiaNode : m_pXiajiaNode;
   const int base = left ? kTagBackShangjia : kTagBackXiajia;
@@ -335,15 +390,20 @@ void BaseGameLayer::layoutBacks(EPosition position, int count, float offset, flo
     const engine::Vec2 target(
         left ? fromEdge : visible.width - fromEdge,
         visible.height - (ownHeight * 0.5f + 350.f + (static_cast<float>(i) + offset) * spacing));
-    engine::FiniteTimeAction* move = engine::MoveTo::create(seconds, target);
-    if (i == count - 1 && chainFrom > 0) {
-      back->runAction(engine::Sequence::create(
-          move, engine::CallFuncN::create([this, position, chainFrom](engine::Node*) {
-            onBackAnimate(position, chainFrom);
-          })));
-    } else {
-      back->runAction(move);
+    if (seconds <= 0.f) {
+      back->setPosition(target);
+      continue;
     }
+    engine::FiniteTimeAction* move = engine::MoveTo::create(seconds, target);
+    engine::Action* action =
+        i == count - 1 && chainFrom > 0
+            ? engine::Sequence::create(
+                  move, engine::CallFuncN::create([this, position, chainFrom](engine::Node*) {
+                    onBackAnimate(position, chainFrom);
+                  }))
+            : move;
+    if (chainFrom > 0) action->setTag(kDealActionTag);  // a step of the deal
+    back->runAction(action);
   }
 }
 

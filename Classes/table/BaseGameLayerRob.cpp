@@ -102,6 +102,7 @@ void BaseGameLayer::robCallback(engine::Ref* sender) {
 // --- answers --------------------------------------------------------------------------------
 
 void BaseGameLayer::onRobResult(const protocol::RRobActionResult& result) {
+  finishDeal();
   const std::optional<int> seat = readServerSeat("onRobResult", result.positionid());
   if (!seat) return;
   removeChildIfAny(this, kTagClock);
@@ -154,6 +155,7 @@ void BaseGameLayer::onExcitingEnd() {
 // --- end of the asking ----------------------------------------------------------------------
 
 void BaseGameLayer::onRobEndResult(const protocol::RRobEndResult& result) {
+  finishDeal();  // the bottom cards join a complete hand; a redeal clears one
   if (result.robendtype() == protocol::RRobEndResult_RRobEndType_ROB_FAIL) {
     doDraw();
     return;
@@ -301,6 +303,7 @@ void BaseGameLayer::sendDouble(bool doubled) {
 }
 
 void BaseGameLayer::onDoubleResult(const protocol::RDoubleResult& result) {
+  finishDeal();
   const std::optional<int> seat = readServerSeat("onDoubleResult", result.positionid());
   if (!seat) return;
   if (*seat == m_iPosition) {
@@ -317,6 +320,7 @@ void BaseGameLayer::onDoubleResult(const protocol::RDoubleResult& result) {
 }
 
 void BaseGameLayer::onDizhuchupai(const protocol::RDizhuChupai& result) {
+  finishDeal();
   const std::optional<int> seat = readServerSeat("onDizhuchupai", result.positionid());
   if (!seat) return;
   removeChildIfAny(this, kTagClock);

@@ -98,6 +98,7 @@ void BaseGameLayer::onEndGame(const protocol::RCardEndResult& result) {
     engine::log("onEndGame: a seat outside 0..2, dropped");
     return;
   }
+  finishDeal();  // its chains stop and the dubo offer goes with the hand
   m_bPlaying = false;
   m_iDizhuPosition = -1;
   for (int k = 0; k < kHandSlots; ++k) {

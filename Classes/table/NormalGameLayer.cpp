@@ -247,6 +247,7 @@ void NormalGameLayer::raiseHint(const std::vector<int>& candidate, bool log) {
 // --- plays and passes -----------------------------------------------------------------------
 
 void NormalGameLayer::onCardActionResult(const protocol::RCardActionResult& result) {
+  finishDeal();  // an own play leaves only a complete hand
   const std::optional<int> seat = readServerSeat("onCardActionResult", result.positionid());
   if (!seat) return;
   const EPosition position = caclPosition(*seat);
