@@ -133,6 +133,28 @@ class PlayToOwnTurn {
 
 // Auto-play is on: watches the server play the own turns, each play one the own cards allowed
 // and (after another seat's play) beating it, until it has acted twice.
+// Until the landlord is fixed and every own card is laid out, answering the calls meanwhile: a
+// road that looks at the table in play waits here.
+class AwaitLandlord {
+ public:
+  EDrive operator()(const SRoadContext& context, std::string& message) {
+    const BaseGameLayer* layer = findTableLayer();
+    if (layer != nullptr && layer->getDizhuPosition() >= 0 && laidOut(*layer)) return EDrive::kDone;
+    return hand_(context, message);
+  }
+
+ private:
+  static bool laidOut(const BaseGameLayer& layer) {
+    for (int slot : layer.getHand().getSortedSlots()) {
+      if (layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slot) == nullptr)
+        return false;
+    }
+    return true;
+  }
+
+  RoadDriver hand_ = classicHandDriver();
+};
+
 class WatchAutoPlay {
  public:
   EDrive operator()(const SRoadContext& context, std::string& message) {
@@ -268,9 +290,8 @@ std::vector<SRoad> tablePartRoads(const std::vector<SRoadStep>& tableStart) {
        "classic-hand, with auto-play on at the deal until the server has acted twice for the "
        "own seat (each play legal), then off",
        join({tableStart,
-             {node(robot), tap(robot), host("send room RRobotRequest"),
-              node(cancelAuto), drive("watch-auto-play"), tap(cancelAuto),
-              host("send room RRobotRequest")},
+             {node(robot), tap(robot), host("send room RRobotRequest"), node(cancelAuto),
+              drive("watch-auto-play"), tap(cancelAuto), host("send room RRobotRequest")},
              playOut})},
       {"table-drop",
        "classic-hand to the own turn in the play; the table connection drops; back through the "
@@ -293,7 +314,8 @@ std::vector<std::pair<std::string, RoadAction>> tablePartRoadActions() {
 }
 
 std::vector<std::pair<std::string, RoadDriver>> tablePartRoadDrivers() {
-  return {{"watch-auto-play", WatchAutoPlay()},
+  return {{"await-landlord", AwaitLandlord()},
+          {"watch-auto-play", WatchAutoPlay()},
           {"play-to-own-turn", PlayToOwnTurn()},
           {"check-same-table", CheckSameTable()}};
 }

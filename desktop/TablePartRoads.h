@@ -18,7 +18,7 @@
 [[nodiscard]] std::vector<SRoad> tablePartRoads(const std::vector<SRoadStep>& tableStart);
 /// The actions: "report-chat", "remember-table", "drop-table-connection".
 [[nodiscard]] std::vector<std::pair<std::string, RoadAction>> tablePartRoadActions();
-/// The drivers: "watch-auto-play", "play-to-own-turn", "check-same-table".
+/// The drivers: "await-landlord", "watch-auto-play", "play-to-own-turn", "check-same-table".
 [[nodiscard]] std::vector<std::pair<std::string, RoadDriver>> tablePartRoadDrivers();
 
 /// What a table shows of a hand, to compare before a drop and after coming back.
