@@ -291,23 +291,25 @@ void BaseGameLayer::onCardAnimate(engine::Node*, int k) {
     const engine::Vec2 target(
         110.f + 10.f + cardWidth * 0.5f + (static_cast<float>(i) + offset) * spacing,
         node->getPositionY());
-    engine::FiniteTimeAction* move = engine::MoveTo::create(kDealStepSeconds, target);
-    // The card's actions go with it, so the chain cannot outlive the layer that holds it.
-    engine::Action* step =
-        i != k ? move
-               : engine::Sequence::create(move,
-                                          engine::CallFuncN::create([this, k](engine::Node* moved) {
-                                            onCardAnimate(moved, k + 1);
-                                          }));
-    step->setTag(kDealActionTag);
-    node->runAction(step);
+    engine::Action* move = engine::MoveTo::create(kDealStepSeconds, target);
+    move->setTag(kDealActionTag);
+    node->runAction(move);
   }
+  // The next step rides on the card container, not on a card: a tap on a card being dealt stops
+  // that card's moves, and must not stop the deal. The container goes with the layer, so the
+  // chain cannot outlive it.
+  engine::Action* next = engine::Sequence::create(
+      engine::DelayTime::create(kDealStepSeconds),
+      engine::CallFuncN::create([this, k](engine::Node* node) { onCardAnimate(node, k + 1); }));
+  next->setTag(kDealActionTag);
+  m_pCardNode->runAction(next);
 }
 
 void BaseGameLayer::finishDeal() {
   if (!m_bDealing) return;
   m_bDealing = false;
   engine::log("finishDeal");
+  m_pCardNode->stopAllActionsByTag(kDealActionTag);
   for (int slot = 0; slot < kDealtCards; ++slot) {
     if (engine::Node* card = m_pCardNode->getChildByTag(kTagCard + slot)) {
       card->stopAllActionsByTag(kDealActionTag);

@@ -299,3 +299,23 @@ TEST_F(DealInterruptTest, TheWildcardLayerMidDealJoinsTheBottomCardsAndPlays) {
 }
 
 }  // namespace
+
+// A card being dealt is moving, so a tap on it is refused; a card raised or set down while the
+// deal runs (setPulled stops the card's own moves) must not stop the deal, which then runs to its
+// end and gives the first call.
+TEST_F(DealInterruptTest, RaisingTheNewestCardMidDealDoesNotStopTheDeal) {
+  NormalGameLayer* layer = seatedAndDealt(addLayer(), kMidDealSeconds);
+  ASSERT_TRUE(layer->isDealing());
+  int newest = -1;
+  for (int slot = 0; slot < 17; ++slot) {
+    if (ownCard(layer, slot) != nullptr) newest = slot;
+  }
+  ASSERT_GT(newest, 0);
+  CardSprite* card = ownCard(layer, newest);
+  tap(card->getParent()->convertToWorldSpace(card->getPosition()));
+  EXPECT_FALSE(card->isPulled()) << "a moving card takes no tap";
+  card->setPulled(true, false);
+  advance(kWholeDealSeconds);
+  expectConsistentHand(layer, 17);
+  EXPECT_NE(menuChild(layer, BaseGameLayer::kTagRobYes), nullptr) << "the first call came";
+}
