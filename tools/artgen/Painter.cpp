@@ -354,27 +354,36 @@ void drawFigure(Raster& r, const std::string& stem) {
   const Colour ink{40, 30, 30, 255};
   const float headY = h * 0.34f;
   const float headR = w * 0.2f;
-  if (female) r.fill(roundedRect(cx - headR * 1.25f, headY - headR, headR * 2.5f, headR * 2.6f,
-                                 headR), hair);
-  r.fill(polygon({{cx - w * 0.18f, h * 0.56f}, {cx + w * 0.18f, h * 0.56f},
-                  {cx + w * 0.42f, h * 0.99f}, {cx - w * 0.42f, h * 0.99f}}),
+  if (female)
+    r.fill(roundedRect(cx - headR * 1.25f, headY - headR, headR * 2.5f, headR * 2.6f, headR), hair);
+  r.fill(polygon({{cx - w * 0.18f, h * 0.56f},
+                  {cx + w * 0.18f, h * 0.56f},
+                  {cx + w * 0.42f, h * 0.99f},
+                  {cx - w * 0.42f, h * 0.99f}}),
          shade(coat, 0.7f));
-  r.fill(polygon({{cx - w * 0.15f, h * 0.58f}, {cx + w * 0.15f, h * 0.58f},
-                  {cx + w * 0.38f, h * 0.97f}, {cx - w * 0.38f, h * 0.97f}}),
+  r.fill(polygon({{cx - w * 0.15f, h * 0.58f},
+                  {cx + w * 0.15f, h * 0.58f},
+                  {cx + w * 0.38f, h * 0.97f},
+                  {cx - w * 0.38f, h * 0.97f}}),
          coat);
   r.fill(ellipse(cx, headY, headR, headR * 1.1f), skin);
   if (!female && !landlord && !farmer) {
-    r.fill(above(ellipse(cx, headY - headR * 0.2f, headR * 1.05f, headR * 0.9f), headY - headR * 0.3f),
-           hair);
+    r.fill(
+        above(ellipse(cx, headY - headR * 0.2f, headR * 1.05f, headR * 0.9f), headY - headR * 0.3f),
+        hair);
   }
-  if (female) r.fill(above(ellipse(cx, headY - headR * 0.3f, headR * 1.05f, headR * 0.8f),
-                           headY - headR * 0.4f),
-                     hair);
+  if (female)
+    r.fill(
+        above(ellipse(cx, headY - headR * 0.3f, headR * 1.05f, headR * 0.8f), headY - headR * 0.4f),
+        hair);
   if (landlord) {
     const float base = headY - headR * 0.7f;
-    r.fill(polygon({{cx - headR * 1.1f, base}, {cx - headR * 1.1f, base - headR * 0.9f},
-                    {cx - headR * 0.5f, base - headR * 0.45f}, {cx, base - headR * 1.1f},
-                    {cx + headR * 0.5f, base - headR * 0.45f}, {cx + headR * 1.1f, base - headR * 0.9f},
+    r.fill(polygon({{cx - headR * 1.1f, base},
+                    {cx - headR * 1.1f, base - headR * 0.9f},
+                    {cx - headR * 0.5f, base - headR * 0.45f},
+                    {cx, base - headR * 1.1f},
+                    {cx + headR * 0.5f, base - headR * 0.45f},
+                    {cx + headR * 1.1f, base - headR * 0.9f},
                     {cx + headR * 1.1f, base}}),
            Colour{235, 190, 60, 255});
   }
@@ -399,10 +408,11 @@ void drawFigure(Raster& r, const std::string& stem) {
     }
   } else {
     const float open = has(stem, "smile") ? 0.35f : 0.25f;
-    r.fill(below(ringOf(ellipse(cx, mouthY - headR * 0.1f, headR * open * 1.3f, headR * open),
-                        ellipse(cx, mouthY - headR * 0.14f, headR * open * 1.1f, headR * open * 0.8f)),
-                 mouthY - headR * 0.05f),
-           lips);
+    r.fill(
+        below(ringOf(ellipse(cx, mouthY - headR * 0.1f, headR * open * 1.3f, headR * open),
+                     ellipse(cx, mouthY - headR * 0.14f, headR * open * 1.1f, headR * open * 0.8f)),
+              mouthY - headR * 0.05f),
+        lips);
   }
 }
 

@@ -262,8 +262,8 @@ TEST_F(SpriteDrawingTest, ANineSliceSpriteWithoutInsetsShowsEveryColumnOfItsPict
   Texture2D* texture = makeTexture("ramp", 80, 20, [](int x, int) {
     return Color4B{static_cast<uint8_t>(3 * x), 0, static_cast<uint8_t>(255 - 3 * x), 255};
   });
-  Scale9Sprite* sprite =
-      Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 80, 20)));
+  Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(
+      SpriteFrame::createWithTexture(texture, Rect(0, 0, 80, 20)));
   sprite->setPosition(80, 60);
   scene_->addChild(sprite);
   draw();
@@ -280,7 +280,8 @@ TEST_F(SpriteDrawingTest, ANineSliceSpriteWithoutInsetsShowsEveryColumnOfItsPict
     const int right = 79 - x;
     const Color4B rightColour{static_cast<uint8_t>(3 * right), 0,
                               static_cast<uint8_t>(255 - 3 * right), 255};
-    EXPECT_PRED2(looksLike, pixel(20 + 120 - 1 - x, 60), rightColour) << "right cap column " << right;
+    EXPECT_PRED2(looksLike, pixel(20 + 120 - 1 - x, 60), rightColour)
+        << "right cap column " << right;
   }
 }
 
