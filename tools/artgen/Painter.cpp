@@ -320,6 +320,102 @@ void drawAvatar(Raster& r, const std::string& stem) {
          Colour{180, 60, 60, 255});  // smile
 }
 
+// Whether a stem names a table figure or one of its mood frames ("dizhu_cry01").
+bool isFigure(const std::string& stem) {
+  for (const char* whole : {"boy", "girl", "m_dizhu", "f_dizhu", "m_nongming", "f_nongming"}) {
+    if (stem == whole) return true;
+  }
+  for (const char* set : {"dizhu_", "nongming_", "fdizhu_", "fnongming_"}) {
+    for (const char* mood : {"normal", "smile", "cry"}) {
+      const std::string prefix = std::string(set) + mood;
+      if (stem.size() == prefix.size() + 2 && stem.rfind(prefix, 0) == 0) return true;
+    }
+  }
+  return false;
+}
+
+// A standing figure without words and the same on both sides: the right seat shows it mirrored,
+// which must not change how it reads. The landlord wears a gold cap, a farmer a straw hat, a
+// female figure long hair; a mood frame smiles or cries.
+void drawFigure(Raster& r, const std::string& stem) {
+  const float w = static_cast<float>(r.width());
+  const float h = static_cast<float>(r.height());
+  const float cx = w / 2;
+  const bool female = stem == "girl" || stem.rfind("f_", 0) == 0 || stem.rfind("fdizhu", 0) == 0 ||
+                      stem.rfind("fnongming", 0) == 0;
+  const bool landlord = has(stem, "dizhu");
+  const bool farmer = has(stem, "nongming");
+  const Colour coat = landlord ? Colour{190, 40, 40, 255}
+                      : farmer ? Colour{60, 120, 90, 255}
+                      : female ? Colour{220, 110, 160, 255}
+                               : Colour{60, 90, 170, 255};
+  const Colour hair{50, 35, 25, 255};
+  const Colour skin{250, 215, 180, 255};
+  const Colour ink{40, 30, 30, 255};
+  const float headY = h * 0.34f;
+  const float headR = w * 0.2f;
+  if (female)
+    r.fill(roundedRect(cx - headR * 1.25f, headY - headR, headR * 2.5f, headR * 2.6f, headR), hair);
+  r.fill(polygon({{cx - w * 0.18f, h * 0.56f},
+                  {cx + w * 0.18f, h * 0.56f},
+                  {cx + w * 0.42f, h * 0.99f},
+                  {cx - w * 0.42f, h * 0.99f}}),
+         shade(coat, 0.7f));
+  r.fill(polygon({{cx - w * 0.15f, h * 0.58f},
+                  {cx + w * 0.15f, h * 0.58f},
+                  {cx + w * 0.38f, h * 0.97f},
+                  {cx - w * 0.38f, h * 0.97f}}),
+         coat);
+  r.fill(ellipse(cx, headY, headR, headR * 1.1f), skin);
+  if (!female && !landlord && !farmer) {
+    r.fill(
+        above(ellipse(cx, headY - headR * 0.2f, headR * 1.05f, headR * 0.9f), headY - headR * 0.3f),
+        hair);
+  }
+  if (female)
+    r.fill(
+        above(ellipse(cx, headY - headR * 0.3f, headR * 1.05f, headR * 0.8f), headY - headR * 0.4f),
+        hair);
+  if (landlord) {
+    const float base = headY - headR * 0.7f;
+    r.fill(polygon({{cx - headR * 1.1f, base},
+                    {cx - headR * 1.1f, base - headR * 0.9f},
+                    {cx - headR * 0.5f, base - headR * 0.45f},
+                    {cx, base - headR * 1.1f},
+                    {cx + headR * 0.5f, base - headR * 0.45f},
+                    {cx + headR * 1.1f, base - headR * 0.9f},
+                    {cx + headR * 1.1f, base}}),
+           Colour{235, 190, 60, 255});
+  }
+  if (farmer) {
+    const float brim = headY - headR * 0.6f;
+    r.fill(ellipse(cx, brim, headR * 1.8f, headR * 0.3f), Colour{215, 180, 100, 255});
+    r.fill(above(ellipse(cx, brim, headR * 0.9f, headR * 0.8f), brim), Colour{200, 165, 85, 255});
+  }
+  const float eyeY = headY + headR * 0.05f;
+  r.fill(ellipse(cx - headR * 0.4f, eyeY, headR * 0.12f, headR * 0.16f), ink);
+  r.fill(ellipse(cx + headR * 0.4f, eyeY, headR * 0.12f, headR * 0.16f), ink);
+  const float mouthY = headY + headR * 0.5f;
+  const Colour lips{180, 60, 60, 255};
+  if (has(stem, "cry")) {
+    r.fill(above(ringOf(ellipse(cx, mouthY + headR * 0.2f, headR * 0.4f, headR * 0.3f),
+                        ellipse(cx, mouthY + headR * 0.24f, headR * 0.32f, headR * 0.22f)),
+                 mouthY + headR * 0.1f),
+           lips);
+    for (float side : {-1.f, 1.f}) {
+      r.fill(ellipse(cx + side * headR * 0.45f, eyeY + headR * 0.35f, headR * 0.08f, headR * 0.16f),
+             Colour{120, 180, 255, 255});
+    }
+  } else {
+    const float open = has(stem, "smile") ? 0.35f : 0.25f;
+    r.fill(
+        below(ringOf(ellipse(cx, mouthY - headR * 0.1f, headR * open * 1.3f, headR * open),
+                     ellipse(cx, mouthY - headR * 0.14f, headR * open * 1.1f, headR * open * 0.8f)),
+              mouthY - headR * 0.05f),
+        lips);
+  }
+}
+
 void drawLogo(Raster& r, TextPainter& text, const std::string& caption) {
   const float w = static_cast<float>(r.width());
   const float h = static_cast<float>(r.height());
@@ -609,6 +705,7 @@ Look lookOf(const std::string& name, int width, int height) {
     return Look::Button;
   if (isNumbered(stem, "loading", 1, 1, 9)) return Look::Spinner;
   if (has(stem, "avatar") || has(stem, "head") || has(stem, "touxiang")) return Look::Avatar;
+  if (isFigure(stem)) return Look::Figure;
   if (has(stem, "logo") && !has(stem, "logout")) return Look::Logo;
   if (has(stem, "inner") || has(stem, "progress") || has(stem, "bar")) return Look::Bar;
   if (stem == "game_table_center" || stem == "game_table_bottom" || stem == "game_top_bg")
@@ -692,6 +789,9 @@ Raster paint(const Asset& asset, TextPainter& text, float phase) {
       break;
     case Look::Avatar:
       drawAvatar(r, stem);
+      break;
+    case Look::Figure:
+      drawFigure(r, stem);
       break;
     case Look::Logo:
       drawLogo(r, text, caption);

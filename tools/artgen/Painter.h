@@ -23,6 +23,8 @@ enum class Look {
   Button,      // "btn_..."
   Spinner,     // "loading1.png" .. "loading6.png"
   Avatar,      // names with "avatar", "head" or "touxiang"
+  Figure,      // a player's figure at the table ("boy.png", "girl.png", "m_dizhu.png",
+               // "f_nongming.png", ...) and its mood frames ("dizhu_smile01.png", ...)
   Logo,        // names with "logo"
   Background,  // wide panels and backgrounds ("_bk", "bg") of at least 900 x 500 but the tab strip
   Panel,       // other "_bk" / "bg" / "panel" / "frame" names

@@ -65,6 +65,11 @@ Rect intersect(const Rect& a, const Rect& b) {
 // The three spans of one axis of a nine-slice: the caps shrink together when the box is smaller
 // than both of them.
 void nineSpans(float picture, float low, float high, float box, float source[4], float target[4]) {
+  // A slice line between texels would have each piece's source rounded its own way, dropping or
+  // doubling the texel column it cuts (a seam); the default insets, a third of the picture,
+  // rarely fall on a whole texel.
+  low = std::round(low);
+  high = std::round(high);
   float lowTarget = low;
   float highTarget = high;
   if (low + high > box && low + high > 0.f) {
@@ -145,6 +150,11 @@ void drawScale9Sprite(DrawContext& context, const Scale9Sprite& sprite,
   const PictureMap map = mapPicture(sprite, picture);
   const AffineTransform world = withFlips(sprite, box, toWorld);
   const Rgba tint = displayedTint(sprite);
+  if (box == picture) {
+    // Nothing stretches: one piece, so a scaled picture has no slice edges to round apart.
+    context.canvas.drawTexture(ref, map.quad, map.toTexel, world, tint);
+    return;
+  }
   float sx[4], tx[4], sy[4], ty[4];
   nineSpans(picture.width, sprite.getInsetLeft(), sprite.getInsetRight(), box.width, sx, tx);
   nineSpans(picture.height, sprite.getInsetBottom(), sprite.getInsetTop(), box.height, sy, ty);

@@ -254,6 +254,37 @@ TEST_F(SpriteDrawingTest, ANineSliceSpriteKeepsItsCornersAndStretchesItsMiddle) 
                 {80, 90, kBlack}});
 }
 
+TEST_F(SpriteDrawingTest, ANineSliceSpriteWithoutInsetsShowsEveryColumnOfItsPictureOnce) {
+  // 80 x 20, column x red 3x and blue 255 - 3x: a texel dropped or doubled where the slices meet
+  // (80 / 3 is not a whole texel) shows as a column off its neighbours' ramp. Unstretched at
+  // (80, 60) the picture spans frame columns 40..120; stretched to 120 wide only the middle
+  // grows, its 26 columns drawn over 66 pixels.
+  Texture2D* texture = makeTexture("ramp", 80, 20, [](int x, int) {
+    return Color4B{static_cast<uint8_t>(3 * x), 0, static_cast<uint8_t>(255 - 3 * x), 255};
+  });
+  Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(
+      SpriteFrame::createWithTexture(texture, Rect(0, 0, 80, 20)));
+  sprite->setPosition(80, 60);
+  scene_->addChild(sprite);
+  draw();
+  for (int x = 0; x < 80; ++x) {
+    const Color4B expected{static_cast<uint8_t>(3 * x), 0, static_cast<uint8_t>(255 - 3 * x), 255};
+    EXPECT_PRED2(looksLike, pixel(40 + x, 60), expected) << "picture column " << x;
+  }
+  // Stretched: the caps are whole texels 0..26 and 53..79, drawn one to one at either end.
+  sprite->setPreferredSize(Size(120, 20));
+  draw();
+  for (int x = 0; x < 26; ++x) {
+    const Color4B left{static_cast<uint8_t>(3 * x), 0, static_cast<uint8_t>(255 - 3 * x), 255};
+    EXPECT_PRED2(looksLike, pixel(20 + x, 60), left) << "left cap column " << x;
+    const int right = 79 - x;
+    const Color4B rightColour{static_cast<uint8_t>(3 * right), 0,
+                              static_cast<uint8_t>(255 - 3 * right), 255};
+    EXPECT_PRED2(looksLike, pixel(20 + 120 - 1 - x, 60), rightColour)
+        << "right cap column " << right;
+  }
+}
+
 TEST_F(SpriteDrawingTest, AProgressTimerShowsTheBarOrSweepItsPercentageSays) {
   // A 40 x 20 red picture centred on (80, 60): x 60..100, y 50..70.
   struct ProgressCase {

@@ -39,6 +39,9 @@ const char* const kFixture =
     "othercard.png\tframe\t80\t108\tcards.plist\t-\n"
     "btn_ok.png\tframe\t230\t80\tcards.plist\t确定\n"
     "jiangli1.png\tframe\t110\t120\tcards.plist\t-\n"
+    "girl.png\tframe\t70\t90\tcards.plist\t-\n"
+    "m_dizhu.png\tframe\t70\t90\tcards.plist\t-\n"
+    "fnongming_cry03.png\tframe\t70\t90\tcards.plist\t-\n"
     "digits.png\timage\t120\t40\t-\t0123\n"
     "empty.plist\tatlas\t-\t-\t-\t-\n"
     "avatar.png\timage\t120\t120\t-\t-\n"
@@ -221,6 +224,34 @@ TEST_F(ArtgenOutputTest, APictureWithoutCaptionCarriesNoText) {
   const FramePixels slot = frame("jiangli1.png");
   ASSERT_EQ(slot.width, 110);
   EXPECT_EQ(slot.count(isWhite), 0);
+}
+
+TEST_F(ArtgenOutputTest, AFigureReadsTheSameMirrored) {
+  ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("cards.plist"));
+  // The right seat shows the figure flipped: no caption, and each pixel matches its mirror image
+  // (a few edge pixels may round apart).
+  for (const char* name : {"girl.png", "m_dizhu.png", "fnongming_cry03.png"}) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)->isRotated());
+    const FramePixels figure = frame(name);
+    ASSERT_EQ(figure.width, 70);
+    ASSERT_EQ(figure.height, 90);
+    int inked = 0;
+    int unlike = 0;
+    for (int y = 0; y < figure.height; ++y) {
+      for (int x = 0; x < figure.width; ++x) {
+        const engine::Color4B& a = figure.pixels[y * figure.width + x];
+        const engine::Color4B& b = figure.pixels[y * figure.width + figure.width - 1 - x];
+        if (a.a > 200) ++inked;
+        if (std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24 ||
+            std::abs(a.a - b.a) > 24)
+          ++unlike;
+      }
+    }
+    EXPECT_GT(inked, 70 * 90 / 4);
+    EXPECT_LT(unlike, 70 * 90 / 100);
+    EXPECT_EQ(figure.count(isWhite), 0);
+  }
 }
 
 TEST_F(ArtgenOutputTest, TheBitmapFontHoldsItsGlyphsAtItsLineHeight) {
