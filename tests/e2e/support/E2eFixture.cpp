@@ -130,16 +130,4 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
   return false;
 }
 
-std::optional<long long> numberAfter(const std::vector<std::string>& lines,
-                                     const std::string& marker) {
-  for (const std::string& line : lines) {
-    const std::size_t at = line.find(marker);
-    if (at == std::string::npos) continue;
-    std::istringstream in(line.substr(at + marker.size()));
-    long long value = 0;
-    if (in >> value) return value;
-  }
-  return std::nullopt;
-}
-
 }  // namespace e2e

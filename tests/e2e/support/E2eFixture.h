@@ -14,6 +14,7 @@
 #include "devserver/client/DevServerProcess.h"
 #include "e2e/support/ChildProcess.h"
 #include "e2e/support/LobbyProxy.h"
+#include "e2e/support/OutputLines.h"
 #include "support/TemporaryFolder.h"
 
 namespace e2e {
@@ -76,8 +77,5 @@ class E2eTest : public ::testing::Test {
 
 /// Whether some line contains `text`.
 [[nodiscard]] bool hasLine(const std::vector<std::string>& lines, const std::string& text);
-/// The number after `marker` on the first line holding it; nullopt without one.
-[[nodiscard]] std::optional<long long> numberAfter(const std::vector<std::string>& lines,
-                                                   const std::string& marker);
 
 }  // namespace e2e
