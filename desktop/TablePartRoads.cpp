@@ -133,25 +133,18 @@ class PlayToOwnTurn {
 
 // Auto-play is on: watches the server play the own turns, each play one the own cards allowed
 // and (after another seat's play) beating it, until it has acted twice.
-// Until the landlord is fixed and every own card is laid out, answering the calls meanwhile: a
-// road that looks at the table in play waits here.
+// Until the landlord is fixed and the deal has ended (every own card laid out), answering the
+// calls meanwhile: a road that looks at the table in play waits here.
 class AwaitLandlord {
  public:
   EDrive operator()(const SRoadContext& context, std::string& message) {
     const BaseGameLayer* layer = findTableLayer();
-    if (layer != nullptr && layer->getDizhuPosition() >= 0 && laidOut(*layer)) return EDrive::kDone;
+    if (layer != nullptr && layer->getDizhuPosition() >= 0 && !layer->isDealing())
+      return EDrive::kDone;
     return hand_(context, message);
   }
 
  private:
-  static bool laidOut(const BaseGameLayer& layer) {
-    for (int slot : layer.getHand().getSortedSlots()) {
-      if (layer.getCardNode()->getChildByTag(BaseGameLayer::kTagCard + slot) == nullptr)
-        return false;
-    }
-    return true;
-  }
-
   RoadDriver hand_ = classicHandDriver();
 };
 

@@ -123,11 +123,4 @@ std::vector<SSeenEnvelope> E2eTest::seenOfType(int type) const {
   return found;
 }
 
-bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines) {
-    if (line.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 }  // namespace e2e

@@ -75,7 +75,5 @@ class E2eTest : public ::testing::Test {
   std::map<const ChildProcess*, std::string> logOf_;  // each run's log
 };
 
-/// Whether some line contains `text`.
-[[nodiscard]] bool hasLine(const std::vector<std::string>& lines, const std::string& text);
 
 }  // namespace e2e

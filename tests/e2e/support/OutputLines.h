@@ -21,6 +21,14 @@ inline std::optional<long long> numberAfter(const std::vector<std::string>& line
   return std::nullopt;
 }
 
+/// Whether some line contains `text`.
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 /// The number of lines holding `text`.
 inline int countLines(const std::vector<std::string>& lines, const std::string& text) {
   int count = 0;
